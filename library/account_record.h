@@ -1,0 +1,33 @@
+#pragma once
+// One account and one proxy of the account and proxy store.
+#include <cstdint>
+#include <string>
+
+namespace ltc {
+
+struct AccountRecord {
+  std::string name;      // 1011, key of the account table
+  std::string userName;  // 2001
+  std::string password;  // 1016, held encoded
+  int number2002 = 0;
+  std::string serverName;  // 1302
+  int protocol = 0;        // 0 HTTP, 1 FTP, 2 attachment
+  std::uint16_t port = 0;  // 1305
+  int number2003 = 0;
+  std::string text2004;
+
+  void Reset() { *this = AccountRecord(); }
+};
+
+struct ProxyRecord {
+  std::string name;        // 1011, key of the proxy table
+  std::string serverName;  // 1302
+  int number = 0;          // reached by no property
+  std::uint16_t port = 0;  // 1305
+  std::string userName;    // 2001
+  std::string password;    // 1016, held in clear
+
+  void Reset() { *this = ProxyRecord(); }
+};
+
+}  // namespace ltc

@@ -1,0 +1,14 @@
+#pragma once
+// The save and load operations: the library's side of the writer, the reader and the archive.
+#include "library/library.h"
+
+namespace ltc {
+
+// Operation 17. Raises CLTCException 1 or 5; otherwise 1 on success, 0 on failure.
+int SaveDocumentOperation(CLibrary& library, int id, const char* path, int saveKind);
+// Operation 18: clears the document, reads the .cr file and rebuilds the ids. 1 or 0.
+int LoadDocumentOperation(CLibrary& library, const char* path);
+// Operation 19: the archive load into |folder|, then the rebuild of the ids. 1 or 0.
+int LoadArchiveOperation(CLibrary& library, const char* path, const char* folder);
+
+}  // namespace ltc

@@ -1,0 +1,100 @@
+/* The Cairn document library: 22 operations on an opaque library handle.
+   Texts are zero-terminated code page 932 strings. */
+#ifndef LTCLIB_H
+#define LTCLIB_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct LTCLibrary* LTCHandle;
+
+/* Object kinds (CreateObject, GetChildCount, GetChildId). */
+enum {
+  LTC_KIND_DOCUMENT = 1,
+  LTC_KIND_TASK = 2,
+  LTC_KIND_SOURCE = 3,
+  LTC_KIND_FILE_LIST = 4,
+  LTC_KIND_FILE = 5,
+  LTC_KIND_ATTACHMENT = 6,
+  LTC_KIND_BROWSE = 7,
+  LTC_KIND_FOLDER = 8,
+  LTC_KIND_STORE = 9,
+  LTC_KIND_ACCOUNT = 10,
+  LTC_KIND_PROXY = 11
+};
+
+/* The interface version that CheckLibraryVersion accepts. */
+enum { LTC_VERSION_MAJOR = 1, LTC_VERSION_MINOR = 0, LTC_VERSION_BUILD = 5 };
+
+LTCHandle CreateLibrary(void);
+void DestroyLibrary(LTCHandle handle);
+void GetLibraryVersion(int* major, int* minor, int* build);
+int CheckLibraryVersion(int major, int minor, int build);
+int PrepareLibrary(LTCHandle handle);
+int ClearDocument(LTCHandle handle);
+int GetTargetRoot(LTCHandle handle, char* buffer, int size);
+int SetTargetRoot(LTCHandle handle, const char* text);
+int CreateObject(LTCHandle handle, int kind);
+int SetIntProperty(LTCHandle handle, int id, int property, int value);
+int SetTextProperty(LTCHandle handle, int id, int property, const char* text);
+int GetIntProperty(LTCHandle handle, int id, int property, int* value);
+int GetTextProperty(LTCHandle handle, int id, int property, char* buffer, int size);
+int GetFolderText(LTCHandle handle, int id, int property, int n, char* buffer, int size);
+int GetStoreRecord(LTCHandle handle, int storeId, int selector, int n, int targetId);
+int GetChildCount(LTCHandle handle, int id, int childKind);
+int SaveDocument(LTCHandle handle, int id, const char* path, int saveKind);
+int LoadDocument(LTCHandle handle, const char* path);
+int LoadArchive(LTCHandle handle, const char* path, const char* folder);
+int GetChildId(LTCHandle handle, int parentId, int childKind, int n);
+int NoOp(LTCHandle handle, int value);
+
+/* The operation table, in table order; entry 5 is empty. */
+typedef struct LTCOperationTable {
+  LTCHandle (*CreateLibrary)(void);
+  void (*DestroyLibrary)(LTCHandle);
+  void (*GetLibraryVersion)(int*, int*, int*);
+  int (*CheckLibraryVersion)(int, int, int);
+  int (*PrepareLibrary)(LTCHandle);
+  void (*Reserved5)(void);
+  int (*ClearDocument)(LTCHandle);
+  int (*GetTargetRoot)(LTCHandle, char*, int);
+  int (*SetTargetRoot)(LTCHandle, const char*);
+  int (*CreateObject)(LTCHandle, int);
+  int (*SetIntProperty)(LTCHandle, int, int, int);
+  int (*SetTextProperty)(LTCHandle, int, int, const char*);
+  int (*GetIntProperty)(LTCHandle, int, int, int*);
+  int (*GetTextProperty)(LTCHandle, int, int, char*, int);
+  int (*GetFolderText)(LTCHandle, int, int, int, char*, int);
+  int (*GetStoreRecord)(LTCHandle, int, int, int, int);
+  int (*GetChildCount)(LTCHandle, int, int);
+  int (*SaveDocument)(LTCHandle, int, const char*, int);
+  int (*LoadDocument)(LTCHandle, const char*);
+  int (*LoadArchive)(LTCHandle, const char*, const char*);
+  int (*GetChildId)(LTCHandle, int, int, int);
+  int (*NoOp)(LTCHandle, int);
+} LTCOperationTable;
+
+/* Fills the table and returns 1. The operations are part of the program, so no
+   module is loaded: *moduleHandle stays null and *errorCode is not written. */
+int BindOperations(const char* moduleName, void** moduleHandle, LTCOperationTable* table, int* errorCode);
+
+/* The process-wide 256-byte last-error text. It is not terminated inside the
+   buffer when a message fills all 256 bytes. */
+const char* GetLastErrorText(void);
+
+/* How the library shows a message to the user (the archive writer's failures).
+   Texts are code page 932. The default writes the text, as UTF-8, to standard error. */
+typedef void (*LTCMessageHook)(const char* text, void* context);
+void SetMessageHook(LTCMessageHook hook, void* context);
+
+/* Progress of long archive work: bytes done of the total. Returning 0 asks the
+   work to stop; it then fails with nothing left behind. A null hook reports nothing. */
+typedef int (*LTCProgressHook)(long long done, long long total, void* context);
+void SetProgressHook(LTCProgressHook hook, void* context);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* LTCLIB_H */

@@ -1,0 +1,135 @@
+#include "platform/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace ltc {
+namespace {
+
+// One iconv descriptor per direction, opened on first use and kept.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts |in| completely into bytes of the target code; nothing on any failure.
+  std::optional<std::string> Run(const char* in, std::size_t size) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::string out(size * 2 + 16, '\0');
+    char* src = const_cast<char*>(in);
+    std::size_t srcLeft = size;
+    std::size_t done = 0;
+    while (true) {
+      char* dst = out.data() + done;
+      std::size_t dstLeft = out.size() - done;
+      const std::size_t r = iconv(cd_, srcLeft ? &src : nullptr, &srcLeft, &dst, &dstLeft);
+      done = out.size() - dstLeft;
+      if (r != static_cast<std::size_t>(-1)) {
+        if (srcLeft == 0) break;
+        continue;
+      }
+      if (errno != E2BIG) return std::nullopt;  // EILSEQ or EINVAL: not representable
+      out.resize(out.size() * 2);
+    }
+    out.resize(done);
+    return out;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+Converter& Cp932ToUtf8Converter() {
+  static Converter c("UTF-8", "CP932");
+  return c;
+}
+Converter& Utf8ToCp932Converter() {
+  static Converter c("CP932", "UTF-8");
+  return c;
+}
+
+bool IsAscii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
+  if (IsAscii(cp932)) return std::string(cp932);
+  return Cp932ToUtf8Converter().Run(cp932.data(), cp932.size());
+}
+
+std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+  return Utf8ToCp932Converter().Run(utf8.data(), utf8.size());
+}
+
+std::optional<std::u16string> Cp932ToUtf16(std::string_view cp932) {
+  const auto utf8 = Cp932ToUtf8(cp932);
+  if (!utf8) return std::nullopt;
+  std::u16string out;
+  out.reserve(utf8->size());
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8->data());
+  const auto* end = p + utf8->size();
+  while (p < end) {
+    char32_t c = *p;
+    int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    c &= extra == 0 ? 0x7F : extra == 1 ? 0x1F : extra == 2 ? 0x0F : 0x07;
+    if (end - p <= extra) return std::nullopt;
+    for (int i = 1; i <= extra; ++i) c = (c << 6) | (p[i] & 0x3F);
+    p += extra + 1;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> Utf16ToCp932(std::u16string_view utf16) {
+  std::string utf8;
+  utf8.reserve(utf16.size() * 3);
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    char32_t c = utf16[i];
+    if (c >= 0xD800 && c < 0xDC00) {
+      if (i + 1 >= utf16.size() || utf16[i + 1] < 0xDC00 || utf16[i + 1] >= 0xE000) return std::nullopt;
+      c = 0x10000 + ((c - 0xD800) << 10) + (utf16[++i] - 0xDC00);
+    } else if (c >= 0xDC00 && c < 0xE000) {
+      return std::nullopt;
+    }
+    if (c < 0x80) {
+      utf8.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      utf8.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      utf8.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      utf8.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      utf8.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return Utf8ToCp932(utf8);
+}
+
+std::string Cp932ToUtf8OrRaw(std::string_view cp932) {
+  auto utf8 = Cp932ToUtf8(cp932);
+  return utf8 ? std::move(*utf8) : std::string(cp932);
+}
+
+}  // namespace ltc

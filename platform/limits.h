@@ -1,0 +1,16 @@
+#pragma once
+// Every fixed size of the library in one place.
+#include <cstddef>
+
+namespace ltc {
+
+inline constexpr std::size_t kMaxTextBytes = 260;      // paths and text fields, CP932 bytes
+inline constexpr std::size_t kMaxDomTextUnits = 259;   // UTF-16 units a DOM text may hold
+inline constexpr std::size_t kCodeBytes = 16;          // encryption code buffer
+inline constexpr std::size_t kLastErrorBytes = 256;    // process-wide last-error text
+inline constexpr std::size_t kSettingBytes = 256;      // buffer a stored setting is read into
+inline constexpr std::size_t kArchiveCopyBytes = 16384; // archive copies
+inline constexpr std::size_t kGzipChunkBytes = 8192;    // compression chunks
+inline constexpr std::size_t kCipherChunkBytes = 32768; // file encryption chunks
+
+}  // namespace ltc

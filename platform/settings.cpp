@@ -1,0 +1,113 @@
+#include "platform/settings.h"
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "platform/file_paths.h"
+#include "platform/folders.h"
+#include "platform/temp_file.h"
+
+namespace ltc {
+namespace {
+
+constexpr std::string_view kVendorFolder = "Harbourline";
+constexpr std::string_view kFileName = "Lattice.conf";
+
+struct Entry {
+  std::string group, key, value;
+};
+
+// Values escape the backslash and line breaks so that every entry stays on one line.
+std::string Escape(std::string_view v) {
+  std::string out;
+  for (char c : v) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+std::string Unescape(std::string_view v) {
+  std::string out;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (v[i] != '\\' || i + 1 == v.size()) {
+      out += v[i];
+      continue;
+    }
+    const char c = v[++i];
+    out += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+  }
+  return out;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<Entry> ReadAll() {
+  std::vector<Entry> entries;
+  std::ifstream in(SettingsFilePath(), std::ios::binary);
+  std::string line, group;
+  while (std::getline(in, line)) {
+    const std::string_view l = Trim(line);
+    if (l.empty() || l.front() == ';' || l.front() == '#') continue;
+    if (l.front() == '[' && l.back() == ']') {
+      group = std::string(l.substr(1, l.size() - 2));
+      continue;
+    }
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string_view value = std::string_view(line).substr(eq + 1);
+    if (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+    entries.push_back({group, std::string(Trim(std::string_view(line).substr(0, eq))), Unescape(value)});
+  }
+  return entries;
+}
+
+}  // namespace
+
+std::string SettingsFilePath() {
+  return ConfigFolder() + "/" + std::string(kVendorFolder) + "/" + std::string(kFileName);
+}
+
+std::optional<std::string> ReadSetting(std::string_view group, std::string_view key) {
+  for (const Entry& e : ReadAll())
+    if (e.group == group && e.key == key) return e.value;
+  return std::nullopt;
+}
+
+bool WriteSetting(std::string_view group, std::string_view key, std::string_view value) {
+  std::vector<Entry> entries = ReadAll();
+  bool found = false;
+  for (Entry& e : entries)
+    if (e.group == group && e.key == key) {
+      e.value = value;
+      found = true;
+    }
+  if (!found) entries.push_back({std::string(group), std::string(key), std::string(value)});
+
+  MakeFolder(ConfigFolder());
+  MakeFolder(ParentFolder(SettingsFilePath()));
+  auto out = ReplacingFile::Open(SettingsFilePath(), 0600);
+  if (!out) return false;
+  // Entries are written group by group in the order the groups first appear.
+  std::vector<std::string> groups;
+  for (const Entry& e : entries)
+    if (std::find(groups.begin(), groups.end(), e.group) == groups.end()) groups.push_back(e.group);
+  std::string text;
+  for (const std::string& g : groups) {
+    if (!text.empty()) text += "\n";
+    text += "[" + g + "]\n";
+    for (const Entry& e : entries)
+      if (e.group == g) text += e.key + "=" + Escape(e.value) + "\n";
+  }
+  if (std::fwrite(text.data(), 1, text.size(), out->file()) != text.size()) return false;
+  return out->Commit();
+}
+
+}  // namespace ltc

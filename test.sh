@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds into build/ and runs every test headless.
+#   ./test.sh             normal build and test run
+#   ./test.sh --sanitize  the same suite built with ASan and UBSan in build-sanitize/
+set -euo pipefail
+LTPK_ROOT=$(cd "$(dirname "$0")" && pwd)
+source "$LTPK_ROOT/scripts/setup.sh"
+ltpk_install
+export QT_QPA_PLATFORM=offscreen
+if [ "${1:-}" = "--sanitize" ]; then
+  export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  ltpk_build build-sanitize -DLTPK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  ctest --test-dir "$LTPK_ROOT/build-sanitize" --output-on-failure -j "$(nproc)"
+else
+  ltpk_build build
+  ctest --test-dir "$LTPK_ROOT/build" --output-on-failure -j "$(nproc)"
+fi

@@ -1,0 +1,22 @@
+#pragma once
+// Folder paths of the document: texts with backslash separators, kept as chains.
+#include <string>
+#include <string_view>
+
+#include "library/model/uadata.h"
+
+namespace ltc {
+
+// Splits |path| at backslashes into a chain of folder entries. Empty components
+// are never entries: the first one inside the text (two backslashes in a row)
+// ends the split, a trailing backslash adds nothing. A backslash byte that is
+// the second byte of a double-byte character is part of that character.
+FolderChain SplitFolderPath(std::string_view path);
+
+// The chain joined with backslashes.
+std::string JoinFolderChain(const FolderChain& chain);
+
+// True when byte |c| opens a double-byte character of code page 932.
+constexpr bool IsCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+}  // namespace ltc

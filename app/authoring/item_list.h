@@ -1,0 +1,70 @@
+#pragma once
+// The authoring list and the one way into it, AddItem. The list owns its entries;
+// a view (the window's list) follows it through ItemListObserver.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/authoring/item_entry.h"
+#include "app/authoring/user_interface.h"
+
+namespace ltpk {
+
+// Told after each change; row i is entry i.
+class ItemListObserver {
+ public:
+  virtual ~ItemListObserver() = default;
+  virtual void RowAppended(std::size_t index) = 0;
+  virtual void RowChanged(std::size_t index) = 0;
+  virtual void RowRemoved(std::size_t index) = 0;
+  virtual void AllRemoved() = 0;
+};
+
+class ItemList {
+ public:
+  explicit ItemList(UserInterface& ui) : ui_(ui) {}
+  ItemList(const ItemList&) = delete;
+  ItemList& operator=(const ItemList&) = delete;
+
+  void SetObserver(ItemListObserver* observer) { observer_ = observer; }
+
+  // Checks |text| (UTF-8: a local absolute path, a file:// URL or an FTP or HTTP URL),
+  // proposes a unique save name with the user's help and appends the entry. Every
+  // refusal is told to the user before it returns false; nothing is left behind.
+  // A folder the user agrees to add appends each regular file inside it, subfolders
+  // included, in name order, each through AddItem; true when any was appended.
+  bool AddItem(std::string_view text);
+
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  const ItemEntry& at(std::size_t index) const { return entries_.at(index); }
+  const std::vector<ItemEntry>& entries() const { return entries_; }
+
+  void RemoveAt(std::size_t index);
+  void RemoveAll();
+
+  // True when no entry other than |index| has exactly |saveName| (CP932 bytes).
+  bool IsSaveNameUnique(std::string_view saveName, std::size_t index) const;
+
+  // The Edit command on entry |index|: the save-name dialog until Cancel or a valid
+  // answer (a save name, unique but for the entry's own, and a parsable text). True
+  // when the entry was changed.
+  bool EditItem(std::size_t index);
+
+  // The Delete-all command: asks when the list is not empty; true when it was emptied.
+  bool ConfirmRemoveAll();
+
+ private:
+  // |expandFolders| false: a folder found here is refused (the files of a folder).
+  bool AddOne(std::string_view text, bool expandFolders);
+  bool AddFolderFiles(const std::string& folderPath);
+  bool HasSaveName(std::string_view saveName) const;
+  void Append(ItemEntry entry);
+
+  UserInterface& ui_;
+  ItemListObserver* observer_ = nullptr;
+  std::vector<ItemEntry> entries_;
+};
+
+}  // namespace ltpk

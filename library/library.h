@@ -32,7 +32,8 @@ inline constexpr int kProxyId = 2;
 inline constexpr int kStandingEntries = 3;
 
 struct ObjectEntry {
-  int kind = 0;
+  explicit ObjectEntry(int k, ModelObject* o = nullptr) : kind(k), object(o) {}
+  int kind;
   ModelObject* object = nullptr;  // the payload; null for the document and the standing objects
   AccountRecord account;          // used by the account object only
   ProxyRecord proxy;              // used by the proxy object only

@@ -1,0 +1,199 @@
+#include "archive/blowfish.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/blowfish_tables.h"
+#include "platform/file_paths.h"
+#include "platform/temp_file.h"
+
+namespace ltc {
+namespace {
+
+constexpr std::uint32_t kMinFileBuffer = 256;
+constexpr int kLanes = 4;  // blocks enciphered together in the buffer loops
+
+std::uint32_t LoadLe32(const std::uint8_t* b) {
+  return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+}
+
+void StoreLe32(std::uint8_t* b, std::uint32_t v) {
+  b[0] = static_cast<std::uint8_t>(v);
+  b[1] = static_cast<std::uint8_t>(v >> 8);
+  b[2] = static_cast<std::uint8_t>(v >> 16);
+  b[3] = static_cast<std::uint8_t>(v >> 24);
+}
+
+std::uint32_t RoundUpToBlock(std::uint32_t length) { return (length + 7u) & ~7u; }
+
+UniqueFile OpenFile(const char* libraryPath, const char* mode) {
+  const std::optional<std::string> path = ToFileSystemPath(libraryPath ? libraryPath : "");
+  if (!path || path->empty()) return nullptr;
+  return UniqueFile(std::fopen(path->c_str(), mode));
+}
+
+}  // namespace
+
+void CBlowfish::SetKey(const void* key, std::int32_t length) {
+  std::copy(std::begin(kBlowfishInitialP), std::end(kBlowfishInitialP), p_.begin());
+  std::copy(std::begin(kBlowfishInitialS), std::end(kBlowfishInitialS), s_.begin());
+  if (length >= 1) {
+    const auto* k = static_cast<const std::uint8_t*>(key);
+    const auto n = static_cast<std::uint32_t>(length);
+    std::uint32_t j = 0;
+    for (std::uint32_t& subkey : p_) {
+      std::uint32_t word = 0;
+      for (int b = 0; b < 4; ++b) word = word << 8 | k[(j + b) % n];
+      subkey ^= word;
+      j = (j + 4) % n;
+    }
+  }
+  std::uint32_t l = 0, r = 0;
+  for (std::size_t i = 0; i < p_.size(); i += 2) {
+    Encipher(l, r);
+    p_[i] = l;
+    p_[i + 1] = r;
+  }
+  for (std::size_t i = 0; i < s_.size(); i += 2) {
+    Encipher(l, r);
+    s_[i] = l;
+    s_[i + 1] = r;
+  }
+}
+
+void CBlowfish::Encipher(std::uint32_t& l, std::uint32_t& r) const {
+  std::uint32_t a = l, b = r;
+  for (int i = 0; i < 16; i += 2) {
+    a ^= p_[i];
+    b ^= F(a);
+    b ^= p_[i + 1];
+    a ^= F(b);
+  }
+  l = b ^ p_[17];
+  r = a ^ p_[16];
+}
+
+void CBlowfish::Decipher(std::uint32_t& l, std::uint32_t& r) const {
+  std::uint32_t a = l, b = r;
+  for (int i = 17; i > 1; i -= 2) {
+    a ^= p_[i];
+    b ^= F(a);
+    b ^= p_[i - 1];
+    a ^= F(b);
+  }
+  l = b ^ p_[0];
+  r = a ^ p_[1];
+}
+
+template <int Lanes>
+void CBlowfish::EncipherBlocks(const std::uint8_t* in, std::uint8_t* out) const {
+  std::uint32_t a[Lanes], b[Lanes];
+  for (int n = 0; n < Lanes; ++n) {
+    a[n] = LoadLe32(in + 8 * n);
+    b[n] = LoadLe32(in + 8 * n + 4);
+  }
+#pragma GCC unroll 8
+  for (int i = 0; i < 16; i += 2) {
+#pragma GCC unroll 8
+    for (int n = 0; n < Lanes; ++n) b[n] ^= F(a[n] ^= p_[i]) ^ p_[i + 1];
+#pragma GCC unroll 8
+    for (int n = 0; n < Lanes; ++n) a[n] ^= F(b[n]);
+  }
+  for (int n = 0; n < Lanes; ++n) {
+    StoreLe32(out + 8 * n, b[n] ^ p_[17]);
+    StoreLe32(out + 8 * n + 4, a[n] ^ p_[16]);
+  }
+}
+
+template <int Lanes>
+void CBlowfish::DecipherBlocks(const std::uint8_t* in, std::uint8_t* out) const {
+  std::uint32_t a[Lanes], b[Lanes];
+  for (int n = 0; n < Lanes; ++n) {
+    a[n] = LoadLe32(in + 8 * n);
+    b[n] = LoadLe32(in + 8 * n + 4);
+  }
+#pragma GCC unroll 8
+  for (int i = 17; i > 1; i -= 2) {
+#pragma GCC unroll 8
+    for (int n = 0; n < Lanes; ++n) b[n] ^= F(a[n] ^= p_[i]) ^ p_[i - 1];
+#pragma GCC unroll 8
+    for (int n = 0; n < Lanes; ++n) a[n] ^= F(b[n]);
+  }
+  for (int n = 0; n < Lanes; ++n) {
+    StoreLe32(out + 8 * n, b[n] ^ p_[0]);
+    StoreLe32(out + 8 * n + 4, a[n] ^ p_[1]);
+  }
+}
+
+std::uint32_t CBlowfish::EncryptBuffer(const void* in, void* out, std::uint32_t length) const {
+  const auto* src = static_cast<const std::uint8_t*>(in);
+  auto* dst = static_cast<std::uint8_t*>(out);
+  const std::uint32_t whole = length & ~7u;
+  std::uint32_t o = 0;
+  for (; o + 8 * kLanes <= whole; o += 8 * kLanes) EncipherBlocks<kLanes>(src + o, dst + o);
+  for (; o < whole; o += 8) EncipherBlocks<1>(src + o, dst + o);
+  if (o < length) {
+    std::uint8_t last[8] = {};
+    std::memcpy(last, src + o, length - o);
+    EncipherBlocks<1>(last, dst + o);
+  }
+  return RoundUpToBlock(length);
+}
+
+void CBlowfish::DecryptBuffer(const void* in, void* out, std::uint32_t length) const {
+  const auto* src = static_cast<const std::uint8_t*>(in);
+  auto* dst = static_cast<std::uint8_t*>(out);
+  const std::uint32_t end = RoundUpToBlock(length);
+  std::uint32_t o = 0;
+  for (; o + 8 * kLanes <= end; o += 8 * kLanes) DecipherBlocks<kLanes>(src + o, dst + o);
+  for (; o < end; o += 8) DecipherBlocks<1>(src + o, dst + o);
+}
+
+std::uint32_t CBlowfish::EncryptFile(const char* source, const char* target, std::uint32_t bufferSize) const {
+  if (bufferSize < kMinFileBuffer) return 0;
+  std::vector<std::uint8_t> buffer(RoundUpToBlock(bufferSize));
+  const UniqueFile in = OpenFile(source, "rb");
+  if (!in) return 0;
+  UniqueFile out = OpenFile(target, "wb");
+  if (!out) return 0;
+  std::uint32_t total = 0;
+  for (;;) {
+    const std::size_t k = std::fread(buffer.data(), 1, bufferSize, in.get());
+    total += static_cast<std::uint32_t>(k);
+    if (k == 0) break;
+    const std::uint32_t m = EncryptBuffer(buffer.data(), buffer.data(), static_cast<std::uint32_t>(k));
+    if (std::fwrite(buffer.data(), 1, m, out.get()) != m) return 0;
+    if (k < bufferSize) break;
+  }
+  if (std::ferror(in.get()) || std::fclose(out.release()) != 0) return 0;
+  return total;
+}
+
+int CBlowfish::DecryptFile(const char* source, const char* target, std::uint32_t plainLength,
+                           std::uint32_t bufferSize) const {
+  if (bufferSize < kMinFileBuffer) return 0;
+  std::vector<std::uint8_t> buffer(RoundUpToBlock(bufferSize));
+  const UniqueFile in = OpenFile(source, "rb");
+  if (!in) return 0;
+  UniqueFile out = OpenFile(target, "wb");
+  if (!out) return 0;
+  std::uint32_t remaining = plainLength;
+  for (;;) {
+    const std::size_t k = std::fread(buffer.data(), 1, bufferSize, in.get());
+    if (k == 0) break;
+    // A source that ends inside a block gets its last block completed with zeros.
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(k), buffer.begin() + RoundUpToBlock(k), 0);
+    DecryptBuffer(buffer.data(), buffer.data(), static_cast<std::uint32_t>(k));
+    const std::size_t keep = plainLength == 0 ? k : std::min<std::size_t>(remaining, k);
+    if (std::fwrite(buffer.data(), 1, keep, out.get()) != keep) return 0;
+    if (k < bufferSize) break;
+    remaining -= static_cast<std::uint32_t>(keep);
+  }
+  if (std::ferror(in.get()) || std::fclose(out.release()) != 0) return 0;
+  return 1;
+}
+
+}  // namespace ltc

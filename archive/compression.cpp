@@ -1,0 +1,87 @@
+#include "archive/compression.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/file_paths.h"
+#include "platform/limits.h"
+#include "platform/temp_file.h"
+
+namespace ltc {
+namespace {
+
+struct GzCloser {
+  void operator()(gzFile_s* f) const noexcept { if (f) gzclose(f); }
+};
+using UniqueGz = std::unique_ptr<gzFile_s, GzCloser>;
+
+std::optional<std::string> FileSystemPath(const char* libraryPath) {
+  if (!libraryPath || !*libraryPath) return std::nullopt;
+  return ToFileSystemPath(libraryPath);
+}
+
+int Compress(const char* target, const char* source) {
+  const auto sourcePath = FileSystemPath(source);
+  const auto targetPath = FileSystemPath(target);
+  if (!sourcePath || !targetPath) return 0;
+  const UniqueFile in(std::fopen(sourcePath->c_str(), "rb"));
+  if (!in) return 0;
+  UniqueGz out(gzopen(targetPath->c_str(), "wb"));
+  if (!out) return 0;
+
+  char buffer[kGzipChunkBytes];
+  bool written = true;
+  for (;;) {
+    const std::size_t k = std::fread(buffer, 1, sizeof buffer, in.get());
+    if (k == 0) break;
+    if (gzwrite(out.get(), buffer, static_cast<unsigned>(k)) <= 0) {
+      written = false;
+      break;
+    }
+    if (k < sizeof buffer) break;
+  }
+  // The trailer is written by the close: its failure is a failed compression.
+  const bool closed = gzclose(out.release()) == Z_OK;
+  return written && closed && std::feof(in.get()) && !std::ferror(in.get()) ? 1 : 0;
+}
+
+int Uncompress(const char* target, const char* source) {
+  const auto sourcePath = FileSystemPath(source);
+  const auto targetPath = FileSystemPath(target);
+  if (!sourcePath || !targetPath) return 0;
+  UniqueGz in(gzopen(sourcePath->c_str(), "rb"));
+  if (!in) return 0;
+  UniqueFile out(std::fopen(targetPath->c_str(), "wb"));
+  if (!out) return 0;
+
+  char buffer[kGzipChunkBytes];
+  bool written = true;
+  for (;;) {
+    const int k = gzread(in.get(), buffer, sizeof buffer);
+    if (k <= 0) break;
+    if (std::fwrite(buffer, 1, static_cast<std::size_t>(k), out.get()) != static_cast<std::size_t>(k)) {
+      written = false;
+      break;
+    }
+    if (static_cast<std::size_t>(k) < sizeof buffer) break;
+  }
+  written = std::fclose(out.release()) == 0 && written;
+  // zlib tells of a damaged stream or a bad check value through its error state,
+  // and of a truncated stream only in the result of the close.
+  int zerr = Z_OK;
+  gzerror(in.get(), &zerr);
+  const bool ended = gzeof(in.get()) != 0 && zerr == Z_OK;
+  const bool closed = gzclose(in.release()) == Z_OK;
+  return written && ended && closed ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace ltc
+
+extern "C" int compfile(const char* target, const char* source) { return ltc::Compress(target, source); }
+
+extern "C" int uncompfile(const char* target, const char* source) { return ltc::Uncompress(target, source); }

@@ -1,0 +1,54 @@
+#pragma once
+// Turning the main dialog's fields and the item list into one document in the
+// library, and having the library save it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/authoring/item_entry.h"
+#include "app/authoring/user_interface.h"
+#include "library/ltclib.h"
+
+namespace ltpk {
+
+// What the main dialog holds, as UTF-8.
+struct DocumentFields {
+  std::string name;
+  std::string title;
+  bool useSubtitle = false;
+  std::string subtitle;
+  bool encrypt = false;
+  std::string code;          // at most 16 CP932 bytes
+  std::string confirmation;  // at most 16 CP932 bytes
+  bool temporaryFolder = false;
+};
+
+// The bound operation table and the one library handle of the run.
+struct LibraryLink {
+  const LTCOperationTable* ops = nullptr;
+  LTCHandle handle = nullptr;
+};
+
+inline constexpr int kSaveKindCairn = 1;
+inline constexpr int kSaveKindArchive = 2;
+
+// The composed names; the texts come out in the encoding the fields hold.
+// Display name: name [" - " title] [" - " subtitle when it counts].
+std::string DisplayName(const DocumentFields& fields);
+// Task folder: ["__tmp___\"] name ["\" title] ["\" subtitle when it counts].
+std::string FolderPath(const DocumentFields& fields);
+// Mail attachment name: name " - " title [" - " subtitle when not empty] ".cra" or ".cr".
+std::string MailName(const DocumentFields& fields, bool hasAttachments);
+
+// True when any entry is neither FTP nor HTTP (so the save is an archive).
+bool HasAttachments(const std::vector<ItemEntry>& items);
+
+// Checks the fields, builds the document afresh and saves it to |path| (UTF-8), or,
+// with an empty |path|, to the file the user chooses. True when it was saved or the
+// user cancelled the chooser; false when a check refused the input or the save
+// failed, each told to the user once. A |path| whose last component has no "."
+// gets ".cr" or ".cra".
+bool BuildAndSave(const DocumentFields& fields, const std::vector<ItemEntry>& items, const LibraryLink& library,
+                  UserInterface& ui, std::string_view path);
+
+}  // namespace ltpk

@@ -1,0 +1,221 @@
+#include "app/authoring/item_list.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/authoring/messages.h"
+#include "app/authoring/url_parser.h"
+#include "platform/cp932.h"
+
+namespace ltpk {
+namespace {
+
+std::string ToText(std::string_view s) { return std::string(s); }
+
+bool IsAcceptedService(std::uint32_t type) {
+  return type == kServiceFtp || type == kServiceHttp || type == kServiceFile;
+}
+
+bool SameItem(const ItemEntry& entry, const ParsedUrl& url) {
+  return entry.serviceType == url.serviceType && entry.server == url.server && entry.object == url.object &&
+         entry.port == url.port;
+}
+
+// The last component of a local path ("/" is never a second byte in code page 932).
+std::string LastComponent(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  return folder.ends_with('/') ? folder + name : folder + '/' + name;
+}
+
+// Every regular file below |root|, depth first, each folder's entries in name order.
+std::vector<std::string> FilesBelow(UserInterface& ui, const std::string& root) {
+  std::vector<std::string> files;
+  std::vector<std::pair<std::string, FileStatus>> pending{{root, FileStatus::kFolder}};
+  while (!pending.empty()) {
+    auto [path, status] = std::move(pending.back());
+    pending.pop_back();
+    if (status == FileStatus::kFile) {
+      files.push_back(std::move(path));
+      continue;
+    }
+    std::vector<FolderEntry> entries = ui.ListFolder(path);
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name > b.name; });
+    for (FolderEntry& entry : entries)
+      if (entry.status == FileStatus::kFile || entry.status == FileStatus::kFolder)
+        pending.emplace_back(JoinPath(path, entry.name), entry.status);
+  }
+  return files;
+}
+
+}  // namespace
+
+bool ItemList::AddItem(std::string_view input) { return AddOne(input, true); }
+
+bool ItemList::AddOne(std::string_view input, bool expandFolders) {
+  const std::string shown(input);
+  const std::optional<std::string> cp932 = ltc::Utf8ToCp932(input);
+  if (!cp932) {
+    ui_.ShowMessage(text::Format(text::kItemNotCp932, shown), ToText(text::kCaptionError), MessageIcon::kStop);
+    return false;
+  }
+
+  // Parse, and accept only the three services.
+  const std::optional<ParsedUrl> url = ParseUrl(*cp932);
+  if (!url) {
+    ui_.ShowMessage(text::Format(text::kBadUrl, shown), ToText(text::kCaptionError), MessageIcon::kStop);
+    return false;
+  }
+  if (!IsAcceptedService(url->serviceType)) {
+    ui_.ShowMessage(text::Format(text::kUnsupportedService, shown), ToText(text::kCaptionError),
+                    MessageIcon::kStop);
+    return false;
+  }
+
+  // Duplicates are judged by the parsed parts, not by the text.
+  for (const ItemEntry& entry : entries_) {
+    if (SameItem(entry, *url)) {
+      ui_.ShowMessage(ToText(text::kAlreadyListed), ToText(text::kCaptionCaution), MessageIcon::kExclamation);
+      return false;
+    }
+  }
+
+  // The proposed save name.
+  std::string proposal;
+  if (url->serviceType == kServiceFile) {
+    const std::string localPath = ltc::Cp932ToUtf8OrRaw(url->object);
+    const FileStatus status = ui_.StatusOf(localPath);
+    if (status == FileStatus::kFolder && expandFolders) {
+      if (!ui_.AskOkCancel(ToText(text::kAddFolderQuestion), ToText(text::kProgramTitle))) return false;
+      return AddFolderFiles(localPath);
+    }
+    // Only a regular file can be carried: a device or a pipe would never end.
+    if (status != FileStatus::kFile) {
+      ui_.ShowMessage(ToText(text::kFileNotFound), ToText(text::kCaptionError), MessageIcon::kStop);
+      return false;
+    }
+    proposal = LastComponent(url->object);
+  } else if (!FileNameFromUrl(*cp932, &proposal)) {
+    proposal.clear();
+  }
+
+  // A conflicting or empty proposal is for the user to change; Cancel keeps it.
+  std::string saveName = proposal;
+  if (saveName.empty() || HasSaveName(saveName)) {
+    ui_.ShowMessage(ToText(text::kSaveNameConflict), ToText(text::kCaptionCaution), MessageIcon::kExclamation);
+    SaveNameFields fields{ltc::Cp932ToUtf8OrRaw(proposal), shown};
+    while (ui_.EditSaveName(fields)) {
+      const std::optional<std::string> typed = ltc::Utf8ToCp932(fields.saveName);
+      if (!typed) {
+        ui_.ShowMessage(ToText(text::kEditNotCp932), ToText(text::kCaptionError), MessageIcon::kStop);
+        continue;
+      }
+      if (typed->empty() || HasSaveName(*typed)) {
+        ui_.ShowMessage(ToText(text::kSaveNameStillConflicts), ToText(text::kCaptionCaution),
+                        MessageIcon::kExclamation);
+        continue;
+      }
+      saveName = *typed;
+      break;
+    }
+  }
+
+  ItemEntry entry;
+  entry.source = *cp932;
+  entry.serviceType = url->serviceType;
+  entry.server = url->server;
+  entry.object = url->object;
+  entry.port = url->port;
+  entry.saveName = std::move(saveName);
+  Append(std::move(entry));
+  return true;
+}
+
+bool ItemList::AddFolderFiles(const std::string& folderPath) {
+  const std::vector<std::string> files = FilesBelow(ui_, folderPath);
+  if (files.empty()) {
+    ui_.ShowMessage(text::Format(text::kFolderHasNoFiles, folderPath), ToText(text::kCaptionCaution),
+                    MessageIcon::kExclamation);
+    return false;
+  }
+  bool appended = false;
+  for (const std::string& file : files) appended = AddOne(file, false) || appended;
+  return appended;
+}
+
+bool ItemList::HasSaveName(std::string_view saveName) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [saveName](const ItemEntry& entry) { return entry.saveName == saveName; });
+}
+
+void ItemList::Append(ItemEntry entry) {
+  entries_.push_back(std::move(entry));
+  if (observer_) observer_->RowAppended(entries_.size() - 1);
+}
+
+void ItemList::RemoveAt(std::size_t index) {
+  if (index >= entries_.size()) return;
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (observer_) observer_->RowRemoved(index);
+}
+
+void ItemList::RemoveAll() {
+  entries_.clear();
+  if (observer_) observer_->AllRemoved();
+}
+
+bool ItemList::IsSaveNameUnique(std::string_view saveName, std::size_t index) const {
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (i != index && entries_[i].saveName == saveName) return false;
+  return true;
+}
+
+bool ItemList::EditItem(std::size_t index) {
+  if (index >= entries_.size()) return false;
+  SaveNameFields fields{entries_[index].SaveNameUtf8(), entries_[index].SourceUtf8()};
+  while (ui_.EditSaveName(fields)) {
+    const std::optional<std::string> saveName = ltc::Utf8ToCp932(fields.saveName);
+    const std::optional<std::string> source = ltc::Utf8ToCp932(fields.source);
+    if (!saveName || !source) {
+      ui_.ShowMessage(ToText(text::kEditNotCp932), ToText(text::kCaptionError), MessageIcon::kStop);
+      continue;
+    }
+    if (saveName->empty()) {
+      ui_.ShowMessage(ToText(text::kSaveNameRequired), ToText(text::kCaptionCaution), MessageIcon::kExclamation);
+      continue;
+    }
+    if (!IsSaveNameUnique(*saveName, index)) {
+      ui_.ShowMessage(ToText(text::kSaveNameTaken), ToText(text::kCaptionCaution), MessageIcon::kExclamation);
+      continue;
+    }
+    const std::optional<ParsedUrl> url = ParseUrl(*source);
+    if (!url) {
+      ui_.ShowMessage(ToText(text::kEditBadUrl), ToText(text::kCaptionError), MessageIcon::kStop);
+      continue;
+    }
+    // The other tests of AddItem do not apply to an edit; isFolder stays.
+    ItemEntry& entry = entries_[index];
+    entry.saveName = *saveName;
+    entry.source = *source;
+    entry.serviceType = url->serviceType;
+    entry.server = url->server;
+    entry.object = url->object;
+    entry.port = url->port;
+    if (observer_) observer_->RowChanged(index);
+    return true;
+  }
+  return false;
+}
+
+bool ItemList::ConfirmRemoveAll() {
+  if (entries_.empty()) return false;
+  if (!ui_.AskOkCancel(ToText(text::kDeleteAllQuestion), ToText(text::kProgramTitle))) return false;
+  RemoveAll();
+  return true;
+}
+
+}  // namespace ltpk

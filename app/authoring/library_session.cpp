@@ -1,0 +1,55 @@
+#include "app/authoring/library_session.h"
+
+#include <array>
+
+#include "app/authoring/cp932_scan.h"
+#include "app/authoring/messages.h"
+#include "platform/cp932.h"
+#include "platform/limits.h"
+
+namespace ltpk {
+
+namespace {
+constexpr int kBinderNotLoaded = 100;  // the binder's code for a module it could not load
+}
+
+std::unique_ptr<LibrarySession> LibrarySession::Open(std::string* failure) {
+  std::unique_ptr<LibrarySession> session(new LibrarySession);
+  void* module = nullptr;
+  int errorCode = 0;
+  if (!BindOperations("LTCLIBPR.dll", &module, &session->ops_, &errorCode)) {
+    if (failure) *failure = errorCode == kBinderNotLoaded ? text::kLibraryNotLoaded : text::kLibraryInvalid;
+    return nullptr;
+  }
+  session->handle_ = session->ops_.CreateLibrary();
+  if (!session->handle_ ||
+      !session->ops_.CheckLibraryVersion(LTC_VERSION_MAJOR, LTC_VERSION_MINOR, LTC_VERSION_BUILD)) {
+    if (failure) *failure = text::kWrongLibraryVersion;
+    return nullptr;
+  }
+  session->ops_.PrepareLibrary(session->handle_);
+  return session;
+}
+
+LibrarySession::~LibrarySession() {
+  if (handle_) ops_.DestroyLibrary(handle_);
+}
+
+std::string LibrarySession::StoredName() const {
+  std::array<char, ltc::kMaxTextBytes + 1> buffer{};
+  ops_.GetTargetRoot(handle_, buffer.data(), static_cast<int>(ltc::kMaxTextBytes));
+  return ltc::Cp932ToUtf8OrRaw(buffer.data());
+}
+
+void LibrarySession::StoreName(std::string_view name) const {
+  if (name.empty()) return;
+  const auto cp932 = ltc::Utf8ToCp932(name);
+  if (!cp932) return;
+  // A 260-byte buffer with its terminating zero.
+  std::array<char, ltc::kMaxTextBytes> buffer{};
+  const std::string_view kept = Cp932Prefix(*cp932, ltc::kMaxTextBytes - 1);
+  kept.copy(buffer.data(), kept.size());
+  ops_.SetTargetRoot(handle_, buffer.data());
+}
+
+}  // namespace ltpk

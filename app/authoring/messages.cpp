@@ -1,0 +1,18 @@
+#include "app/authoring/messages.h"
+
+#include "platform/cp932.h"
+
+namespace ltpk::text {
+
+std::string Format(std::string_view pattern, std::string_view value) {
+  std::string out(pattern);
+  const std::size_t at = out.find("%s");
+  if (at != std::string::npos) out.replace(at, 2, value);
+  return out;
+}
+
+std::string LibraryText(std::string_view utf8) {
+  return ltc::Utf8ToCp932(utf8).value_or(std::string(utf8));
+}
+
+}  // namespace ltpk::text

@@ -1,0 +1,109 @@
+#pragma once
+// Every text the authoring program shows or writes into a document, in one table.
+// Written in UTF-8; texts the library takes are converted once with LibraryText().
+// Numbers in the comments are the rows of the program's string table.
+#include <string>
+#include <string_view>
+
+namespace ltpk::text {
+
+// Program, captions.
+inline constexpr std::string_view kProgramTitle = "Lattice Packwright Pro";
+inline constexpr std::string_view kVersion = "1.0.6";
+inline constexpr std::string_view kCaptionError = "エラー";
+inline constexpr std::string_view kCaptionCaution = "注意";
+
+// Start-up.
+inline constexpr std::string_view kComponentStartFailed =  // 100
+    "OLE の初期化に失敗しました。 OLE ﾗｲﾌﾞﾗﾘのﾊﾞｰｼﾞｮﾝが正しいことを確認してください。";
+inline constexpr std::string_view kAboutMenuEntry = "Lattice PackwrightPro のﾊﾞｰｼﾞｮﾝ情報(&A)...";  // 101
+inline constexpr std::string_view kWrongLibraryVersion =  // 102
+    "プログラム・サブモジュールが正しいバージョンではありません。インストールしなおしてください。";
+inline constexpr std::string_view kLibraryNotLoaded =  // 103
+    "プログラム・サブモジュールを読み込むことができません。インストールしなおしてください。";
+inline constexpr std::string_view kLibraryInvalid =  // 104
+    "プログラム・サブモジュールが正しくありません。インストールしなおしてください。";
+inline constexpr std::string_view kHelpNotShown = "ヘルプファイルを表示できません。";  // 105
+inline constexpr std::string_view kAboutCaption = "Lattice Packwright Pro のﾊﾞｰｼﾞｮﾝ情報";
+inline constexpr std::string_view kAboutVersion = "Lattice Packwright Pro バージョン %s";  // 180
+
+// Item list and intake.
+inline constexpr std::string_view kColumnSaveName = "保存名";
+inline constexpr std::string_view kColumnSource = "ファイル名・ＵＲＬ";
+inline constexpr std::string_view kBadUrl = "%s はURLの形式が正しくありません。正しいURLを指定してください。";
+inline constexpr std::string_view kUnsupportedService = "FTP,HTTP,FILE(添付）以外は扱うことはできません。(%s)";
+inline constexpr std::string_view kAlreadyListed = "そのURL・ファイルはすでに含まれています。";
+inline constexpr std::string_view kFileNotFound = "ファイルが見つかりません";
+inline constexpr std::string_view kAddFolderQuestion =
+    "フォルダがドロップされました。この中のファイルをサブフォルダを含めてすべて追加しますか？";
+inline constexpr std::string_view kFolderHasNoFiles = "%s には追加できるファイルがありません。";
+inline constexpr std::string_view kSaveNameConflict =
+    "保存名が空白であるか、またはすでにある保存名と重複していますので変更してください";
+inline constexpr std::string_view kSaveNameStillConflicts =
+    "保存名が空白であるか、またはすでにある保存名と重複してしまいますので変更してください";
+inline constexpr std::string_view kItemNotCp932 =
+    "%s には、Shift-JIS（コードページ932）で表せない文字が含まれているため追加できません。";
+
+// Save-name dialog.
+inline constexpr std::string_view kSaveNameDialogTitle = "保存名の変更";
+inline constexpr std::string_view kSaveNameLabel = "保存名";
+inline constexpr std::string_view kSourceLabel = "ファイル名";
+inline constexpr std::string_view kOkButton = "OK";
+inline constexpr std::string_view kCancelButton = "ｷｬﾝｾﾙ";
+
+// Main dialog.
+inline constexpr std::string_view kTemporaryFolderBox = "一時フォルダに保存する";
+inline constexpr std::string_view kNameLabel = "名前";
+inline constexpr std::string_view kTitleLabel = "タイトル";
+inline constexpr std::string_view kSubtitleBox = "サブタイトル";
+inline constexpr std::string_view kPasteButton = "貼り付け";
+inline constexpr std::string_view kEditButton = "編集";
+inline constexpr std::string_view kDeleteButton = "削除";
+inline constexpr std::string_view kDeleteAllButton = "すべて削除";
+inline constexpr std::string_view kUrlLabel = "URL";
+inline constexpr std::string_view kAddButton = "追加↑";
+inline constexpr std::string_view kEncryptionGroup = "暗号化";
+inline constexpr std::string_view kEncryptBox = "添付ファイルの暗号化を行う";
+inline constexpr std::string_view kCodeLabel = "暗号コード";
+inline constexpr std::string_view kConfirmationLabel = "確認";
+inline constexpr std::string_view kHelpButton = "ヘルプ";
+inline constexpr std::string_view kSendButton = "送信";
+inline constexpr std::string_view kSaveButton = "保存";
+inline constexpr std::string_view kExitButton = "終了";
+inline constexpr std::string_view kSaveNameRequired = "保存名はかならず入力してください。";  // 172
+inline constexpr std::string_view kSaveNameTaken =  // 173
+    "このファイルの保存名はすでにある保存名と重複してしまいますので変更してください。";
+inline constexpr std::string_view kEditBadUrl = "URLの形式が正しくありません。正しいURLを指定してください。";  // 174
+inline constexpr std::string_view kDeleteAllQuestion = "リストをすべて削除してよろしいですか？";  // 175
+inline constexpr std::string_view kExitQuestion = "終了してよろしいですか？";
+inline constexpr std::string_view kEditNotCp932 =
+    "保存名またはファイル名・ＵＲＬに、Shift-JIS（コードページ932）で表せない文字が含まれています。";
+
+// Building and saving.
+inline constexpr std::string_view kNameRequired = "名前はかならず入力してください。";
+inline constexpr std::string_view kCodesDiffer = "正式と確認の２つの暗号コードが異なっています";
+inline constexpr std::string_view kBadNameCharacters =
+    "名前、タイトルに不適切な文字が含まれています。(\\,:,/,\"..\"など）";
+inline constexpr std::string_view kCodeTooLong = "暗号コードは16バイト以内で入力してください。";
+inline constexpr std::string_view kFieldsNotCp932 =
+    "名前、タイトル、サブタイトル、暗号コードに、Shift-JIS（コードページ932）で表せない文字が含まれています。";
+inline constexpr std::string_view kPathNotCp932 =
+    "%s には、Shift-JIS（コードページ932）で表せない文字が含まれているため保存できません。";
+inline constexpr std::string_view kSaveFailed = "Cairnファイルを保存するときにエラーが発生しました";
+inline constexpr std::string_view kCairnFilter = "Cairn (*.cr)";
+inline constexpr std::string_view kArchiveFilter = "Cairn アーカイブ (*.cra)";
+
+// Texts written into the document.
+inline constexpr std::string_view kDocumentComment = "LatticePackwrightProで作成したケルンです。";  // 166
+inline constexpr std::string_view kTaskName = "タスク";                                            // 167
+inline constexpr std::string_view kFileListName = "ファイルリスト";                                // 168
+inline constexpr std::string_view kAttachmentSourceName = "添付";                                  // 179
+inline constexpr std::string_view kAttachmentFileListName = "添付ファイルリスト";
+
+// |pattern| with its "%s" replaced by |value|.
+std::string Format(std::string_view pattern, std::string_view value);
+
+// The code page 932 form of one of the texts above (all of them convert).
+std::string LibraryText(std::string_view utf8);
+
+}  // namespace ltpk::text

@@ -5,16 +5,24 @@
 
 namespace ltc {
 
+// Property numbers of the account and proxy fields that the public header does not name.
+inline constexpr int kPropUserName = 2001;
+inline constexpr int kPropNumber2002 = 2002;
+inline constexpr int kPropNumber2003 = 2003;
+inline constexpr int kPropText2004 = 2004;
+// Property 0 of the account and proxy objects empties the record.
+inline constexpr int kPropResetRecord = 0;
+
 struct AccountRecord {
   std::string name;      // 1011, key of the account table
   std::string userName;  // 2001
-  std::string password;  // 1016, held encoded
-  int number2002 = 0;
+  std::string password;  // 1016: in clear in the account object, encoded in the store table
+  int number2002 = 0;      // 2002
   std::string serverName;  // 1302
   int protocol = 0;        // 0 HTTP, 1 FTP, 2 attachment
   std::uint16_t port = 0;  // 1305
-  int number2003 = 0;
-  std::string text2004;
+  int number2003 = 0;      // 2003
+  std::string text2004;    // 2004
 
   void Reset() { *this = AccountRecord(); }
 };

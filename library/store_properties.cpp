@@ -1,21 +1,169 @@
 #include "library/store_properties.h"
 
+#include <cstring>
+
+#include "library/account_store.h"
+#include "library/ltclib.h"
 #include "library/model/exceptions.h"
+#include "library/value_codes.h"
+#include "platform/limits.h"
 
 namespace ltc {
+namespace {
 
-void SetStoreIntProperty(CLibrary&, ObjectEntry&, int, int) { throw CLTCException(ltc_error::kBadProperty); }
+// GetStoreRecord selectors.
+constexpr int kSelectAccount = LTC_PROP_ACCOUNT_NAME;  // 1304
+constexpr int kSelectProxy = kPropText2004;            // 2004
 
-void SetStoreTextProperty(CLibrary&, ObjectEntry&, int, const char*) {
-  throw CLTCException(ltc_error::kBadProperty);
+[[noreturn]] void Raise(int index) { throw CLTCException(index); }
+
+// A text a record may take; |refusal| otherwise.
+std::string RecordText(const char* text, int refusal) {
+  if (!text || std::strlen(text) > kMaxTextBytes) Raise(refusal);
+  return text;
 }
 
-bool GetStoreIntProperty(const ObjectEntry&, int, int*) { return false; }
+std::uint16_t Port(int value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
 
-bool GetStoreTextProperty(const ObjectEntry&, int, std::string*) { return false; }
+void RunStoreCommand(CLibrary& library, int property, int value) {
+  AccountStore& store = AccountStore::Instance();
+  switch (property) {
+    case LTC_PROP_STORE_LOAD: store.Load(); return;
+    case LTC_PROP_STORE_DISCARD: store.Discard(); return;
+    case LTC_PROP_STORE_ADD:
+    case LTC_PROP_STORE_REMOVE: {
+      // The value names the object whose record is added or removed; other objects do nothing.
+      const ObjectEntry& object = library.Entry(value);
+      const bool add = property == LTC_PROP_STORE_ADD;
+      if (object.kind == kKindAccount) {
+        if (add) store.AddAccount(object.account);
+        else store.RemoveAccount(object.account.name);
+      } else if (object.kind == kKindProxy) {
+        if (add) store.AddProxy(object.proxy);
+        else store.RemoveProxy(object.proxy.name);
+      }
+      return;
+    }
+    default: Raise(ltc_error::kBadProperty);
+  }
+}
 
-int StoreChildCount(int childKind) { return childKind == kKindAccount || childKind == kKindProxy ? 0 : -1; }
+void SetAccountInt(AccountRecord& account, int property, int value) {
+  switch (property) {
+    case kPropResetRecord: account.Reset(); return;
+    case LTC_PROP_PROTOCOL: {
+      const std::optional<int> protocol = ValueOfCode(kProtocolCodes, value);
+      if (!protocol) Raise(ltc_error::kBadValue);
+      account.protocol = *protocol;
+      return;
+    }
+    case LTC_PROP_PORT: account.port = Port(value); return;
+    case kPropNumber2002: account.number2002 = value; return;
+    case kPropNumber2003: account.number2003 = value; return;
+    default: Raise(ltc_error::kAccountSet);
+  }
+}
 
-int GetStoreRecordOperation(CLibrary&, int, int, int, int) { return 0; }
+void SetProxyInt(ProxyRecord& proxy, int property, int value) {
+  switch (property) {
+    case kPropResetRecord: proxy.Reset(); return;
+    case LTC_PROP_PORT: proxy.port = Port(value); return;
+    default: Raise(ltc_error::kAccountSet);
+  }
+}
+
+void SetAccountText(AccountRecord& account, int property, const char* text) {
+  std::string value = RecordText(text, ltc_error::kAccountSet);
+  switch (property) {
+    case kPropResetRecord: account.Reset(); return;
+    case LTC_PROP_NAME: account.name = std::move(value); return;
+    case LTC_PROP_PASSWORD: account.password = std::move(value); return;
+    case LTC_PROP_SERVER_NAME: account.serverName = std::move(value); return;
+    case kPropUserName: account.userName = std::move(value); return;
+    case kPropText2004: account.text2004 = std::move(value); return;
+    default: Raise(ltc_error::kAccountSet);
+  }
+}
+
+void SetProxyText(ProxyRecord& proxy, int property, const char* text) {
+  std::string value = RecordText(text, ltc_error::kProxySet);
+  switch (property) {
+    case kPropResetRecord: proxy.Reset(); return;
+    case LTC_PROP_NAME: proxy.name = std::move(value); return;
+    case LTC_PROP_PASSWORD: proxy.password = std::move(value); return;
+    case LTC_PROP_SERVER_NAME: proxy.serverName = std::move(value); return;
+    case kPropUserName: proxy.userName = std::move(value); return;
+    default: Raise(ltc_error::kProxySet);
+  }
+}
+
+}  // namespace
+
+void SetStoreIntProperty(CLibrary& library, ObjectEntry& entry, int property, int value) {
+  switch (entry.kind) {
+    case kKindStore: return RunStoreCommand(library, property, value);
+    case kKindAccount: return SetAccountInt(entry.account, property, value);
+    case kKindProxy: return SetProxyInt(entry.proxy, property, value);
+    default: Raise(ltc_error::kNoProperties);
+  }
+}
+
+void SetStoreTextProperty(CLibrary&, ObjectEntry& entry, int property, const char* text) {
+  switch (entry.kind) {
+    case kKindAccount: return SetAccountText(entry.account, property, text);
+    case kKindProxy: return SetProxyText(entry.proxy, property, text);
+    case kKindStore: Raise(ltc_error::kBadProperty);
+    default: Raise(ltc_error::kNoProperties);
+  }
+}
+
+bool GetStoreIntProperty(const ObjectEntry& entry, int property, int* value) {
+  std::optional<int> result;
+  if (entry.kind == kKindAccount) {
+    const AccountRecord& account = entry.account;
+    if (property == LTC_PROP_PROTOCOL) result = CodeOfValue(kProtocolCodes, account.protocol).value_or(account.protocol);
+    if (property == LTC_PROP_PORT) result = account.port;
+    if (property == kPropNumber2002) result = account.number2002;
+    if (property == kPropNumber2003) result = account.number2003;
+  } else if (entry.kind == kKindProxy) {
+    if (property == LTC_PROP_PORT) result = entry.proxy.port;
+  }
+  if (!result) return false;
+  if (value) *value = *result;
+  return true;
+}
+
+bool GetStoreTextProperty(const ObjectEntry& entry, int property, std::string* text) {
+  const std::string* result = nullptr;
+  if (entry.kind == kKindAccount) {
+    const AccountRecord& account = entry.account;
+    if (property == LTC_PROP_NAME) result = &account.name;
+    if (property == LTC_PROP_SERVER_NAME) result = &account.serverName;
+    if (property == kPropUserName) result = &account.userName;
+    if (property == kPropText2004) result = &account.text2004;
+  } else if (entry.kind == kKindProxy) {
+    if (property == LTC_PROP_NAME) result = &entry.proxy.name;
+    if (property == kPropUserName) result = &entry.proxy.userName;
+  }
+  if (!result) return false;
+  if (text) *text = *result;
+  return true;
+}
+
+int StoreChildCount(int childKind) {
+  const AccountStore& store = AccountStore::Instance();
+  if (childKind == kKindAccount) return store.AccountCount();
+  if (childKind == kKindProxy) return store.ProxyCount();
+  return -1;
+}
+
+int GetStoreRecordOperation(CLibrary& library, int storeId, int selector, int n, int targetId) {
+  if (library.Entry(storeId).kind != kKindStore) return 0;
+  ObjectEntry& target = library.Entry(targetId);
+  AccountStore& store = AccountStore::Instance();
+  if (selector == kSelectAccount) return store.CopyAccount(n, target.account) ? 1 : 0;
+  if (selector == kSelectProxy) return store.CopyProxy(n, target.proxy) ? 1 : 0;
+  return 0;
+}
 
 }  // namespace ltc

@@ -12,5 +12,7 @@ inline constexpr std::size_t kSettingBytes = 256;      // buffer a stored settin
 inline constexpr std::size_t kArchiveCopyBytes = 16384; // archive copies
 inline constexpr std::size_t kGzipChunkBytes = 8192;    // compression chunks
 inline constexpr std::size_t kCipherChunkBytes = 32768; // file encryption chunks
+inline constexpr std::size_t kStoreKeyBytes = 16;       // the account store's cipher key
+inline constexpr std::size_t kStoreLineBytes = 8192;    // longest store-file line read; longer ones are damaged
 
 }  // namespace ltc

@@ -14,5 +14,9 @@ inline constexpr std::size_t kGzipChunkBytes = 8192;    // compression chunks
 inline constexpr std::size_t kCipherChunkBytes = 32768; // file encryption chunks
 inline constexpr std::size_t kStoreKeyBytes = 16;       // the account store's cipher key
 inline constexpr std::size_t kStoreLineBytes = 8192;    // longest store-file line read; longer ones are damaged
+inline constexpr std::size_t kArchiveMaxTasks = 64;          // task count an archive may hold
+inline constexpr std::size_t kArchiveMaxFirstIndex = 512;    // largest task-table value read
+inline constexpr std::size_t kArchiveNameLimit = 16384;      // attachment names are shorter
+inline constexpr std::size_t kProgressStepBytes = 1 << 20;   // bytes between progress reports
 
 }  // namespace ltc

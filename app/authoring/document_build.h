@@ -47,7 +47,8 @@ bool HasAttachments(const std::vector<ItemEntry>& items);
 // with an empty |path|, to the file the user chooses. True when it was saved or the
 // user cancelled the chooser; false when a check refused the input or the save
 // failed, each told to the user once. A |path| whose last component has no "."
-// gets ".cr" or ".cra".
+// gets ".cr" or ".cra". While the library saves, its message hook shows what it
+// reports as error boxes through |ui|; afterwards the hook is reset to the default.
 bool BuildAndSave(const DocumentFields& fields, const std::vector<ItemEntry>& items, const LibraryLink& library,
                   UserInterface& ui, std::string_view path);
 

@@ -30,21 +30,23 @@ const StoreKey& AccountStore::Key() {
 void AccountStore::Load() {
   const FieldCodec codec(Key());
   const StoreRead result = ReadStoreFile(StoreFilePath(), codec, tables_);
-  if (result != StoreRead::kUnreadable) mirrorsFile_ = true;
+  if (result != StoreRead::kUnreadable) mirroredPath_ = StoreFilePath();
 }
+
+bool AccountStore::MirrorsFile() const { return mirroredPath_ && *mirroredPath_ == StoreFilePath(); }
 
 void AccountStore::Discard() {
   tables_ = StoreTables();
-  mirrorsFile_ = false;
+  mirroredPath_.reset();
 }
 
 bool AccountStore::MirrorFile() {
-  if (!mirrorsFile_) Load();
-  return mirrorsFile_;
+  if (!MirrorsFile()) Load();
+  return MirrorsFile();
 }
 
 bool AccountStore::Save() {
-  if (!mirrorsFile_) return false;
+  if (!MirrorsFile()) return false;
   const FieldCodec codec(Key());
   return WriteStoreFile(StoreFilePath(), codec, tables_);
 }

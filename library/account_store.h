@@ -67,8 +67,11 @@ class AccountStore {
   // Writes the tables to the file; false when it was not written.
   bool Save();
 
+  // True when the tables hold every record of the file at StoreFilePath().
+  bool MirrorsFile() const;
+
   StoreTables tables_;
-  bool mirrorsFile_ = false;
+  std::optional<std::string> mirroredPath_;  // the file the tables were last loaded from
   std::optional<StoreKey> key_;
 };
 

@@ -5,14 +5,6 @@
 
 namespace ltc {
 
-// Property numbers of the account and proxy fields that the public header does not name.
-inline constexpr int kPropUserName = 2001;
-inline constexpr int kPropNumber2002 = 2002;
-inline constexpr int kPropNumber2003 = 2003;
-inline constexpr int kPropText2004 = 2004;
-// Property 0 of the account and proxy objects empties the record.
-inline constexpr int kPropResetRecord = 0;
-
 struct AccountRecord {
   std::string name;      // 1011, key of the account table
   std::string userName;  // 2001

@@ -74,7 +74,12 @@ enum {
   LTC_PROP_STORE_DISCARD = 1902,
   LTC_PROP_STORE_ADD = 1014,
   LTC_PROP_STORE_REMOVE = 1015,
-  LTC_PROP_PASSWORD = 1016
+  LTC_PROP_PASSWORD = 1016,
+  LTC_PROP_RESET_RECORD = 0, /* account and proxy objects: empties the record */
+  LTC_PROP_USER_NAME = 2001,
+  LTC_PROP_NUMBER_2002 = 2002,
+  LTC_PROP_NUMBER_2003 = 2003,
+  LTC_PROP_TEXT_2004 = 2004
 };
 
 /* Value codes of the enumerated properties. */
@@ -157,6 +162,83 @@ void SetMessageHook(LTCMessageHook hook, void* context);
    work to stop; it then fails with nothing left behind. A null hook reports nothing. */
 typedef int (*LTCProgressHook)(long long done, long long total, void* context);
 void SetProgressHook(LTCProgressHook hook, void* context);
+
+/* ---- Facts for tools ---------------------------------------------------------
+   What the command-line program shows and checks beyond the 22 operations: the
+   fields of a loaded document that no property reads back, and the records of
+   an archive. Texts are code page 932; a text pointer handed out stays valid
+   until the library's document next changes (a record's name: until the
+   visitor returns). None of these records a last-error text. */
+
+/* As GetIntProperty and GetTextProperty, and also the fields that only the set
+   operations reach: file list 1205, 1206, 1303, 1403; file 1504; browse entry
+   1801 to 1805. Coded fields read back as their value codes. 1 when produced. */
+int ReadIntProperty(LTCHandle handle, int id, int property, int* value);
+int ReadTextProperty(LTCHandle handle, int id, int property, char* buffer, int size);
+
+typedef struct LTCDocumentFacts {
+  const char* description;
+  const char* informationVersion;
+  int hasDate; /* 1 when year, month and day hold the document's date */
+  int year, month, day;
+  int encrypted; /* the document's encryption flag ("encrypt" read as yes) */
+} LTCDocumentFacts;
+/* 1 and |facts| filled when |id| names the document, else 0. */
+int GetDocumentFacts(LTCHandle handle, int id, LTCDocumentFacts* facts);
+
+typedef struct LTCAttachmentFacts {
+  const char* name;
+  const char* displayPath; /* 1601 */
+  const char* sourcePath;  /* 1602 */
+  int time, size;          /* 1603, 1604; as the document says */
+  int carried;             /* 1 when it lies in a loaded archive, at |offset| */
+  long long offset;
+} LTCAttachmentFacts;
+/* The |n|-th attachment of the task |taskId|: 1 and |facts| filled, or 0 when
+   there is no such attachment (attachments have no ids of their own). */
+int GetAttachmentFacts(LTCHandle handle, int taskId, int n, LTCAttachmentFacts* facts);
+
+/* One record of an archive, as its record head says. */
+typedef struct LTCArchiveRecord {
+  const char* name;
+  long long offset;        /* of the record's compressed flag */
+  long long recordSize;    /* from the index */
+  int compressed;          /* the flag bytes as stored */
+  int encrypted;
+  unsigned int plainLength; /* before encryption: the gzip stream's length */
+  unsigned int storedLength;
+  long long restoredLength; /* the length its gzip trailer gives (modulo 2^32); -1
+                               when the data is encrypted or not compressed */
+} LTCArchiveRecord;
+typedef void (*LTCArchiveRecordVisitor)(const LTCArchiveRecord* record, void* context);
+
+enum { LTC_ARCHIVE_NOT_ARCHIVE = -1, LTC_ARCHIVE_DAMAGED = 0, LTC_ARCHIVE_READ = 1 };
+/* Reads the archive at |path| as a load does (header, task table, index, document
+   section, every record head and position check) and hands each record to
+   |visitor| (which may be null), in index order. LTC_ARCHIVE_READ; or
+   LTC_ARCHIVE_NOT_ARCHIVE when the file does not begin with the magic "CRAR";
+   or LTC_ARCHIVE_DAMAGED, having visited nothing. */
+int ReadArchiveRecords(const char* path, LTCArchiveRecordVisitor visitor, void* context);
+
+/* Operation 19 without unpacking: clears the document, reads the archive's index
+   and document, and rebuilds the ids. The attachments are carried ones, readable
+   through GetAttachmentFacts. The encryption code is dropped. 1, or 0 on failure. */
+int LoadArchiveDocument(LTCHandle handle, const char* path);
+
+enum {
+  LTC_RECORD_SOUND = 1,
+  LTC_RECORD_DAMAGED = 0,     /* flags, length, gzip stream or check value wrong */
+  LTC_RECORD_CODE_NEEDED = -1, /* encrypted, and no code given */
+  LTC_RECORD_CODE_WRONG = -2,  /* encrypted, and the code does not open it */
+  LTC_RECORD_UNCHECKED = -3    /* no temporary file could be made to check it in */
+};
+/* Restores the record at |offset| of the archive at |path| completely, with the
+   code of |codeLength| bytes when it is encrypted, into a temporary file that is
+   removed again: gzip stream and check value are verified. */
+int VerifyArchiveRecord(const char* path, long long offset, const char* code, int codeLength);
+
+/* Row |index| of the file-format message table (0 to 43; row 44 for any other). */
+const char* GetFormatMessageText(int index);
 
 #ifdef __cplusplus
 }

@@ -13,7 +13,7 @@ namespace {
 
 // GetStoreRecord selectors.
 constexpr int kSelectAccount = LTC_PROP_ACCOUNT_NAME;  // 1304
-constexpr int kSelectProxy = kPropText2004;            // 2004
+constexpr int kSelectProxy = LTC_PROP_TEXT_2004;            // 2004
 
 [[noreturn]] void Raise(int index) { throw CLTCException(index); }
 
@@ -50,7 +50,7 @@ void RunStoreCommand(CLibrary& library, int property, int value) {
 
 void SetAccountInt(AccountRecord& account, int property, int value) {
   switch (property) {
-    case kPropResetRecord: account.Reset(); return;
+    case LTC_PROP_RESET_RECORD: account.Reset(); return;
     case LTC_PROP_PROTOCOL: {
       const std::optional<int> protocol = ValueOfCode(kProtocolCodes, value);
       if (!protocol) Raise(ltc_error::kBadValue);
@@ -58,15 +58,15 @@ void SetAccountInt(AccountRecord& account, int property, int value) {
       return;
     }
     case LTC_PROP_PORT: account.port = Port(value); return;
-    case kPropNumber2002: account.number2002 = value; return;
-    case kPropNumber2003: account.number2003 = value; return;
+    case LTC_PROP_NUMBER_2002: account.number2002 = value; return;
+    case LTC_PROP_NUMBER_2003: account.number2003 = value; return;
     default: Raise(ltc_error::kAccountSet);
   }
 }
 
 void SetProxyInt(ProxyRecord& proxy, int property, int value) {
   switch (property) {
-    case kPropResetRecord: proxy.Reset(); return;
+    case LTC_PROP_RESET_RECORD: proxy.Reset(); return;
     case LTC_PROP_PORT: proxy.port = Port(value); return;
     default: Raise(ltc_error::kAccountSet);
   }
@@ -75,12 +75,12 @@ void SetProxyInt(ProxyRecord& proxy, int property, int value) {
 void SetAccountText(AccountRecord& account, int property, const char* text) {
   std::string value = RecordText(text, ltc_error::kAccountSet);
   switch (property) {
-    case kPropResetRecord: account.Reset(); return;
+    case LTC_PROP_RESET_RECORD: account.Reset(); return;
     case LTC_PROP_NAME: account.name = std::move(value); return;
     case LTC_PROP_PASSWORD: account.password = std::move(value); return;
     case LTC_PROP_SERVER_NAME: account.serverName = std::move(value); return;
-    case kPropUserName: account.userName = std::move(value); return;
-    case kPropText2004: account.text2004 = std::move(value); return;
+    case LTC_PROP_USER_NAME: account.userName = std::move(value); return;
+    case LTC_PROP_TEXT_2004: account.text2004 = std::move(value); return;
     default: Raise(ltc_error::kAccountSet);
   }
 }
@@ -88,11 +88,11 @@ void SetAccountText(AccountRecord& account, int property, const char* text) {
 void SetProxyText(ProxyRecord& proxy, int property, const char* text) {
   std::string value = RecordText(text, ltc_error::kProxySet);
   switch (property) {
-    case kPropResetRecord: proxy.Reset(); return;
+    case LTC_PROP_RESET_RECORD: proxy.Reset(); return;
     case LTC_PROP_NAME: proxy.name = std::move(value); return;
     case LTC_PROP_PASSWORD: proxy.password = std::move(value); return;
     case LTC_PROP_SERVER_NAME: proxy.serverName = std::move(value); return;
-    case kPropUserName: proxy.userName = std::move(value); return;
+    case LTC_PROP_USER_NAME: proxy.userName = std::move(value); return;
     default: Raise(ltc_error::kProxySet);
   }
 }
@@ -123,8 +123,8 @@ bool GetStoreIntProperty(const ObjectEntry& entry, int property, int* value) {
     const AccountRecord& account = entry.account;
     if (property == LTC_PROP_PROTOCOL) result = CodeOfValue(kProtocolCodes, account.protocol).value_or(account.protocol);
     if (property == LTC_PROP_PORT) result = account.port;
-    if (property == kPropNumber2002) result = account.number2002;
-    if (property == kPropNumber2003) result = account.number2003;
+    if (property == LTC_PROP_NUMBER_2002) result = account.number2002;
+    if (property == LTC_PROP_NUMBER_2003) result = account.number2003;
   } else if (entry.kind == kKindProxy) {
     if (property == LTC_PROP_PORT) result = entry.proxy.port;
   }
@@ -139,11 +139,11 @@ bool GetStoreTextProperty(const ObjectEntry& entry, int property, std::string* t
     const AccountRecord& account = entry.account;
     if (property == LTC_PROP_NAME) result = &account.name;
     if (property == LTC_PROP_SERVER_NAME) result = &account.serverName;
-    if (property == kPropUserName) result = &account.userName;
-    if (property == kPropText2004) result = &account.text2004;
+    if (property == LTC_PROP_USER_NAME) result = &account.userName;
+    if (property == LTC_PROP_TEXT_2004) result = &account.text2004;
   } else if (entry.kind == kKindProxy) {
     if (property == LTC_PROP_NAME) result = &entry.proxy.name;
-    if (property == kPropUserName) result = &entry.proxy.userName;
+    if (property == LTC_PROP_USER_NAME) result = &entry.proxy.userName;
   }
   if (!result) return false;
   if (text) *text = *result;

@@ -1,0 +1,26 @@
+#pragma once
+// Small steps shared by the parts of the Cairn reader.
+#include <string>
+#include <string_view>
+
+#include "xml/cairn_values.h"
+#include "xml/hlxml.h"
+
+namespace ltc {
+
+// A decimal number as the C library's atol reads it: leading white space, a
+// sign, digits up to the first other byte; 0 without digits. Saturates.
+long long DecimalOf(std::string_view text);
+// DecimalOf clamped to the range of int.
+int IntOf(std::string_view text);
+
+// The text of child |name| of |parent|, or an empty text without one.
+std::string ChildTextOr(const HLXMLNode& parent, std::string_view name);
+// The value of attribute |name|, empty without one.
+std::string AttributeOf(const HLXMLNode& element, std::string_view name);
+// 1 when attribute |name| is exactly "yes", else 0.
+int YesFlag(const HLXMLNode& element, std::string_view name);
+// The value named by attribute |name| in |table|, 0 for another text or none.
+int CodedAttribute(const HLXMLNode& element, std::string_view name, std::span<const ValueText> table);
+
+}  // namespace ltc

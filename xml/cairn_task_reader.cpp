@@ -1,0 +1,165 @@
+// The Cairn reader: tasks with their destinations and attachments, sources,
+// file lists and files.
+#include <ctime>
+
+#include "library/model/folder_path.h"
+#include "platform/cp932.h"
+#include "xml/cairn_read_support.h"
+#include "xml/cairn_reader.h"
+
+namespace ltc {
+namespace {
+
+// The display path of every attachment carried by a loaded archive.
+const std::string& CarriedDisplayPath() {
+  static const std::string text = Utf8ToCp932("添付ファイル").value_or(std::string());
+  return text;
+}
+
+// The destination of |task|: 1, or 0 when a required part is missing or wrong.
+int ReadDestination(const HLXMLNode& destination, Task& task) {
+  std::string text;
+  if (GetChildText(destination, "digest", text)) {
+    task.digest = text;
+    task.hasDigest = 1;
+  }
+  if (!GetChildText(destination, "type", text)) return 0;
+  const auto type = ValueOfText(kDestinationTypeTexts, text);
+  if (!type) return 0;
+  task.destinationType = *type;
+  if (*type == 1 && !GetChildText(destination, "filename", task.zipFileName)) return 0;
+  const HLXMLNode folder = FindChild(destination, "folder");
+  if (folder.empty()) return 0;
+  folder.GetText(task.destinationFolder);
+  if (task.destinationFolder.empty()) return 0;
+  const auto trimmed = TrimFolderText(task.destinationFolder);
+  if (!trimmed) return 0;
+  task.folderChain = SplitFolderPath(*trimmed);
+  task.open = YesFlag(folder, "open");
+  return 1;
+}
+
+// The attachments of |task|, each of which must name an entry of the archive
+// that is being loaded: 1, or 0.
+int ReadAttachments(const HLXMLNode& attachList, Task& task, CUAData& document) {
+  for (HLXMLNode attach = FindChild(attachList, "attach"); !attach.empty();
+       attach = FindNextSibling(attach, "attach")) {
+    std::string name;
+    if (!GetChildText(attach, "name", name)) return 0;
+    const auto entry = document.archiveEntryByName.find(name);
+    if (entry == document.archiveEntryByName.end() || entry->second >= document.archiveEntries.size()) return 0;
+    auto* attachment = document.Make<Attachment>();
+    attachment->name = name;
+    attachment->displayPath = CarriedDisplayPath();
+    attachment->carried = 1;
+    attachment->entry = document.archiveEntries[entry->second];
+    std::string size, time;
+    if (!GetChildText(attach, "size", size) || !GetChildText(attach, "time", time)) return 0;
+    attachment->size = IntOf(size);
+    attachment->time = IntOf(time);
+    task.attachments.push_back(attachment);
+  }
+  return 1;
+}
+
+// A file's time: seconds since 1970 UTC, kept as local calendar time. A count
+// that is negative or has no local time leaves the file without one.
+void ReadFileTime(const std::string& text, File& file) {
+  const long long seconds = DecimalOf(text);
+  if (seconds < 0) return;
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return;
+  file.hasTime = 1;
+  file.year = local.tm_year + 1900;
+  file.month = local.tm_mon + 1;
+  file.day = local.tm_mday;
+  file.hour = local.tm_hour;
+  file.minute = local.tm_min;
+  file.second = local.tm_sec;
+}
+
+}  // namespace
+
+int ReadTask(const HLXMLNode& element, CUAData& document) {
+  auto* task = document.Make<Task>();
+  GetChildText(element, "name", task->name);
+  const HLXMLNode destination = FindChild(element, "destination");
+  if (destination.empty() || !ReadDestination(destination, *task)) return 0;
+  task->synchronize = YesFlag(element, "synchronize");
+  task->updateRule = CodedAttribute(element, "update", kUpdateRuleTexts);
+  if (const HLXMLNode attachList = FindChild(element, "attachlist"); !attachList.empty())
+    if (!ReadAttachments(attachList, *task, document)) return 0;
+  const HLXMLNode sourceList = FindChild(element, "sourcelist");
+  if (sourceList.empty()) return 0;
+  HLXMLNode source = FindChild(sourceList, "source");
+  if (source.empty()) return 0;
+  for (; !source.empty(); source = FindNextSibling(source, "source"))
+    if (!ReadSource(source, *task, document)) return 0;
+  document.tasks.push_back(task);
+  return 1;
+}
+
+int ReadSource(const HLXMLNode& element, Task& task, CUAData& document) {
+  auto* source = document.Make<Source>();
+  GetChildText(element, "name", source->name);
+  std::string text;
+  if (!GetChildText(element, "protocol", text)) return 0;
+  const auto protocol = ValueOfText(kProtocolTexts, text);
+  if (!protocol) return 0;
+  source->protocol = *protocol;
+  if (*protocol != kProtocolAttachment) {
+    const HLXMLNode server = FindChild(element, "server");
+    if (server.empty() || !GetChildText(server, "name", source->serverName)) return 0;
+    if (const HLXMLNode account = FindChild(element, "account"); !account.empty()) {
+      account.GetText(source->accountName);
+      source->inputMail = YesFlag(account, "inputmail");
+    }
+  }
+  HLXMLNode fileList = FindChild(element, "filelist");
+  if (fileList.empty()) return 0;
+  for (; !fileList.empty(); fileList = FindNextSibling(fileList, "filelist"))
+    if (!ReadFileList(fileList, *source, document)) return 0;
+  task.sources.push_back(source);
+  return 1;
+}
+
+int ReadFileList(const HLXMLNode& element, Source& source, CUAData& document) {
+  auto* list = document.Make<FileList>();
+  list->method = CodedAttribute(element, "method", kMethodTexts);
+  list->transferMode = CodedAttribute(element, "mode", kTransferModeTexts);
+  list->remoteFolder = AttributeOf(element, "remotefolder");
+  list->hasRemoteFolder = list->remoteFolder.empty() ? 0 : 1;
+  if (const std::string local = AttributeOf(element, "localfolder"); !local.empty()) {
+    const auto trimmed = TrimFolderText(local);
+    if (!trimmed) return 0;
+    list->localFolder = SplitFolderPath(*trimmed);
+  }
+  GetChildText(element, "name", list->name);
+  list->synchronize = YesFlag(element, "synchronize");
+  list->updateRule = CodedAttribute(element, "update", kUpdateRuleTexts);
+  for (HLXMLNode file = FindChild(element, "file"); !file.empty(); file = FindNextSibling(file, "file"))
+    ReadFile(file, *list, document);
+  source.fileLists.push_back(list);
+  return 1;
+}
+
+int ReadFile(const HLXMLNode& element, FileList& fileList, CUAData& document) {
+  auto* file = document.Make<File>();
+  if (!GetChildText(element, "remote", file->remoteName)) element.GetText(file->remoteName);
+  std::string text;
+  if (GetChildText(element, "time", text)) ReadFileTime(text, *file);
+  file->name = AttributeOf(element, "name");
+  if (const std::string mode = AttributeOf(element, "mode"); !mode.empty())
+    file->transferMode = ValueOfText(kTransferModeTexts, mode).value_or(0);
+  file->browseId = AttributeOf(element, "browseid");
+  document.browseIds[file->browseId] = file;
+  file->synchronize = YesFlag(element, "synchronize");
+  file->updateRule = CodedAttribute(element, "update", kUpdateRuleTexts);
+  file->uncompressKind = CodedAttribute(element, "uncompress", kUncompressTexts);
+  fileList.files.push_back(file);
+  return 1;
+}
+
+}  // namespace ltc
+

@@ -1,0 +1,159 @@
+// Opening a file into a DOM document, validated against the schemas of its kind.
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "library/model/exceptions.h"
+#include "platform/folders.h"
+#include "platform/limits.h"
+#include "platform/temp_file.h"
+#include "xml/document_kinds.h"
+#include "xml/dom_document.h"
+#include "xml/dom_text.h"
+
+namespace ltc {
+namespace {
+
+[[noreturn]] void Raise(int row) { throw CUAException(row); }
+
+void IgnoreError(void*, const char*, ...) {}
+void IgnoreStructuredError(void*, xmlErrorPtr) {}
+
+// libxml2 reports parse and validation errors on this thread's error channels;
+// the wrapper reports them as its own refusals instead. Restores the channels.
+class QuietErrors {
+ public:
+  QuietErrors()
+      : generic_(xmlGenericError),
+        genericContext_(xmlGenericErrorContext),
+        structured_(xmlStructuredError),
+        structuredContext_(xmlStructuredErrorContext) {
+    xmlSetGenericErrorFunc(nullptr, IgnoreError);
+    xmlSetStructuredErrorFunc(nullptr, IgnoreStructuredError);
+  }
+  ~QuietErrors() {
+    xmlSetGenericErrorFunc(genericContext_, generic_);
+    xmlSetStructuredErrorFunc(structuredContext_, structured_);
+  }
+  QuietErrors(const QuietErrors&) = delete;
+  QuietErrors& operator=(const QuietErrors&) = delete;
+
+ private:
+  xmlGenericErrorFunc generic_;
+  void* genericContext_;
+  xmlStructuredErrorFunc structured_;
+  void* structuredContext_;
+};
+
+struct SchemaParserFree {
+  void operator()(xmlSchemaParserCtxtPtr p) const noexcept { xmlSchemaFreeParserCtxt(p); }
+};
+struct SchemaFree {
+  void operator()(xmlSchemaPtr p) const noexcept { xmlSchemaFree(p); }
+};
+struct ValidatorFree {
+  void operator()(xmlSchemaValidCtxtPtr p) const noexcept { xmlSchemaFreeValidCtxt(p); }
+};
+struct ParserFree {
+  void operator()(xmlParserCtxtPtr p) const noexcept { xmlFreeParserCtxt(p); }
+};
+using Schema = std::unique_ptr<xmlSchema, SchemaFree>;
+
+struct NamedSchema {
+  const char* nameSpace;
+  Schema schema;
+};
+
+// The schema file |fileName| of the program's data folder, compiled; raises
+// row 5 when it is missing or not a valid schema.
+Schema CompileSchema(const char* fileName) {
+  const std::string path = ProgramDataFolder() + "/" + fileName;
+  std::unique_ptr<xmlSchemaParserCtxt, SchemaParserFree> parser(xmlSchemaNewParserCtxt(path.c_str()));
+  if (!parser) Raise(ua_error::kBadSchema);
+  Schema schema(xmlSchemaParse(parser.get()));
+  if (!schema) Raise(ua_error::kBadSchema);
+  return schema;
+}
+
+int ReadFromFile(void* context, char* buffer, int length) {
+  auto* in = static_cast<std::FILE*>(context);
+  const std::size_t n = std::fread(buffer, 1, static_cast<std::size_t>(length), in);
+  return n == 0 && std::ferror(in) ? -1 : static_cast<int>(n);
+}
+
+// A Cairn document has no document type declaration. Stopping at one keeps
+// entity declarations (external files, nested expansions) out of the parse.
+void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+  ctxt->wellFormed = 0;
+  xmlStopParser(ctxt);
+}
+
+// The file at |path| parsed without network access, entity substitution, DTD
+// loading or lifted parser limits; null when it cannot be read or is not well-formed.
+xmlDocPtr ParseFile(const std::string& path) {
+  const UniqueFile in(std::fopen(path.c_str(), "rb"));
+  if (!in) return nullptr;
+  std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
+  if (!ctxt || !ctxt->sax) return nullptr;
+  ctxt->sax->internalSubset = RefuseDocumentType;
+  constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  xmlDocPtr doc = xmlCtxtReadIO(ctxt.get(), ReadFromFile, nullptr, in.get(), path.c_str(), nullptr, kOptions);
+  if (doc && !ctxt->wellFormed) {
+    xmlFreeDoc(doc);
+    return nullptr;
+  }
+  return doc;
+}
+
+// The schema for the namespace of the document's root element, or null.
+xmlSchemaPtr SchemaFor(xmlDocPtr doc, const std::vector<NamedSchema>& schemas) {
+  const xmlNodePtr root = xmlDocGetRootElement(doc);
+  if (!root || !root->ns || !root->ns->href) return nullptr;
+  const std::string_view href(reinterpret_cast<const char*>(root->ns->href));
+  for (const NamedSchema& s : schemas)
+    if (href == s.nameSpace) return s.schema.get();
+  return nullptr;
+}
+
+bool Validates(xmlDocPtr doc, xmlSchemaPtr schema) {
+  std::unique_ptr<xmlSchemaValidCtxt, ValidatorFree> validator(xmlSchemaNewValidCtxt(schema));
+  return validator && xmlSchemaValidateDoc(validator.get(), doc) == 0;
+}
+
+}  // namespace
+
+void HLXML::SetPath(std::string_view fileSystemPath) {
+  const std::string path(fileSystemPath);
+  if (xmlCheckUTF8(reinterpret_cast<const xmlChar*>(path.c_str())) == 0 ||
+      path.size() != std::char_traits<char>::length(path.c_str()) || Utf16Units(path) > kMaxDomTextUnits)
+    Raise(ua_error::kBadCairn);
+  path_ = path;
+}
+
+int HLXML::Open(HLXMLDoc& document, HLXMLNode& documentNode, int kind) {
+  InitDom();
+  const QuietErrors quiet;
+  const DocumentKind* entry = FindDocumentKind(kind);
+  if (!entry) Raise(ua_error::kBadCairn);
+
+  std::vector<NamedSchema> schemas;
+  for (const SchemaFile& file : entry->schemas) schemas.push_back({file.nameSpace, CompileSchema(file.fileName)});
+
+  const auto owner = std::make_shared<DomDocument>(nullptr);
+  owner->doc = ParseFile(path_);
+  if (!owner->doc) Raise(ua_error::kBadCairn);
+  // Every element of the document must lie in a namespace of the kind and keep its schema.
+  const xmlSchemaPtr schema = SchemaFor(owner->doc, schemas);
+  if (!schema || !Validates(owner->doc, schema)) Raise(ua_error::kBadCairn);
+
+  std::fputs("XML document loaded successfully\n", stderr);
+  document = HLXMLDoc(owner);
+  documentNode = HLXMLNode(owner, Dom(owner->doc));
+  return 1;
+}
+
+}  // namespace ltc

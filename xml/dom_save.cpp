@@ -1,0 +1,71 @@
+// Saving a DOM document as Shift-JIS (code page 932) text.
+#include <libxml/xmlsave.h>
+
+#include <cstring>
+
+#include "platform/temp_file.h"
+#include "xml/dom_document.h"
+
+namespace ltc {
+namespace {
+
+int WriteToFile(void* context, const char* buffer, int length) {
+  auto* out = static_cast<std::FILE*>(context);
+  const auto size = static_cast<std::size_t>(length);
+  return std::fwrite(buffer, 1, size, out) == size ? length : -1;
+}
+
+// Escapes element text: &, < and > become entity references. Carriage returns
+// stay as they are, so a line end CR LF is read back as the line feed that the
+// reader of comments turns into CR LF again (libxml2's own escape would keep
+// the CR as &#13; and add one CR per save and load).
+int EscapeText(unsigned char* out, int* outLength, const xmlChar* in, int* inLength) {
+  unsigned char* o = out;
+  unsigned char* const outEnd = out + *outLength;
+  const xmlChar* i = in;
+  const xmlChar* const inEnd = in + *inLength;
+  while (i < inEnd && o < outEnd) {
+    const char* entity = *i == '&' ? "&amp;" : *i == '<' ? "&lt;" : *i == '>' ? "&gt;" : nullptr;
+    if (entity) {
+      const std::size_t n = std::strlen(entity);
+      if (static_cast<std::size_t>(outEnd - o) < n) break;
+      std::memcpy(o, entity, n);
+      o += n;
+    } else {
+      *o++ = *i;
+    }
+    ++i;
+  }
+  *outLength = static_cast<int>(o - out);
+  *inLength = static_cast<int>(i - in);
+  return 0;
+}
+
+struct SaveCloser {
+  void operator()(xmlSaveCtxtPtr ctxt) const noexcept { xmlSaveClose(ctxt); }
+};
+
+}  // namespace
+
+int HLXMLDoc::Save(std::FILE* out) const {
+  if (empty() || !out) return 0;
+  InitDom();
+  // The document holds its declaration as a processing instruction (Create),
+  // so the serialiser writes none of its own.
+  std::unique_ptr<xmlSaveCtxt, SaveCloser> ctxt(
+      xmlSaveToIO(WriteToFile, nullptr, out, kCairnEncoding, XML_SAVE_NO_DECL));
+  if (!ctxt) return 0;
+  if (xmlSaveSetEscape(ctxt.get(), EscapeText) != 0) return 0;
+  const bool written = xmlSaveDoc(ctxt.get(), document()->doc) >= 0;
+  const bool closed = xmlSaveClose(ctxt.release()) >= 0;
+  return written && closed && std::fflush(out) == 0 && !std::ferror(out) ? 1 : 0;
+}
+
+int HLXMLDoc::Save(const std::string& fileSystemPath) const {
+  if (empty()) return 0;
+  auto file = ReplacingFile::Open(fileSystemPath);
+  if (!file || !Save(file->file())) return 0;
+  return file->Commit() ? 1 : 0;
+}
+
+}  // namespace ltc

@@ -236,7 +236,7 @@ TEST_F(ItemListTest, EditTable) {
       {"unparsable text, then Cancel: unchanged", {Ok("c.zip", "no url"), Cancel}, false,
        {opened, "M エラー stop: URLの形式が正しくありません。正しいURLを指定してください。", "D c.zip | no url"},
        {"a.zip", "http://h/a.zip"}, kServiceHttp},
-      {"no intake tests: a secure URL and a missing file are taken", {Ok("s", "https://h/s")}, true, {opened},
+      {"no intake tests: a secure URL is taken", {Ok("s", "https://h/s")}, true, {opened},
        {"s", "https://h/s"}, kServiceHttps},
       {"a duplicate of the other entry is taken", {Ok("x", "http://h/b.zip")}, true, {opened},
        {"x", "http://h/b.zip"}, kServiceHttp},

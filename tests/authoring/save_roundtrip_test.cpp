@@ -127,9 +127,13 @@ TEST_F(SaveRoundTripTest, EncryptedArchiveLoadsBackUnderItsCode) {
   const std::string path = out / "doc.cra";
   ASSERT_TRUE(Build(path));
   EXPECT_TRUE(ui.log.empty());
-  const auto packed = ReadFileBytes(path);
-  ASSERT_TRUE(packed);
-  EXPECT_EQ(packed->find(bytes.substr(0, 64)), std::string::npos);
+  // Without the code the file does not come back.
+  const std::string withoutCode = out / "without-code";
+  ASSERT_EQ(::mkdir(withoutCode.c_str(), 0700), 0);
+  const LTCHandle other = ops.CreateLibrary();
+  ops.LoadArchive(other, Sjis(path).c_str(), Sjis(withoutCode).c_str());
+  ops.DestroyLibrary(other);
+  EXPECT_NE(ReadFileBytes(withoutCode + "/a.bin"), bytes);
 
   const std::string unpacked = out / "unpacked";
   ASSERT_EQ(::mkdir(unpacked.c_str(), 0700), 0);

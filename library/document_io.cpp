@@ -1,5 +1,9 @@
 #include "library/document_io.h"
 
+#include <array>
+
+#include "archive/archive_reader.h"
+#include "archive/archive_writer.h"
 #include "library/model/exceptions.h"
 #include "platform/file_paths.h"
 #include "xml/cairn_reader.h"
@@ -26,7 +30,11 @@ int SavePlainDocument(const CUAData& document, const char* path) {
 int SaveDocumentOperation(CLibrary& library, int id, const char* path, int saveKind) {
   if (library.Entry(id).kind != kKindDocument) throw CLTCException(ltc_error::kBadSaveKind);
   if (saveKind == 1) return SavePlainDocument(library.document, path);
-  return 0;  // the archive is not wired yet
+  // Every other kind saves an archive.
+  CUAData& document = library.document;
+  document.attachmentTotal = 0;
+  for (const Task* task : document.tasks) document.attachmentTotal += static_cast<int>(task->attachments.size());
+  return SaveArchive(path, document, library.encryption, library.code.data(), library.codeLength);
 }
 
 int LoadDocumentOperation(CLibrary& library, const char* path) {
@@ -38,10 +46,15 @@ int LoadDocumentOperation(CLibrary& library, const char* path) {
 }
 
 int LoadArchiveOperation(CLibrary& library, const char* path, const char* folder) {
-  (void)library;
-  (void)path;
-  (void)folder;
-  return 0;
+  // The code set before the load is the key of its attachments; the clearing
+  // before the document is read drops it.
+  library.ClearDocument(true);
+  const std::array<char, kCodeBytes> code = library.code;
+  const int codeLength = library.codeLength;
+  const int result = LoadArchive(path, folder, library.document, code.data(), codeLength,
+                                 [&library] { library.ClearDocument(); });
+  if (result) library.RebuildIds();
+  return result;
 }
 
 }  // namespace ltc

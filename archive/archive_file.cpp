@@ -1,0 +1,96 @@
+#include "archive/archive_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ltc {
+namespace {
+
+void PutLe32(std::uint8_t* b, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::uint32_t GetLe32(const std::uint8_t* b) {
+  return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
+}
+
+}  // namespace
+
+bool ArchiveOutput::Write(const std::uint8_t* data, std::size_t size) {
+  if (size > 0 && std::fwrite(data, 1, size, file_) != size) return false;
+  position_ += size;
+  return true;
+}
+
+bool ArchiveOutput::U32(std::uint32_t value) {
+  std::uint8_t b[4];
+  PutLe32(b, value);
+  return Write(b, 4);
+}
+
+bool ArchiveOutput::Check() {
+  check_ += static_cast<std::uint32_t>(position_);
+  return U32(check_);
+}
+
+bool ArchiveOutput::Patch(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+  if (offset + size > position_) return false;
+  return fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0 && std::fwrite(data, 1, size, file_) == size &&
+         fseeko(file_, static_cast<off_t>(position_), SEEK_SET) == 0;
+}
+
+bool ArchiveOutput::PatchU32(std::uint64_t offset, std::uint32_t value) {
+  std::uint8_t b[4];
+  PutLe32(b, value);
+  return Patch(offset, b, 4);
+}
+
+std::optional<ArchiveInput> ArchiveInput::Open(const std::string& fileSystemPath) {
+  const int fd = open(fileSystemPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::FILE* f = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
+  if (!f) {
+    close(fd);
+    return std::nullopt;
+  }
+  return ArchiveInput(UniqueFile(f), static_cast<std::uint64_t>(st.st_size));
+}
+
+bool ArchiveInput::Read(void* data, std::size_t size) {
+  if (size > remaining() || std::fread(data, 1, size, file_.get()) != size) return false;
+  position_ += size;
+  return true;
+}
+
+bool ArchiveInput::U32(std::uint32_t& value) {
+  std::uint8_t b[4];
+  if (!Read(b, 4)) return false;
+  value = GetLe32(b);
+  return true;
+}
+
+bool ArchiveInput::Text(std::string& text, std::size_t size) {
+  if (size > remaining()) return false;
+  text.resize(size);
+  return Read(text.data(), size);
+}
+
+bool ArchiveInput::Skip(std::uint64_t size) { return size <= remaining() && Seek(position_ + size); }
+
+bool ArchiveInput::Seek(std::uint64_t offset) {
+  if (offset > size_ || fseeko(file_.get(), static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+  position_ = offset;
+  return true;
+}
+
+bool ArchiveInput::Check() {
+  const std::uint32_t expected = check_ + static_cast<std::uint32_t>(position_);
+  std::uint32_t stored;
+  if (!U32(stored) || stored != expected) return false;
+  check_ = expected;
+  return true;
+}
+
+}  // namespace ltc

@@ -1,0 +1,77 @@
+#pragma once
+// The archive's byte level: little-endian words, and the running position check
+// that stands between the sections. A check adds the offset at which it stands
+// to the running value, modulo 2^32, and stores the sum.
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "archive/byte_sink.h"
+#include "platform/temp_file.h"
+
+namespace ltc {
+
+inline constexpr std::uint8_t kArchiveMagic[4] = {'C', 'R', 'A', 'R'};
+inline constexpr std::uint32_t kArchiveVersion = 1;
+// Record bytes from the compressed flag to the data: flag, plain length, flag, S, check.
+inline constexpr std::uint32_t kRecordHeaderBytes = 14;
+
+// Writes an archive front to back; counts its own position. Every write
+// reports failure; patching seeks back and returns to the end.
+class ArchiveOutput : public ByteSink {
+ public:
+  explicit ArchiveOutput(std::FILE* file) : file_(file) {}
+
+  bool Write(const std::uint8_t* data, std::size_t size) override;
+  bool U8(std::uint8_t value) { return Write(&value, 1); }
+  bool U32(std::uint32_t value);
+  bool Bytes(const std::string& bytes) {
+    return Write(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  }
+  // Starts the running check at |seed| (no bytes written).
+  void Seed(std::uint32_t seed) { check_ = seed; }
+  bool Check();
+  // Overwrites bytes already written at |offset|, then goes back to the end.
+  bool Patch(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
+  bool PatchU32(std::uint64_t offset, std::uint32_t value);
+
+  std::uint64_t position() const { return position_; }
+
+ private:
+  std::FILE* file_;
+  std::uint64_t position_ = 0;
+  std::uint32_t check_ = 0;
+};
+
+// Reads an archive with the size of the file known, so that no count or length
+// is believed beyond what the file can hold.
+class ArchiveInput {
+ public:
+  // Nothing when |fileSystemPath| cannot be opened or is not a regular file.
+  static std::optional<ArchiveInput> Open(const std::string& fileSystemPath);
+
+  bool Read(void* data, std::size_t size);
+  bool U8(std::uint8_t& value) { return Read(&value, 1); }
+  bool U32(std::uint32_t& value);
+  bool Text(std::string& text, std::size_t size);
+  bool Skip(std::uint64_t size);
+  bool Seek(std::uint64_t offset);
+  void Seed(std::uint32_t seed) { check_ = seed; }
+  // Reads a position check and compares it with the running value.
+  bool Check();
+
+  std::uint64_t position() const { return position_; }
+  std::uint64_t size() const { return size_; }
+  std::uint64_t remaining() const { return position_ <= size_ ? size_ - position_ : 0; }
+  std::FILE* file() const { return file_.get(); }
+
+ private:
+  ArchiveInput(UniqueFile file, std::uint64_t size) : file_(std::move(file)), size_(size) {}
+  UniqueFile file_;
+  std::uint64_t size_;
+  std::uint64_t position_ = 0;
+  std::uint32_t check_ = 0;
+};
+
+}  // namespace ltc

@@ -1,0 +1,237 @@
+#include "archive/archive_writer.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "archive/archive_file.h"
+#include "archive/blowfish.h"
+#include "archive/cipher_stream.h"
+#include "archive/document_section.h"
+#include "archive/entry_name.h"
+#include "archive/gzip_stream.h"
+#include "archive/progress_meter.h"
+#include "archive/stream_pump.h"
+#include "library/model/exceptions.h"
+#include "platform/file_paths.h"
+#include "platform/limits.h"
+#include "platform/notify.h"
+#include "platform/temp_file.h"
+
+namespace ltc {
+namespace {
+
+constexpr std::uint64_t kMax32 = 0xFFFFFFFFu;
+
+// One attachment as it will be written.
+struct Planned {
+  Attachment* attachment;
+  std::string sourcePath;  // file-system path of a new attachment's file
+  std::uint64_t bytes;     // what the progress counts for it
+};
+
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::string& fileSystemPath) {
+  struct stat st {};
+  if (fileSystemPath.empty() || stat(fileSystemPath.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{st.st_dev, st.st_ino};
+}
+
+// The seed of the position check: a pseudo-random number from 0 to 32,767, from the time.
+std::uint32_t DrawSeed() {
+  std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(std::time(nullptr)));
+  return static_cast<std::uint32_t>(generator() % 32768);
+}
+
+// Checks every attachment before anything is written: a name that can be
+// unpacked again, a readable source file or a source archive to copy from.
+bool PlanAttachments(CUAData& document, std::vector<Planned>& planned, std::uint64_t& total) {
+  total = 0;
+  std::size_t running = 0;
+  for (Task* task : document.tasks) {
+    if (running > kArchiveMaxFirstIndex) return false;  // a reader would refuse the task table
+    running += task->attachments.size();
+    for (Attachment* a : task->attachments) {
+      if (!IsSafeEntryName(a->name) || a->name.size() >= kArchiveNameLimit) return false;
+      Planned p{a, {}, 0};
+      if (a->carried) {
+        if (document.sourceArchivePath.empty()) return false;
+        p.bytes = static_cast<std::uint64_t>(a->entry.recordSize);
+      } else {
+        const auto path = ToFileSystemPath(a->sourcePath);
+        struct stat st {};
+        if (a->sourcePath.empty() || !path || stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        p.sourcePath = *path;
+        p.bytes = static_cast<std::uint64_t>(st.st_size);
+      }
+      total += p.bytes;
+      planned.push_back(std::move(p));
+    }
+  }
+  return true;
+}
+
+// A new attachment: the compressed flag, the lengths (patched once known), and
+// the gzip stream of the file, encrypted when |cipher| is given, straight into the archive.
+bool WriteNewRecord(ArchiveOutput& out, const Planned& p, const CBlowfish* cipher, ProgressMeter& meter,
+                    std::uint64_t& stored) {
+  const UniqueFile source(std::fopen(p.sourcePath.c_str(), "rb"));
+  if (!source || !out.U8(1)) return false;
+  const std::uint64_t plainAt = out.position();
+  if (!out.U32(0) || !out.U8(cipher ? 1 : 0)) return false;
+  const std::uint64_t storedAt = out.position();
+  if (!out.U32(0) || !out.Check()) return false;
+
+  const std::uint64_t dataStart = out.position();
+  std::optional<EncryptingSink> encrypting;
+  if (cipher) encrypting.emplace(*cipher, out);
+  GzipEncoder gzip(encrypting ? static_cast<ByteSink&>(*encrypting) : out);
+  if (!gzip.ok() || !PumpFile(source.get(), gzip, kGzipChunkBytes, &meter) || !gzip.Finish()) return false;
+  if (encrypting && !encrypting->Finish()) return false;
+
+  stored = out.position() - dataStart;
+  const std::uint64_t plain = gzip.streamBytes();
+  if (plain > kMax32 || stored > kMax32) return false;
+  return out.PatchU32(plainAt, static_cast<std::uint32_t>(plain)) &&
+         out.PatchU32(storedAt, static_cast<std::uint32_t>(stored));
+}
+
+// A carried attachment: its record copied from the source archive under a new position check.
+bool CopyCarriedRecord(ArchiveOutput& out, ArchiveInput& source, const Attachment& a, ProgressMeter& meter,
+                       std::uint64_t& stored) {
+  std::uint8_t compressed, encrypted;
+  std::uint32_t plain, length;
+  if (a.entry.offset < 0 || !source.Seek(static_cast<std::uint64_t>(a.entry.offset)) || !source.U8(compressed) ||
+      !source.U32(plain) || !source.U8(encrypted) || !source.U32(length) || !source.Skip(4))
+    return false;
+  if (compressed > 1 || encrypted > 1 || length > source.remaining()) return false;
+  if (!out.U8(compressed) || !out.U32(plain) || !out.U8(encrypted) || !out.U32(length) || !out.Check()) return false;
+  stored = length;
+  return PumpArchive(source, length, out, &meter);
+}
+
+bool CopyDocument(ArchiveOutput& out, const TempFile& xml) {
+  const UniqueFile in(std::fopen(xml.path().c_str(), "rb"));
+  struct stat st {};
+  if (!in || fstat(fileno(in.get()), &st) != 0 || static_cast<std::uint64_t>(st.st_size) > kMax32) return false;
+  const std::uint64_t start = out.position() + 4;
+  return out.U32(static_cast<std::uint32_t>(st.st_size)) && PumpFile(in.get(), out, kArchiveCopyBytes, nullptr) &&
+         out.position() - start == static_cast<std::uint64_t>(st.st_size);
+}
+
+int Cancelled() {
+  ShowMessage(CUAException::MessageFor(ua_error::kUserCancelled));
+  return 0;
+}
+
+}  // namespace
+
+int SaveArchive(const char* path, CUAData& document, int encrypt, const char* code, int codeLength) {
+  document.archive = 1;
+  document.encryption = encrypt;
+  if (!document.localLocation) return 0;
+  if (encrypt && (!code || codeLength < 1 || codeLength > static_cast<int>(kCodeBytes))) return 0;
+  const auto target = ToFileSystemPath(path ? path : "");
+  if (!target || target->empty()) return 0;
+
+  std::vector<Planned> planned;
+  std::uint64_t total = 0;
+  if (!PlanAttachments(document, planned, total)) return 0;
+
+  // The document section first, into a temporary file.
+  std::optional<TempFile> xml = TempFile::Create();
+  if (!xml) return 0;
+  try {
+    WriteDocumentSection(document, xml->path());
+  } catch (const CUAException& e) {
+    ShowMessage(e.Message());
+    return 0;
+  }
+  if (document.tasks.empty() || document.tasks.size() > kArchiveMaxTasks) return 0;
+
+  std::optional<CBlowfish> cipher;
+  if (encrypt) {
+    cipher.emplace();
+    cipher->SetKey(code, codeLength);
+  }
+  const std::optional<FileIdentity> sourceIdentity =
+      IdentityOf(ToFileSystemPath(document.sourceArchivePath).value_or(std::string()));
+  const bool replacesSource = sourceIdentity && IdentityOf(*target) == sourceIdentity;
+
+  std::optional<ReplacingFile> file = ReplacingFile::Open(*target);
+  if (!file) return 0;
+  ArchiveOutput out(file->file());
+  ProgressMeter meter(total);
+  if (!meter.Start()) return Cancelled();
+
+  // Header, task table, and the attachment index as placeholders.
+  const std::uint32_t seed = DrawSeed();
+  out.Seed(seed);
+  bool ok = out.Write(kArchiveMagic, sizeof kArchiveMagic) && out.U32(kArchiveVersion) && out.U32(0) &&
+            out.U32(seed) && out.Check() && out.U32(static_cast<std::uint32_t>(document.tasks.size()));
+  std::uint32_t running = 0;
+  for (const Task* task : document.tasks) {
+    ok = ok && out.U32(running);
+    running += static_cast<std::uint32_t>(task->attachments.size());
+  }
+  ok = ok && out.U32(running);
+  const std::uint64_t indexAt = out.position();
+  for (std::size_t k = 0; ok && k < planned.size(); ++k) ok = out.U32(0) && out.U32(0);
+  ok = ok && out.Check() && CopyDocument(out, *xml);
+  xml.reset();
+  if (!ok) return 0;
+
+  // The records, in task order and each task's list order.
+  std::optional<ArchiveInput> sourceArchive;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> index;  // offset, record size
+  for (const Planned& p : planned) {
+    const Attachment& a = *p.attachment;
+    if (!out.Check() || !out.U32(static_cast<std::uint32_t>(a.name.size())) || !out.Bytes(a.name)) return 0;
+    const std::uint64_t offset = out.position();
+    std::uint64_t stored = 0;
+    if (a.carried) {
+      if (!sourceArchive) sourceArchive = ArchiveInput::Open(*ToFileSystemPath(document.sourceArchivePath));
+      ok = sourceArchive && CopyCarriedRecord(out, *sourceArchive, a, meter, stored);
+    } else {
+      ok = WriteNewRecord(out, p, cipher ? &*cipher : nullptr, meter, stored);
+    }
+    if (!ok) return meter.cancelled() ? Cancelled() : 0;
+    index.emplace_back(offset, kRecordHeaderBytes + stored);
+  }
+  sourceArchive.reset();
+
+  // The closing check, then the index, written last by seeking back.
+  if (!out.Check() || out.position() > kMax32) return 0;
+  std::vector<std::uint8_t> words;
+  for (const auto& [offset, size] : index)
+    for (const std::uint64_t v : {offset, size})
+      for (int i = 0; i < 4; ++i) words.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  if (!words.empty() && !out.Patch(indexAt, words.data(), words.size())) return 0;
+  if (!meter.Finish()) return Cancelled();
+  if (!file->Commit()) return 0;
+
+  // Saved over its own source archive: the carried attachments now lie where this save put them.
+  if (replacesSource) {
+    for (std::size_t k = 0; k < planned.size(); ++k) {
+      Attachment& a = *planned[k].attachment;
+      if (!a.carried) continue;
+      a.entry.offset = static_cast<std::int64_t>(index[k].first);
+      a.entry.recordSize = static_cast<std::int64_t>(index[k].second);
+      const auto it = document.archiveEntryByName.find(a.name);
+      if (it != document.archiveEntryByName.end() && it->second < document.archiveEntries.size())
+        document.archiveEntries[it->second] = a.entry;
+    }
+  }
+  return 1;
+}
+
+}  // namespace ltc

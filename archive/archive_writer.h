@@ -1,0 +1,16 @@
+#pragma once
+// Saving a document as a Cairn archive (.cra).
+#include "library/model/uadata.h"
+
+namespace ltc {
+
+// Writes |document| with its attachments into the archive |path| (CP932): new
+// attachments gzip-compressed and, with |encrypt| and a code of 1 to 16 bytes,
+// Blowfish-encrypted under it; carried ones copied from the document's source
+// archive. Sets the document's archive and encryption flags.
+//
+// 1 on success. 0 on any failure, with the file at |path| as it was and no
+// temporary file left; a writer error and a cancelled save show their message.
+int SaveArchive(const char* path, CUAData& document, int encrypt, const char* code, int codeLength);
+
+}  // namespace ltc

@@ -1,0 +1,20 @@
+#include "archive/entry_name.h"
+
+#include "library/model/folder_path.h"
+
+namespace ltc {
+
+bool IsSafeEntryName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (IsCp932LeadByte(c) && i + 1 < name.size()) {
+      ++i;  // the trail byte belongs to the character
+      continue;
+    }
+    if (c == '\0' || c == '/' || c == '\\' || c == ':') return false;
+  }
+  return true;
+}
+
+}  // namespace ltc

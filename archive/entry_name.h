@@ -1,0 +1,11 @@
+#pragma once
+// Attachment names are file names inside the extraction folder and nothing more.
+#include <string_view>
+
+namespace ltc {
+
+// False for an empty name, ".", "..", and a name holding a NUL byte, a slash,
+// a backslash (a CP932 trail byte 0x5C is no backslash) or a colon.
+bool IsSafeEntryName(std::string_view cp932Name);
+
+}  // namespace ltc

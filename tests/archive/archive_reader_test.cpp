@@ -1,0 +1,266 @@
+#include "archive/archive_reader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "archive/blowfish.h"
+#include "archive/compression.h"
+#include "archive_bytes.h"
+#include "test_env.h"
+
+namespace ltc {
+namespace {
+
+using test::ArchiveSpec;
+using test::Record;
+using test::RecordSpec;
+
+class ArchiveReader : public ::testing::Test {
+ protected:
+  std::string Put(const std::string& name, const std::string& bytes) {
+    const std::string path = user_.root() + "/" + name;
+    EXPECT_TRUE(test::WriteFileBytes(path, bytes));
+    return path;
+  }
+  std::string Gzip(const std::string& plain) {
+    const std::string source = Put("plain.bin", plain), target = user_.root() + "/plain.gz";
+    EXPECT_EQ(compfile(target.c_str(), source.c_str()), 1);
+    const std::string gz = test::ReadFileBytes(target).value_or("");
+    unlink(source.c_str());
+    unlink(target.c_str());
+    return gz;
+  }
+  static std::string Encrypt(std::string data, const std::string& code) {
+    CBlowfish bf;
+    bf.SetKey(code.data(), static_cast<std::int32_t>(code.size()));
+    const std::size_t n = data.size();
+    data.resize((n + 7) / 8 * 8, '\0');
+    bf.EncryptBuffer(data.data(), data.data(), static_cast<std::uint32_t>(n));
+    return data;
+  }
+  int ReadIndex(const std::string& bytes, ArchiveIndex& index) {
+    const std::string path = Put("in.cra", bytes);
+    return ReadArchiveIndex(path.c_str(), index);
+  }
+  // A small valid archive with two records.
+  ArchiveSpec TwoRecords() {
+    ArchiveSpec spec;
+    spec.taskTable = {0, 1};
+    spec.records = {Record("one.txt", Gzip("first attachment\n")), Record("two.bin", Gzip(std::string(3000, 'z')))};
+    return spec;
+  }
+
+  // The library's temporary files standing in the temporary folder.
+  std::vector<std::string> LtFiles() const {
+    std::vector<std::string> names;
+    for (const std::string& n : user_.TempEntries())
+      if (n.rfind("LT", 0) == 0) names.push_back(n);
+    return names;
+  }
+
+  test::IsolatedUser user_;
+};
+
+TEST_F(ArchiveReader, IndexOfAValidArchive) {
+  const ArchiveSpec spec = TwoRecords();
+  const std::string bytes = test::BuildArchive(spec);
+  ArchiveIndex index;
+  ASSERT_EQ(ReadIndex(bytes, index), 1);
+  EXPECT_EQ(index.taskTable, (std::vector<std::uint32_t>{0, 1}));
+  ASSERT_EQ(index.entries.size(), 2u);
+  EXPECT_EQ(index.entries[0].name, "one.txt");
+  EXPECT_EQ(index.entries[1].name, "two.bin");
+  EXPECT_EQ(index.byName.at("two.bin"), 1u);
+  EXPECT_EQ(index.entries[1].recordSize, static_cast<std::int64_t>(14 + spec.records[1].data.size()));
+  EXPECT_EQ(bytes[index.entries[0].offset], '\x01') << "the offset is the compressed flag's";
+  ASSERT_TRUE(index.document);
+  EXPECT_EQ(test::ReadFileBytes(index.document->path()), spec.document);
+  index.document.reset();
+  EXPECT_TRUE(LtFiles().empty()) << "the document file goes with the index";
+}
+
+TEST_F(ArchiveReader, RefusesForgedOrDamagedArchives) {
+  struct Case {
+    const char* label;
+    std::function<void(ArchiveSpec&)> change;
+  };
+  const Case cases[] = {
+      {"magic", [](ArchiveSpec& s) { s.magic = "CRAX"; }},
+      {"magic of zeros", [](ArchiveSpec& s) { s.magic = std::string(4, '\0'); }},
+      {"version 2", [](ArchiveSpec& s) { s.version = 2; }},
+      {"version 0", [](ArchiveSpec& s) { s.version = 0; }},
+      {"no task", [](ArchiveSpec& s) { s.taskTable.clear(); }},
+      {"65 tasks", [](ArchiveSpec& s) { s.taskTable.assign(65, 0); }},
+      {"task-table value 513", [](ArchiveSpec& s) { s.taskTable = {0, 513}; }},
+      {"name length 16384", [](ArchiveSpec& s) { s.records[0].name = std::string(16384, 'n'); }},
+      {"negative count", [](ArchiveSpec& s) { s.count = 0x80000000u; }},
+      {"count beyond the file", [](ArchiveSpec& s) { s.count = 0x7FFFFFFFu; }},
+      {"count one too many", [](ArchiveSpec& s) { s.count = 3; }},
+      {"document longer than the file", [](ArchiveSpec& s) { s.documentLength = 0xFFFFFFF0u; }},
+      {"document one byte longer", [](ArchiveSpec& s) { s.documentLength = static_cast<std::uint32_t>(s.document.size() + 1); }},
+      {"name longer than the file", [](ArchiveSpec& s) { s.records[1].nameLength = 16000; }},
+      {"first check", [](ArchiveSpec& s) { s.badCheck = 0; }},
+      {"check after the index", [](ArchiveSpec& s) { s.badCheck = 1; }},
+      {"check before a record", [](ArchiveSpec& s) { s.badCheck = 4; }},
+      {"check inside a record", [](ArchiveSpec& s) { s.badCheck = 5; }},
+      {"closing check", [](ArchiveSpec& s) { s.badCheck = 6; }},
+      {"index off its records", [](ArchiveSpec& s) { s.offsetShift = 1; }},
+  };
+  for (const Case& c : cases) {
+    ArchiveSpec spec = TwoRecords();
+    c.change(spec);
+    ArchiveIndex index;
+    EXPECT_EQ(ReadIndex(test::BuildArchive(spec), index), 0) << c.label;
+    EXPECT_TRUE(index.entries.empty() && index.byName.empty() && !index.document) << c.label;
+    EXPECT_TRUE(LtFiles().empty()) << c.label;
+  }
+}
+
+TEST_F(ArchiveReader, AcceptsTheLimits) {
+  struct Case {
+    const char* label;
+    std::function<void(ArchiveSpec&)> change;
+  };
+  const Case cases[] = {
+      {"64 tasks", [](ArchiveSpec& s) { s.taskTable.assign(64, 0); }},
+      {"task-table value 512", [](ArchiveSpec& s) { s.taskTable = {0, 512}; }},
+      {"name length 16383", [](ArchiveSpec& s) { s.records[0].name = std::string(16383, 'n'); }},
+      {"no attachments", [](ArchiveSpec& s) { s.records.clear(); }},
+      {"empty document", [](ArchiveSpec& s) { s.document.clear(); }},
+      {"seed near the wrap", [](ArchiveSpec& s) { s.seed = 0xFFFFFFF0u; }},
+  };
+  for (const Case& c : cases) {
+    ArchiveSpec spec = TwoRecords();
+    c.change(spec);
+    ArchiveIndex index;
+    EXPECT_EQ(ReadIndex(test::BuildArchive(spec), index), 1) << c.label;
+  }
+}
+
+TEST_F(ArchiveReader, TruncationAnywhereIsRefusedAndLeavesNoTemporaryFile) {
+  const std::string bytes = test::BuildArchive(TwoRecords());
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    ArchiveIndex index;
+    ASSERT_EQ(ReadIndex(bytes.substr(0, cut), index), 0) << "cut at " << cut;
+    ASSERT_TRUE(LtFiles().empty()) << "cut at " << cut;
+  }
+}
+
+class ArchiveExtract : public ArchiveReader {
+ protected:
+  // Extracts the only record of an archive holding |record|; the result and what the output holds.
+  std::pair<int, std::optional<std::string>> Extract(const RecordSpec& record, const char* code) {
+    ArchiveSpec spec;
+    spec.records = {record};
+    const std::string bytes = test::BuildArchive(spec);
+    const std::string archive = Put("one.cra", bytes);
+    ArchiveIndex index;
+    EXPECT_EQ(ReadArchiveIndex(archive.c_str(), index), 1);
+    const std::string output = out_ / "out";
+    const int result = ExtractAttachment(archive.c_str(), output.c_str(), index.entries.at(0).offset, code,
+                                         code ? static_cast<int>(std::strlen(code)) : 0);
+    return {result, test::ReadFileBytes(output)};
+  }
+  test::ScopedTempDir out_;
+};
+
+TEST_F(ArchiveExtract, RestoresOnlyCompleteRecords) {
+  const std::string plain = "attachment text\n" + std::string(40000, 'q') + "end";
+  const std::string gz = Gzip(plain);
+  std::string badCrc = gz;
+  badCrc[gz.size() - 6] ^= 1;
+  struct Case {
+    const char* label;
+    RecordSpec record;
+    const char* code;
+    std::optional<std::string> output;  // nothing: refused, no output file
+  };
+  const Case cases[] = {
+      {"gzip", Record("a", gz), nullptr, plain},
+      {"gzip, code given but not needed", Record("a", gz), "key", plain},
+      {"stored as is", Record("a", "raw bytes", 0, 0), nullptr, std::string("raw bytes")},
+      {"encrypted gzip", Record("a", Encrypt(gz, "key"), 1, 1, static_cast<std::uint32_t>(gz.size())), "key", plain},
+      {"encrypted stored", Record("a", Encrypt("raw", "key"), 0, 1, 3u), "key", std::string("raw")},
+      {"encrypted stored, plain length 0", Record("a", Encrypt("raw", "key"), 0, 1, 0u), "key", std::string("raw\0\0\0\0\0", 8)},
+      {"wrong code", Record("a", Encrypt(gz, "key"), 1, 1, static_cast<std::uint32_t>(gz.size())), "kez", std::nullopt},
+      {"no code", Record("a", Encrypt(gz, "key"), 1, 1, static_cast<std::uint32_t>(gz.size())), nullptr, std::nullopt},
+      {"plain length cuts the stream", Record("a", Encrypt(gz, "key"), 1, 1, static_cast<std::uint32_t>(gz.size() - 9)), "key", std::nullopt},
+      {"compressed flag, no gzip data", Record("a", "not gzip at all"), nullptr, std::nullopt},
+      {"compressed flag, no data", Record("a", ""), nullptr, std::nullopt},
+      {"check value", Record("a", badCrc), nullptr, std::nullopt},
+      {"cut stream", Record("a", gz.substr(0, gz.size() - 4)), nullptr, std::nullopt},
+      {"compressed flag 2", Record("a", gz, 2, 0), nullptr, std::nullopt},
+      {"encrypted flag 2", Record("a", gz, 1, 2), "key", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto [result, output] = Extract(c.record, c.code);
+    EXPECT_EQ(result, c.output ? 1 : 0) << c.label;
+    EXPECT_EQ(output, c.output) << c.label;
+    EXPECT_EQ(test::ListFolder(out_.path()).size(), c.output ? 1u : 0u) << c.label;
+    unlink((out_ / "out").c_str());
+  }
+  EXPECT_TRUE(LtFiles().empty());
+}
+
+TEST_F(ArchiveExtract, FailureLeavesAnExistingFileAsItWas) {
+  ASSERT_TRUE(test::WriteFileBytes(out_ / "out", "old contents"));
+  EXPECT_EQ(Extract(Record("a", "not gzip"), nullptr).first, 0);
+  EXPECT_EQ(test::ReadFileBytes(out_ / "out"), "old contents");
+}
+
+TEST_F(ArchiveExtract, ReplacesALinkAtTheTargetWithoutFollowingIt) {
+  const std::string victim = Put("victim", "must stay");
+  ASSERT_EQ(symlink(victim.c_str(), (out_ / "out").c_str()), 0);
+  EXPECT_EQ(Extract(Record("a", Gzip("new")), nullptr), std::make_pair(1, std::optional<std::string>("new")));
+  EXPECT_EQ(test::ReadFileBytes(victim), "must stay");
+  struct stat st {};
+  ASSERT_EQ(lstat((out_ / "out").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+TEST_F(ArchiveExtract, BadOffsetsAndPathsFail) {
+  ArchiveSpec spec;
+  spec.records = {Record("a", Gzip("x"))};
+  const std::string archive = Put("one.cra", test::BuildArchive(spec));
+  const std::string output = out_ / "out";
+  for (const std::int64_t offset : {std::int64_t{-1}, std::int64_t{1} << 40, std::int64_t{1000000}})
+    EXPECT_EQ(ExtractAttachment(archive.c_str(), output.c_str(), offset, nullptr, 0), 0) << offset;
+  const std::string missing = out_ / "none/out";
+  EXPECT_EQ(ExtractAttachment(archive.c_str(), missing.c_str(), 0, nullptr, 0), 0);
+  EXPECT_TRUE(test::ListFolder(out_.path()).empty());
+}
+
+// Names that would reach outside the extraction folder refuse the load before anything is written.
+TEST_F(ArchiveReader, LoadRefusesNamesThatAreNoPlainFileNames) {
+  const std::string names[] = {"a/b", "a\\b", "C:x", "..", ".", "", "/etc/x", "\\x", std::string("a\0b", 3)};
+  for (const std::string& bad : names) {
+    ArchiveSpec spec = TwoRecords();
+    spec.records[1].name = bad;
+    const std::string archive = Put("bad.cra", test::BuildArchive(spec));
+    test::ScopedTempDir folder;
+    CUAData document;
+    EXPECT_EQ(LoadArchive(archive.c_str(), folder.path().c_str(), document, nullptr, 0, nullptr), 0) << bad;
+    EXPECT_TRUE(test::ListFolder(folder.path()).empty()) << bad;
+    EXPECT_TRUE(LtFiles().empty()) << bad;
+  }
+}
+
+TEST_F(ArchiveReader, ADoubleByteNameMayEndInTheBackslashByte) {
+  const std::string so = test::Sjis("ソ");  // 0x83 0x5C
+  ASSERT_EQ(so, "\x83\x5C");
+  ArchiveSpec spec = TwoRecords();
+  spec.records[1].name = so + ".txt";
+  const std::string archive = Put("so.cra", test::BuildArchive(spec));
+  test::ScopedTempDir folder;
+  CUAData document;
+  LoadArchive(archive.c_str(), folder.path().c_str(), document, nullptr, 0, nullptr);
+  EXPECT_EQ(test::ListFolder(folder.path()), (std::vector<std::string>{"one.txt", "ソ.txt"}));
+}
+
+}  // namespace
+}  // namespace ltc

@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/archive_reader.h"
+#include "archive/archive_writer.h"
+#include "archive/blowfish.h"
+#include "archive/compression.h"
+#include "archive_bytes.h"
+#include "library/model/exceptions.h"
+#include "platform/notify.h"
+#include "test_env.h"
+
+namespace ltc {
+namespace {
+
+// Half text, half noise, in 4 KiB blocks.
+std::string Mixed(std::size_t n, std::uint32_t seed = 7) {
+  std::string s(n, '\0');
+  std::uint32_t x = seed;
+  for (std::size_t i = 0; i < n; ++i) {
+    x = x * 1103515245u + 12345u;
+    s[i] = (i / 4096) % 2 ? static_cast<char>(x >> 24) : "a cairn of stones on the hill\n"[i % 30];
+  }
+  return s;
+}
+
+struct Attached {
+  std::string name;
+  std::string bytes;
+};
+
+// Messages the library showed while a test ran.
+std::vector<std::string>* g_messages = nullptr;
+void RecordMessage(const char* text, void*) {
+  if (g_messages) g_messages->push_back(text);
+}
+
+class ArchiveRoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_messages = &messages_;
+    InstallMessageHook(RecordMessage, nullptr);
+  }
+  void TearDown() override {
+    InstallMessageHook(nullptr, nullptr);
+    InstallProgressHook(nullptr, nullptr);
+    g_messages = nullptr;
+  }
+
+  // A document with one task per entry of |tasks|, each with an attachment
+  // source and the given attachments, whose files are written to a folder of their own.
+  void Build(CUAData& document, const std::vector<std::vector<Attached>>& tasks) {
+    document.name = "archive test";
+    for (std::size_t t = 0; t < tasks.size(); ++t) {
+      Task* task = document.Make<Task>();
+      task->name = "task" + std::to_string(t);
+      task->destinationFolder = "folder" + std::to_string(t);
+      Source* source = document.Make<Source>();
+      source->name = "attached";
+      source->protocol = kProtocolAttachment;
+      FileList* list = document.Make<FileList>();
+      list->name = "list";
+      for (const Attached& a : tasks[t]) {
+        const std::string path = files_ / (std::to_string(t) + "-" + a.name);
+        ASSERT_TRUE(test::WriteFileBytes(path, a.bytes));
+        Attachment* attachment = document.Make<Attachment>();
+        attachment->name = a.name;
+        attachment->sourcePath = path;
+        attachment->size = static_cast<int>(a.bytes.size());
+        task->attachments.push_back(attachment);
+        File* file = document.Make<File>();
+        file->name = a.name;
+        list->files.push_back(file);
+      }
+      source->fileLists.push_back(list);
+      task->sources.push_back(source);
+      document.tasks.push_back(task);
+    }
+  }
+  std::string Save(CUAData& document, const std::string& name, const std::string& code = "") {
+    const std::string path = out_ / name;
+    EXPECT_EQ(SaveArchive(path.c_str(), document, code.empty() ? 0 : 1, code.c_str(), static_cast<int>(code.size())), 1);
+    return path;
+  }
+  int Load(const std::string& archive, const std::string& folder, CUAData& document, const std::string& code = "") {
+    return LoadArchive(archive.c_str(), folder.c_str(), document, code.c_str(), static_cast<int>(code.size()), nullptr);
+  }
+  std::string Gzip(const std::string& plain) {
+    const std::string source = files_ / "gz-source", target = files_ / "gz-target";
+    EXPECT_TRUE(test::WriteFileBytes(source, plain));
+    EXPECT_EQ(compfile(target.c_str(), source.c_str()), 1);
+    return test::ReadFileBytes(target).value_or("");
+  }
+  std::vector<std::string> LtFiles() const {
+    std::vector<std::string> names;
+    for (const std::string& n : user_.TempEntries())
+      if (n.rfind("LT", 0) == 0) names.push_back(n);
+    return names;
+  }
+
+  test::IsolatedUser user_;
+  test::ScopedTempDir files_, out_;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(ArchiveRoundTrip, DocumentWithoutAttachmentsIsHeaderDocumentAndChecks) {
+  CUAData document;
+  Build(document, {{}});
+  const std::string bytes = *test::ReadFileBytes(Save(document, "plain.cra"));
+  const std::uint32_t seed = test::GetU32(bytes, 12);
+  const std::uint32_t length = test::GetU32(bytes, 36);
+  ASSERT_EQ(bytes.size(), 44u + length);
+  EXPECT_EQ(bytes.substr(0, 4), "CRAR");
+  EXPECT_EQ(test::GetU32(bytes, 4), 1u);
+  EXPECT_EQ(test::GetU32(bytes, 8), 0u);
+  EXPECT_LT(seed, 32768u);
+  EXPECT_EQ(test::GetU32(bytes, 16), seed + 16);
+  EXPECT_EQ(test::GetU32(bytes, 20), 1u);  // T
+  EXPECT_EQ(test::GetU32(bytes, 24), 0u);  // first attachment of the task
+  EXPECT_EQ(test::GetU32(bytes, 28), 0u);  // N
+  EXPECT_EQ(test::GetU32(bytes, 32), seed + 16 + 32);
+  EXPECT_EQ(bytes.substr(40, 5), "<?xml");
+  const std::size_t last = bytes.size() - 4;
+  EXPECT_EQ(test::GetU32(bytes, last), seed + 16 + 32 + static_cast<std::uint32_t>(last));
+  EXPECT_EQ(document.archive, 1);
+  EXPECT_EQ(document.encryption, 0);
+  EXPECT_TRUE(LtFiles().empty());
+  EXPECT_EQ(test::ListFolder(out_.path()), std::vector<std::string>{"plain.cra"});
+}
+
+// The records hold exactly compfile's gzip stream, or its Blowfish encryption.
+TEST_F(ArchiveRoundTrip, RecordsHoldTheGzipStreamOfEachFile) {
+  const std::vector<std::vector<Attached>> tasks = {
+      {{"a.txt", "alpha"}, {"b.bin", Mixed(70000, 1)}, {"empty", ""}}, {{"d.txt", "delta"}, {"e.bin", Mixed(9000, 2)}}};
+  for (const std::string code : {"", "secret", "16-byte-code-xyz"}) {
+    SCOPED_TRACE(code);
+    CUAData document;
+    Build(document, tasks);
+    const std::string bytes = *test::ReadFileBytes(Save(document, "two.cra", code));
+    EXPECT_EQ(test::GetU32(bytes, 20), 2u);
+    EXPECT_EQ(test::GetU32(bytes, 24), 0u);
+    EXPECT_EQ(test::GetU32(bytes, 28), 3u);
+    EXPECT_EQ(test::GetU32(bytes, 32), 5u);
+    std::size_t k = 0;
+    for (const auto& task : tasks) {
+      for (const Attached& a : task) {
+        const std::size_t offset = test::GetU32(bytes, 36 + 8 * k), size = test::GetU32(bytes, 40 + 8 * k);
+        ASSERT_LT(offset + size, bytes.size());
+        EXPECT_EQ(test::GetU32(bytes, offset - 4 - a.name.size()), a.name.size());
+        EXPECT_EQ(bytes.substr(offset - a.name.size(), a.name.size()), a.name);
+        const std::string gz = Gzip(a.bytes);
+        const std::uint32_t plain = test::GetU32(bytes, offset + 1), stored = test::GetU32(bytes, offset + 6);
+        EXPECT_EQ(bytes[offset], 1) << "compressed";
+        EXPECT_EQ(bytes[offset + 5], code.empty() ? 0 : 1) << "encrypted";
+        EXPECT_EQ(plain, gz.size());
+        EXPECT_EQ(size, 14 + stored);
+        std::string data = bytes.substr(offset + 14, stored);
+        if (!code.empty()) {
+          EXPECT_EQ(stored, (plain + 7) / 8 * 8);
+          CBlowfish bf;
+          bf.SetKey(code.data(), static_cast<std::int32_t>(code.size()));
+          bf.DecryptBuffer(data.data(), data.data(), stored);
+          EXPECT_EQ(data.substr(plain), std::string(stored - plain, '\0'));
+          data.resize(plain);
+        }
+        EXPECT_EQ(data, gz) << a.name;
+        ++k;
+      }
+    }
+  }
+}
+
+TEST_F(ArchiveRoundTrip, LoadRestoresEveryAttachment) {
+  struct Case {
+    const char* label;
+    std::vector<std::vector<Attached>> tasks;
+    std::string code;
+  };
+  const Case cases[] = {
+      {"empty file", {{{"empty.dat", ""}}}, ""},
+      {"small, with code", {{{"small.txt", "small attachment\n"}}}, "pass"},
+      {"several tasks", {{{"a", "1"}, {"b", Mixed(20000)}}, {}, {{"c", Mixed(100, 3)}}}, ""},
+      {"several tasks, with code", {{{"a", "1"}, {"b", Mixed(20000)}}, {{"c", ""}}}, "x"},
+      {"multi-MiB", {{{"big.bin", Mixed(5 << 20)}}}, ""},
+      {"multi-MiB, with code", {{{"big.bin", Mixed(5 << 20, 9)}, {"tail", "t"}}}, "\x83\x5C\x83\x5C code"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CUAData saved;
+    Build(saved, c.tasks);
+    const std::string archive = Save(saved, "rt.cra", c.code);
+    test::ScopedTempDir folder;
+    CUAData loaded;
+    ASSERT_EQ(Load(archive, folder.path(), loaded, c.code), 1);
+    ASSERT_EQ(loaded.tasks.size(), c.tasks.size());
+    EXPECT_EQ(loaded.encryption, c.code.empty() ? 0 : 1);
+    EXPECT_EQ(loaded.sourceArchivePath, archive);
+    std::size_t total = 0;
+    for (std::size_t t = 0; t < c.tasks.size(); ++t) {
+      ASSERT_EQ(loaded.tasks[t]->attachments.size(), c.tasks[t].size());
+      for (std::size_t i = 0; i < c.tasks[t].size(); ++i) {
+        const Attachment& a = *loaded.tasks[t]->attachments[i];
+        EXPECT_EQ(a.name, c.tasks[t][i].name);
+        EXPECT_EQ(a.carried, 1);
+        EXPECT_EQ(test::ReadFileBytes(folder / a.name), c.tasks[t][i].bytes) << a.name;
+        ++total;
+      }
+    }
+    EXPECT_EQ(loaded.archiveEntries.size(), total);
+    EXPECT_EQ(test::ListFolder(folder.path()).size(), total);
+    EXPECT_TRUE(LtFiles().empty());
+  }
+}
+
+TEST_F(ArchiveRoundTrip, WrongOrMissingCodeIsRefused) {
+  CUAData saved;
+  Build(saved, {{{"a.txt", Mixed(30000)}, {"b.txt", "second"}}});
+  const std::string archive = Save(saved, "coded.cra", "right");
+  for (const std::string code : {"wrong", "righ", "right!", ""}) {
+    test::ScopedTempDir folder;
+    CUAData loaded;
+    EXPECT_EQ(Load(archive, folder.path(), loaded, code), 0) << code;
+    EXPECT_TRUE(test::ListFolder(folder.path()).empty()) << code;
+    EXPECT_TRUE(loaded.archiveEntries.empty());
+  }
+  EXPECT_TRUE(LtFiles().empty());
+}
+
+TEST_F(ArchiveRoundTrip, TruncatedArchiveIsRefusedAtEveryLength) {
+  CUAData saved;
+  Build(saved, {{{"a.txt", "first"}, {"b.txt", Mixed(2000)}}});
+  const std::string bytes = *test::ReadFileBytes(Save(saved, "whole.cra", "k"));
+  const std::string cut = out_ / "cut.cra";
+  test::ScopedTempDir folder;
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    ASSERT_TRUE(test::WriteFileBytes(cut, bytes.substr(0, n)));
+    CUAData loaded;
+    ASSERT_EQ(Load(cut, folder.path(), loaded, "k"), 0) << n;
+    ASSERT_TRUE(LtFiles().empty()) << n;
+    ASSERT_TRUE(test::ListFolder(folder.path()).empty()) << n;
+  }
+}
+
+TEST_F(ArchiveRoundTrip, LoadedArchiveSavesAgainWithItsCarriedAttachments) {
+  CUAData first;
+  Build(first, {{{"a.txt", "carried one"}, {"b.bin", Mixed(50000)}}, {{"c.txt", "carried three"}}});
+  const std::string original = Save(first, "first.cra", "code");
+
+  CUAData loaded;
+  test::ScopedTempDir unpacked;
+  ASSERT_EQ(Load(original, unpacked.path(), loaded, "code"), 1);
+  // A new attachment beside the carried ones, saved without a code this time.
+  const std::string newFile = files_ / "new.txt";
+  ASSERT_TRUE(test::WriteFileBytes(newFile, "brand new"));
+  Attachment* added = loaded.Make<Attachment>();
+  added->name = "new.txt";
+  added->sourcePath = newFile;
+  loaded.tasks[1]->attachments.push_back(added);
+  loaded.tasks[1]->sources[0]->fileLists[0]->files.push_back(loaded.Make<File>());
+  loaded.tasks[1]->sources[0]->fileLists[0]->files.back()->name = "new.txt";
+
+  // Again under a new name, then twice over itself.
+  const std::string second = Save(loaded, "second.cra");
+  for (int round = 0; round < 2; ++round) ASSERT_EQ(SaveArchive(second.c_str(), loaded, 0, "", 0), 1) << round;
+  CUAData reloaded;
+  test::ScopedTempDir again;
+  ASSERT_EQ(Load(second, again.path(), reloaded, "code"), 1);
+  EXPECT_EQ(test::ListFolder(again.path()), (std::vector<std::string>{"a.txt", "b.bin", "c.txt", "new.txt"}));
+  for (const char* name : {"a.txt", "b.bin", "c.txt"})
+    EXPECT_EQ(test::ReadFileBytes(again / name), test::ReadFileBytes(unpacked / name)) << name;
+  EXPECT_EQ(test::ReadFileBytes(again / "new.txt"), "brand new");
+
+  // Carried records are copied as they are: still encrypted under the first code.
+  CUAData noCode;
+  test::ScopedTempDir refused;
+  EXPECT_EQ(Load(second, refused.path(), noCode, ""), 0);
+  EXPECT_TRUE(LtFiles().empty());
+}
+
+TEST_F(ArchiveRoundTrip, CarriedAttachmentWithoutSourceArchiveFails) {
+  CUAData loaded;
+  test::ScopedTempDir unpacked;
+  CUAData first;
+  Build(first, {{{"a.txt", "x"}}});
+  ASSERT_EQ(Load(Save(first, "first.cra"), unpacked.path(), loaded), 1);
+  loaded.sourceArchivePath.clear();
+  const std::string target = out_ / "again.cra";
+  EXPECT_EQ(SaveArchive(target.c_str(), loaded, 0, "", 0), 0);
+  EXPECT_FALSE(test::ReadFileBytes(target));
+}
+
+TEST_F(ArchiveRoundTrip, RefusedSavesLeaveNoFile) {
+  struct Case {
+    const char* label;
+    std::function<void(CUAData&)> change;
+    int encrypt;
+    std::string code;
+  };
+  const Case cases[] = {
+      {"remote location", [](CUAData& d) { d.localLocation = 0; }, 0, ""},
+      {"missing source file", [](CUAData& d) { d.tasks[0]->attachments[0]->sourcePath += ".gone"; }, 0, ""},
+      {"empty source path", [](CUAData& d) { d.tasks[0]->attachments[0]->sourcePath.clear(); }, 0, ""},
+      {"name with a slash", [](CUAData& d) { d.tasks[0]->attachments[0]->name = "sub/a.txt"; }, 0, ""},
+      {"name with a backslash", [](CUAData& d) { d.tasks[0]->attachments[0]->name = "..\\a.txt"; }, 0, ""},
+      {"name with a drive", [](CUAData& d) { d.tasks[0]->attachments[0]->name = "C:a.txt"; }, 0, ""},
+      {"encrypt without a code", [](CUAData&) {}, 1, ""},
+      {"65 tasks", [](CUAData& d) { while (d.tasks.size() < 65) d.tasks.push_back(d.tasks[0]); }, 0, ""},
+  };
+  for (const Case& c : cases) {
+    CUAData document;
+    Build(document, {{{"a.txt", "payload"}}});
+    c.change(document);
+    const std::string target = out_ / "refused.cra";
+    EXPECT_EQ(SaveArchive(target.c_str(), document, c.encrypt, c.code.c_str(), static_cast<int>(c.code.size())), 0)
+        << c.label;
+    EXPECT_TRUE(test::ListFolder(out_.path()).empty()) << c.label;
+    EXPECT_TRUE(LtFiles().empty()) << c.label;
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ArchiveRoundTrip, FailedSaveLeavesTheOldArchive) {
+  const std::string target = out_ / "keep.cra";
+  ASSERT_TRUE(test::WriteFileBytes(target, "old archive"));
+  CUAData document;
+  Build(document, {{{"a.txt", "payload"}}});
+  document.tasks[0]->attachments[0]->sourcePath = files_.path();  // a folder, not a file
+  EXPECT_EQ(SaveArchive(target.c_str(), document, 0, "", 0), 0);
+  EXPECT_EQ(test::ReadFileBytes(target), "old archive");
+  EXPECT_EQ(test::ListFolder(out_.path()), std::vector<std::string>{"keep.cra"});
+}
+
+TEST_F(ArchiveRoundTrip, WriterErrorIsShownAndNothingWritten) {
+  CUAData document;  // no task: the writer refuses it
+  const std::string target = out_ / "none.cra";
+  EXPECT_EQ(SaveArchive(target.c_str(), document, 0, "", 0), 0);
+  EXPECT_EQ(messages_, std::vector<std::string>{CUAException::MessageFor(ua_error::kNoTask)});
+  EXPECT_TRUE(test::ListFolder(out_.path()).empty());
+  EXPECT_TRUE(LtFiles().empty());
+}
+
+// A progress hook that asks to stop once |stopAfter| reports have come.
+int g_reports = 0;
+int g_stopAfter = 0;
+int CountingProgress(long long done, long long total, void*) {
+  EXPECT_LE(done, total);
+  return ++g_reports < g_stopAfter ? 1 : 0;
+}
+
+TEST_F(ArchiveRoundTrip, CancelledOperationsLeaveNothing) {
+  CUAData document;
+  Build(document, {{{"a.bin", Mixed(3 << 20)}, {"b.bin", Mixed(3 << 20, 5)}}});
+  const std::string archive = Save(document, "full.cra");
+  InstallProgressHook(CountingProgress, nullptr);
+  for (const int stopAfter : {1, 2, 4}) {
+    SCOPED_TRACE(stopAfter);
+    g_reports = 0;
+    g_stopAfter = stopAfter;
+    messages_.clear();
+    const std::string target = out_ / "cancelled.cra";
+    EXPECT_EQ(SaveArchive(target.c_str(), document, 1, "key", 3), 0);
+    EXPECT_FALSE(test::ReadFileBytes(target));
+    EXPECT_EQ(messages_, std::vector<std::string>{CUAException::MessageFor(ua_error::kUserCancelled)});
+
+    g_reports = 0;
+    messages_.clear();
+    test::ScopedTempDir folder;
+    CUAData loaded;
+    EXPECT_EQ(Load(archive, folder.path(), loaded), 0);
+    EXPECT_TRUE(test::ListFolder(folder.path()).empty());
+    EXPECT_EQ(messages_, std::vector<std::string>{CUAException::MessageFor(ua_error::kUserCancelled)});
+  }
+  EXPECT_TRUE(LtFiles().empty());
+  g_stopAfter = 1000000;
+  g_reports = 0;
+  test::ScopedTempDir folder;
+  CUAData loaded;
+  EXPECT_EQ(Load(archive, folder.path(), loaded), 1);
+  EXPECT_GT(g_reports, 2);
+}
+
+}  // namespace
+}  // namespace ltc

@@ -165,13 +165,7 @@ std::optional<ParsedUrl> ParseHierarchical(std::string_view rest, const Scheme& 
 
   ParsedUrl url;
   url.serviceType = scheme.serviceType;
-  for (std::size_t pos = 0; pos < host.size(); pos += Cp932CharLength(host, pos)) {
-    if (Cp932CharLength(host, pos) == 2) {
-      url.server.append(host.substr(pos, 2));
-    } else {
-      url.server.push_back(AsciiLower(host[pos]));
-    }
-  }
+  url.server = std::string(host);
   url.port = scheme.port;
   if (hasPort && !port.empty()) {
     const auto number = PortOf(port);

@@ -16,7 +16,7 @@
 //   decoded path is the object, the type kServiceFile, the server empty, the port 0.
 // - A hierarchical URL (rest beginning "//") has an authority up to the first "/", "?"
 //   or "#". Anything up to its last "@" (user and password) is dropped. The host must
-//   not be empty; its ASCII letters are lower-cased. A ":port" is decimal 1 to 65535;
+//   not be empty; it is kept as typed. A ":port" is decimal 1 to 65535;
 //   when absent or empty, the scheme's port (ftp 21, http 80, https 443, ...) is used.
 //   The object is the rest of the text from the end of the authority, percent escapes
 //   kept, with "/" in front when it does not begin with "/" (so "http://h" has "/").

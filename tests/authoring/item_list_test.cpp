@@ -81,7 +81,7 @@ TEST_F(ItemListTest, IntakeTable) {
         "M エラー stop: " + kOnlyThree + "(mailto:a@b.jp)"},
        {}},
       {"same URL twice", {"http://h/a.zip", "http://h/a.zip"}, {true, false}, {kDuplicate}, {{"a.zip", "http://h/a.zip"}}},
-      {"same parts in another spelling", {"http://h/a.zip", "HTTP://H:80/a.zip"}, {true, false}, {kDuplicate},
+      {"same parts in another spelling", {"http://h/a.zip", "HTTP://h:80/a.zip"}, {true, false}, {kDuplicate},
        {{"a.zip", "http://h/a.zip"}}},
       {"another port is another item; its name is changed",
        {"http://h/a.zip", "http://h:8080/a.zip"},
@@ -169,7 +169,7 @@ TEST_F(ItemListTest, EntriesHoldTheParsedParts) {
   const ItemEntry& ftp = list.at(0);
   EXPECT_EQ(ftp.source, "ftp://user:pw@Files.Example/pub/a.zip");
   EXPECT_EQ(ftp.serviceType, kServiceFtp);
-  EXPECT_EQ(ftp.server, "files.example");
+  EXPECT_EQ(ftp.server, "Files.Example");
   EXPECT_EQ(ftp.object, "/pub/a.zip");
   EXPECT_EQ(ftp.port, 21);
   EXPECT_EQ(ftp.isFolder, 0);

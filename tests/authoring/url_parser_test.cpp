@@ -22,7 +22,7 @@ TEST(ParseUrlTest, Table) {
   const UrlCase cases[] = {
       {"ftp://ftp.example.jp/pub/a.zip", true, kServiceFtp, "ftp.example.jp", "/pub/a.zip", 21},
       {"http://www.example.jp/dir/file.zip?x=1#top", true, kServiceHttp, "www.example.jp", "/dir/file.zip?x=1#top", 80},
-      {"HTTP://WWW.Example.JP:8080/A.ZIP", true, kServiceHttp, "www.example.jp", "/A.ZIP", 8080},
+      {"HTTP://WWW.Example.JP:8080/A.ZIP", true, kServiceHttp, "WWW.Example.JP", "/A.ZIP", 8080},
       {"http://host", true, kServiceHttp, "host", "/", 80},
       {"http://host?q", true, kServiceHttp, "host", "/?q", 80},
       {"http://host:/x", true, kServiceHttp, "host", "/x", 80},

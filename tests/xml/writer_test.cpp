@@ -1,0 +1,332 @@
+// The Cairn writer: element tree, attribute order, value texts, refusals, whole-file writes.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <functional>
+
+#include "file_size_limit.h"
+#include "library/model/exceptions.h"
+#include "library/model/folder_path.h"
+#include "test_env.h"
+#include "xml/cairn_writer.h"
+#include "xml_test_util.h"
+
+namespace ltc::test {
+namespace {
+
+// Local times in these tests are Japan's (nine hours east, no daylight saving)
+// unless a test sets another zone.
+class WriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tzset(); }
+  void TearDown() override { tzset(); }
+
+  IsolatedUser user;
+  ScopedEnv zone{"TZ", std::string("JST-9")};
+  ScopedTempDir dir;
+};
+
+// The row raised while writing |document|, or -1.
+int WriteRow(const CUAData& document, const std::string& path) {
+  try {
+    WriteDocument(document, path);
+    return -1;
+  } catch (const CUAException& e) {
+    return e.index();
+  }
+}
+
+File* AddFile(MinimalDocument& m) {
+  File* file = m.document.Make<File>();
+  m.fileList->files.push_back(file);
+  return file;
+}
+
+TEST_F(WriterTest, DefaultsGiveTheBareTree) {
+  MinimalDocument m;
+  EXPECT_EQ(WriteToUtf8(m.document),
+            std::string(kDeclaration) + kRootStart +
+                "<version>1</version><location>local</location><tasklist><task><name></name><destination>"
+                "<type>save</type><folder></folder></destination><sourcelist><source><name></name>"
+                "<protocol>http</protocol><server><name></name></server><filelist><name></name></filelist>"
+                "</source></sourcelist></task></tasklist></Lattice>\n");
+}
+
+TEST_F(WriterTest, ElementsAttributesAndValueTexts) {
+  using Change = std::function<void(MinimalDocument&)>;
+  const struct {
+    const char* label;
+    Change change;
+    std::string present;  // UTF-8 text that must be in the output
+    std::string absent;   // and text that must not (empty: none)
+  } cases[] = {
+      {"port 0", [](MinimalDocument& m) { m.source->port = 0; }, "</server><filelist>", "<port>"},
+      {"port -1", [](MinimalDocument& m) { m.source->port = -1; }, "</server><filelist>", "<port>"},
+      {"port 21", [](MinimalDocument& m) { m.source->port = 21; }, "</server><port>21</port><filelist>", ""},
+      {"anonymous asks for mail",
+       [](MinimalDocument& m) {
+         m.source->accountName = "anonymous";
+         m.source->inputMail = 1;
+       },
+       "</server><account inputmail=\"yes\">anonymous</account>", ""},
+      {"Anonymous does not",
+       [](MinimalDocument& m) {
+         m.source->accountName = "Anonymous";
+         m.source->inputMail = 1;
+       },
+       "<account>Anonymous</account>", "inputmail"},
+      {"mail flag 0", [](MinimalDocument& m) { m.source->accountName = "anonymous"; }, "<account>anonymous</account>",
+       "inputmail"},
+      {"no creator or comment",
+       [](MinimalDocument& m) {
+         m.document.hasDate = 1;
+         m.document.hasDigest = 1;
+         m.document.informationVersion = "v";
+       },
+       "<tasklist>", "<information>"},
+      {"information in full",
+       [](MinimalDocument& m) {
+         m.document.creator = "c";
+         m.document.comment = "a\r\nb";
+         m.document.hasDate = 1;
+         std::tm day{};
+         day.tm_year = 102, day.tm_mon = 10, day.tm_mday = 11, day.tm_isdst = -1;
+         m.document.date = std::mktime(&day);
+         m.document.informationVersion = "v2";
+         m.document.hasDigest = 2;
+       },
+       "<location>local</location><information><creator>c</creator><comment>a\r\nb</comment><date><year>2002</year>"
+       "<month>11</month><day>11</day></date><version>v2</version><digest><url></url><name></name></digest>"
+       "</information><tasklist>",
+       ""},
+      {"has-date flag other than 1",
+       [](MinimalDocument& m) {
+         m.document.comment = "m";
+         m.document.hasDate = 2;
+       },
+       "<information><comment>m</comment></information>", "<date>"},
+      {"name, description, remote location, encrypt",
+       [](MinimalDocument& m) {
+         m.document.name = "n";
+         m.document.description = "d";
+         m.document.localLocation = 0;
+         m.document.archive = 1;
+         m.document.encryption = 1;
+       },
+       "<version>1</version><location>remote</location><encrypt>yes</encrypt><name>n</name>"
+       "<description>d</description><tasklist>",
+       ""},
+      {"encryption without the archive flag", [](MinimalDocument& m) { m.document.encryption = 1; }, "<tasklist>", "<encrypt>"},
+      {"browse entries",
+       [](MinimalDocument& m) {
+         for (int i = 0; i < 2; ++i) {
+           auto* entry = m.document.Make<BrowseEntry>();
+           entry->title = "t" + std::to_string(i);
+           entry->target = "g";
+           entry->remote = i;
+           entry->favorite = i * 5;
+           m.document.browseList.push_back(entry);
+         }
+       },
+       "<browselist><browse><title>t0</title><target>g</target><description></description></browse>"
+       "<browse remote=\"yes\" favorite=\"yes\"><title>t1</title><target>g</target><description></description>"
+       "</browse></browselist><tasklist>",
+       ""},
+      {"zip destination with open folder",
+       [](MinimalDocument& m) {
+         m.task->destinationType = 1;
+         m.task->zipFileName = "z.zip";
+         m.task->destinationFolder = "\\out";
+         m.task->open = 3;
+       },
+       "<destination><type>zip</type><folder open=\"yes\">\\out</folder><filename>z.zip</filename></destination>",
+       ""},
+      {"destination type 2", [](MinimalDocument& m) { m.task->destinationType = 2; }, "<type>zip</type>", "<filename>"},
+      {"task attributes",
+       [](MinimalDocument& m) {
+         m.task->synchronize = 1;
+         m.task->updateRule = 2;
+       },
+       "<task synchronize=\"yes\" update=\"up2date\"><name>", ""},
+      {"task flags out of range",
+       [](MinimalDocument& m) {
+         m.task->synchronize = 2;
+         m.task->updateRule = 4;
+       },
+       "<task><name>", ""},
+      {"attachments after the sources",
+       [](MinimalDocument& m) {
+         auto* a = m.document.Make<Attachment>();
+         a->name = "a.bin";
+         auto* b = m.document.Make<Attachment>();
+         b->name = "b";
+         b->time = -7;
+         b->size = 12;
+         m.task->attachments = {a, b};
+       },
+       "</sourcelist><attachlist><attach><name>a.bin</name><time>0</time><size>0</size><type>attach</type></attach>"
+       "<attach><name>b</name><time>-7</time><size>12</size><type>attach</type></attach></attachlist></task>",
+       ""},
+      {"ftp source and file list",
+       [](MinimalDocument& m) {
+         m.source->protocol = 1;
+         m.source->serverName = "ftp.example";
+         m.fileList->method = 1;
+         m.fileList->transferMode = 2;
+         m.fileList->synchronize = 1;
+         m.fileList->updateRule = 1;
+         m.fileList->hasRemoteFolder = 1;
+         m.fileList->remoteFolder = "/pub";
+         m.fileList->localFolder = SplitFolderPath("a\\b");
+       },
+       "<protocol>ftp</protocol><server><name>ftp.example</name></server>"
+       "<filelist localfolder=\"a\\b\" method=\"mget\" mode=\"binary\" remotefolder=\"/pub\"><name></name>",
+       "synchronize"},
+      {"ftp file list defaults", [](MinimalDocument& m) { m.source->protocol = 1; }, "<filelist method=\"get\"><name>", "mode="},
+      {"http file list",
+       [](MinimalDocument& m) {
+         m.fileList->method = 1;
+         m.fileList->transferMode = 1;
+         m.fileList->synchronize = 1;
+         m.fileList->updateRule = 3;
+         m.fileList->hasRemoteFolder = 1;
+         m.fileList->remoteFolder = "/r";
+         m.fileList->localFolder = SplitFolderPath("x");
+       },
+       "<filelist localfolder=\"x\" remotefolder=\"/r\" synchronize=\"yes\" update=\"ifnotexist\"><name>", "method="},
+      {"remote folder text without its flag", [](MinimalDocument& m) { m.fileList->remoteFolder = "/r"; }, "<filelist><name>",
+       "remotefolder"},
+      {"attach source", [](MinimalDocument& m) { m.source->protocol = 2; }, "<protocol>attach</protocol><filelist method=\"get\">",
+       "<server>"},
+      {"protocol 3 keeps the server", [](MinimalDocument& m) { m.source->protocol = 3; },
+       "<protocol>attach</protocol><server><name></name></server>", ""},
+      {"file in full",
+       [](MinimalDocument& m) {
+         File* f = AddFile(m);
+         f->name = "n";
+         f->folder = "f";
+         f->remoteName = "r";
+         f->browseId = "b";
+         f->transferMode = 1;
+         f->synchronize = 1;
+         f->updateRule = 3;
+         f->uncompressKind = 1;
+         f->hasTime = 1;
+         f->year = 2002, f->month = 11, f->day = 11, f->hour = 9;
+       },
+       "<file name=\"n\" folder=\"f\" browseid=\"b\" mode=\"ascii\" synchronize=\"yes\" update=\"ifnotexist\" "
+       "uncompress=\"zip\"><remote>r</remote><time>1036972800</time></file>",
+       ""},
+      {"file time only with synchronize",
+       [](MinimalDocument& m) {
+         File* f = AddFile(m);
+         f->hasTime = 1;
+         f->year = 2002, f->month = 1, f->day = 1;
+         f->transferMode = 2;
+         f->uncompressKind = 2;
+       },
+       "<file mode=\"binary\"><remote></remote></file>", "<time>"},
+      {"escaped texts and values",
+       [](MinimalDocument& m) {
+         m.document.name = "a&b<c>\"'";
+         AddFile(m)->name = "x&\"<'";
+       },
+       "<name>a&amp;b&lt;c&gt;\"'</name>", ""},
+      {"escaped attribute", [](MinimalDocument& m) { AddFile(m)->name = "x&\"<'\t"; }, "<file name=\"x&amp;&quot;&lt;'&#9;\">",
+       ""},
+      {"NEC and IBM rows, and a trail byte 0x5C",
+       [](MinimalDocument& m) {
+         m.document.name = Sjis("ソ①髙");
+         AddFile(m)->name = Sjis("表①");
+       },
+       "<name>ソ①髙</name>", "&#"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    MinimalDocument m;
+    c.change(m);
+    const std::string text = WriteToUtf8(m.document);
+    EXPECT_NE(text.find(c.present), std::string::npos) << text;
+    if (!c.absent.empty()) {
+      EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+    }
+  }
+}
+
+TEST_F(WriterTest, TextsAreWrittenAsCp932Bytes) {
+  MinimalDocument m;
+  m.document.name = Sjis("ソ①髙");
+  AddFile(m)->name = Sjis("表");
+  const std::string bytes = WriteToBytes(m.document);
+  EXPECT_NE(bytes.find("<name>\x83\x5C\x87\x40\xFB\xFC</name>"), std::string::npos);
+  EXPECT_NE(bytes.find("name=\"\x95\x5C\""), std::string::npos);
+}
+
+TEST_F(WriterTest, FileTimeFollowsTheZonesDaylightRules) {
+  const ScopedEnv cet("TZ", std::string("CET-1CEST,M3.5.0,M10.5.0/3"));
+  tzset();
+  const struct {
+    int month, hour;
+    long long seconds;
+  } cases[] = {{7, 12, 1025517600}, {1, 12, 1009882800}};
+  for (const auto& c : cases) {
+    File file;
+    file.year = 2002, file.month = c.month, file.day = 1, file.hour = c.hour;
+    EXPECT_EQ(FileTimeOf(file), c.seconds);
+  }
+}
+
+TEST_F(WriterTest, RefusalsLeaveAnExistingFileAsItWas) {
+  using Change = std::function<void(MinimalDocument&)>;
+  const struct {
+    const char* label;
+    Change change;
+    int row;
+  } cases[] = {
+      {"no task", [](MinimalDocument& m) { m.document.tasks.clear(); }, 2},
+      {"second task without a source",
+       [](MinimalDocument& m) { m.document.tasks.push_back(m.document.Make<Task>()); }, 3},
+      {"attach source without a file list",
+       [](MinimalDocument& m) {
+         m.source->protocol = 2;
+         m.source->fileLists.clear();
+       },
+       4},
+      {"name of 300 characters", [](MinimalDocument& m) { m.document.name = std::string(300, 'n'); }, 0},
+      {"file name with a control character", [](MinimalDocument& m) { AddFile(m)->name = "a\x02"; }, 0},
+      {"remote name that is not CP932", [](MinimalDocument& m) { AddFile(m)->remoteName = "\x81\x20"; }, 0},
+  };
+  const std::string path = dir / "out.cr";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(WriteFileBytes(path, "old"));
+    MinimalDocument m;
+    c.change(m);
+    EXPECT_EQ(WriteRow(m.document, path), c.row);
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(ListFolder(dir.path()), std::vector<std::string>{"out.cr"});
+  }
+}
+
+TEST_F(WriterTest, AFullDiskLeavesAnExistingFileAsItWas) {
+  const std::string path = dir / "out.cr";
+  ASSERT_TRUE(WriteFileBytes(path, "old"));
+  MinimalDocument m;
+  for (int i = 0; i < 200; ++i) AddFile(m)->remoteName = "file" + std::to_string(i);
+  {
+    const ScopedFileSizeLimit limit(4096);
+    EXPECT_EQ(WriteRow(m.document, path), 1);
+  }
+  EXPECT_EQ(ReadFileBytes(path), "old");
+  EXPECT_EQ(ListFolder(dir.path()), std::vector<std::string>{"out.cr"});
+  EXPECT_EQ(WriteRow(m.document, path), -1);
+  EXPECT_EQ(ReadFileBytes(path), WriteToBytes(m.document));
+}
+
+TEST_F(WriterTest, AMissingFolderIsRow1) {
+  MinimalDocument m;
+  EXPECT_EQ(WriteRow(m.document, dir / "no/such/folder.cr"), 1);
+}
+
+}  // namespace
+}  // namespace ltc::test

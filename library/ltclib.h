@@ -236,6 +236,11 @@ enum {
    code of |codeLength| bytes when it is encrypted, into a temporary file that is
    removed again: gzip stream and check value are verified. */
 int VerifyArchiveRecord(const char* path, long long offset, const char* code, int codeLength);
+/* Only the head and, for an encrypted gzip record, the first block under the code:
+   LTC_RECORD_CODE_WRONG when that block does not open to the gzip signature
+   (a wrong code passes this test once in 2^24), else the results above, with
+   LTC_RECORD_SOUND meaning only that the code fits. Restores nothing. */
+int TestArchiveCode(const char* path, long long offset, const char* code, int codeLength);
 
 /* Row |index| of the file-format message table (0 to 43; row 44 for any other). */
 const char* GetFormatMessageText(int index);

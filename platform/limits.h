@@ -18,5 +18,9 @@ inline constexpr std::size_t kArchiveMaxTasks = 64;          // task count an ar
 inline constexpr std::size_t kArchiveMaxFirstIndex = 512;    // largest task-table value read
 inline constexpr std::size_t kArchiveNameLimit = 16384;      // attachment names are shorter
 inline constexpr std::size_t kProgressStepBytes = 1 << 20;   // bytes between progress reports
+inline constexpr std::size_t kInputLineBytes = 4096;         // a line the command-line program reads (items, codes)
+
+inline constexpr int kMailHandOffWaitMs = 5000;             // the window waits this long for xdg-email's answer
+inline constexpr int kProgressShowDelayMs = 500;            // long work shows its progress dialog after this
 
 }  // namespace ltc

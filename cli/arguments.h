@@ -1,0 +1,38 @@
+#pragma once
+// Options and operands of one command line: "--name value", "--name=value",
+// "-x value", flags without a value, "--" ends the options, a lone "-" is an operand.
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ltpk::cli {
+
+struct OptionSpec {
+  std::string_view name;  // long name without the dashes
+  char shortName = 0;     // 0 when the option has no short form
+  bool takesValue = false;
+};
+
+class Arguments {
+ public:
+  // Nothing, with the usage error in |error| (UTF-8), for an unknown option or a
+  // missing value. Options may stand before, between and after operands.
+  static std::optional<Arguments> Parse(std::span<const std::string> words, std::span<const OptionSpec> specs,
+                                        std::string* error);
+
+  bool Has(std::string_view name) const { return values_.contains(std::string(name)); }
+  // The last value given for |name|.
+  std::optional<std::string> Value(std::string_view name) const;
+  // Every value given for |name|, in command-line order.
+  std::vector<std::string> Values(std::string_view name) const;
+  const std::vector<std::string>& operands() const { return operands_; }
+
+ private:
+  std::map<std::string, std::vector<std::string>, std::less<>> values_;
+  std::vector<std::string> operands_;
+};
+
+}  // namespace ltpk::cli

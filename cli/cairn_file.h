@@ -1,0 +1,36 @@
+#pragma once
+// Telling a Cairn from a Cairn archive by its content, and the checks every
+// command that reads one makes first.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "library/ltclib.h"
+
+namespace ltpk::cli {
+
+struct CairnFile {
+  std::string path;   // as given (UTF-8)
+  std::string cp932;  // as the library takes it
+  bool archive = false;
+  std::vector<LTCArchiveRecord> records;  // of an archive; names are not kept
+  std::vector<std::string> names;         // the records' names, UTF-8
+};
+
+// Opens |path| far enough to know what it is: an archive's index and record heads
+// are read and checked. Nothing, told, when the file cannot be read or is a
+// damaged archive.
+std::optional<CairnFile> ProbeCairnFile(const std::string& path);
+
+// The library's file-format message of row |index|, as UTF-8.
+std::string FormatMessage(int index);
+
+// Rows of that table the commands use.
+inline constexpr int kRowBadCairn = 0;
+inline constexpr int kRowBadAttachment = 24;
+inline constexpr int kRowNoTempFile = 25;
+inline constexpr int kRowBadArchive = 39;
+inline constexpr int kRowCodeNeeded = 40;
+inline constexpr int kRowUserCancelled = 43;
+
+}  // namespace ltpk::cli

@@ -1,0 +1,146 @@
+#include "cli/cli_text.h"
+
+namespace ltpk::cli::msg {
+
+const std::string_view kProgramHelp = R"(Usage: cairn COMMAND [OPTIONS] [ARGUMENTS]
+
+Builds, shows, checks and unpacks Cairn documents (.cr) and Cairn archives (.cra),
+and keeps the account and proxy store, without the window.
+
+Commands:
+  build      build a document from files and URLs, as the window's Save does
+  show       print the document of a .cr or .cra file
+  extract    unpack the attachments of a .cra archive into a folder
+  check      read a .cr or .cra file completely and report the first problem
+  accounts   list, add or remove the stored accounts and proxies
+
+"cairn COMMAND --help" tells more about one command.
+
+Options:
+  -h, --help     show this help
+      --version  show the program's version
+
+The encryption code is never given as an argument (other users can read those):
+it is read from the first line of the file named by --code-file, taken from the
+environment variable LTPK_CODE, or asked on the terminal without echo.
+
+Progress of long archive work is drawn on standard error when that is a terminal;
+-q or --quiet turns it off. Messages are UTF-8, errors go to standard error.
+Exit status: 0 success, 1 failure, 2 wrong usage.
+
+Examples:
+  cairn build -o photos --name Photos --title 2024 ~/photos/*.jpg
+  cairn build -o mirror --name Mirror http://example.com/a.zip ftp://ftp.example.com/b.tgz
+  find docs -type f | cairn build -o docs --name Docs --encrypt -
+  cairn show photos.cra
+  cairn check photos.cra && cairn extract photos.cra ./unpacked
+  cairn accounts add ftp-main --server ftp.example.com --user alice
+)";
+
+const std::string_view kBuildHelp = R"(Usage: cairn build -o OUT --name NAME [OPTIONS] ITEM...
+
+Builds one Cairn document from the items, with the checks, messages and result of
+the window's Save. An ITEM is a local file, a local folder (every file inside it,
+subfolders included, is added), a file:// URL, or an FTP or HTTP URL; relative
+paths are taken from the current folder. "-" reads items from standard input, one
+per line. A list that holds local files is written as a Cairn archive that carries
+them (.cra), any other as a plain Cairn (.cr); an OUT without an extension gets the
+one that fits. OUT is replaced when it exists, and only when the save succeeds.
+
+Every item gets a save name, the name the downloading client saves it under: the
+last part of its path or URL. A save name that is empty or already taken by another
+item is an error that names both items, unless --save-as settles it.
+
+Options:
+  -o, --output OUT         the file to write
+      --name NAME          the document's name (required)
+      --title TITLE        its title (none unless given)
+      --subtitle TEXT      its subtitle
+      --temp-folder        the client downloads into its temporary folder (__tmp___)
+      --encrypt            encrypt the attached files, with the code from --code-file,
+                           from LTPK_CODE, or asked twice on the terminal
+      --code-file FILE     encrypt with the code on the first line of FILE
+      --save-as ITEM=NAME  save ITEM (as given) under NAME; may be repeated
+  -q, --quiet              no progress bar
+  -h, --help               show this help
+
+The path of the written file is printed on standard output.
+)";
+
+const std::string_view kShowHelp = R"(Usage: cairn show [--json] FILE
+
+Prints the document of a Cairn (.cr) or a Cairn archive (.cra) as a tree: its
+information, browse entries, tasks with their sources, file lists and files, and
+the attachments of an archive with their sizes. No code is needed.
+
+Options:
+      --json   print one JSON object instead, for scripts
+  -h, --help   show this help
+)";
+
+const std::string_view kExtractHelp = R"(Usage: cairn extract [OPTIONS] FILE.cra DIR
+
+Unpacks the attachments of a Cairn archive into DIR (made when missing; files of the
+same names are replaced) and prints the path of each unpacked file. When the archive
+says its attachments are encrypted, the code is read from --code-file, taken from
+LTPK_CODE, or asked on the terminal; a missing or wrong code is an error.
+
+Options:
+      --code-file FILE   the code on the first line of FILE
+  -q, --quiet            no progress bar
+  -h, --help             show this help
+)";
+
+const std::string_view kCheckHelp = R"(Usage: cairn check [OPTIONS] FILE
+
+Reads a Cairn or a Cairn archive completely: the document against the schema, and
+for an archive its header, index and every position check, and every attachment's
+gzip stream with its check value (decrypted first when the attachments are
+encrypted: the code comes from --code-file, LTPK_CODE or the terminal). Prints
+"FILE: ok", or the first problem with exit status 1.
+
+Options:
+      --code-file FILE   the code on the first line of FILE
+  -q, --quiet            no progress bar
+  -h, --help             show this help
+)";
+
+const std::string_view kAccountsHelp = R"(Usage: cairn accounts list [--json]
+       cairn accounts add NAME --server HOST [--user USER] [--protocol ftp|http]
+                          [--port N] [--password-file FILE | --no-password]
+       cairn accounts add --proxy NAME --server HOST [--port N] [--user USER]
+                          [--password-file FILE | --no-password]
+       cairn accounts remove [--proxy] NAME
+
+The account and proxy store of this user: the server accounts that the sources of
+a Cairn name, and the proxy servers. A name is added once; remove it to change it.
+Passwords are never printed: add asks for one twice on the terminal without echo,
+or reads the first line of --password-file.
+
+Options:
+      --proxy              a proxy instead of an account
+      --server HOST        the server's name
+      --user USER          the user name
+      --protocol ftp|http  the account's protocol (ftp unless given)
+      --port N             the port (none unless given)
+      --password-file FILE the password on the first line of FILE
+      --no-password        store no password
+      --json               list as one JSON object
+  -h, --help               show this help
+)";
+
+std::string Format(std::string_view pattern, std::initializer_list<std::string_view> values) {
+  std::string out;
+  auto next = values.begin();
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && next != values.end()) {
+      out += *next++;
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace ltpk::cli::msg

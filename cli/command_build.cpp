@@ -1,0 +1,194 @@
+// cairn build: the window's Save from the command line.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/authoring/document_build.h"
+#include "app/authoring/item_list.h"
+#include "app/authoring/library_session.h"
+#include "cli/cli_text.h"
+#include "cli/code_source.h"
+#include "cli/commands.h"
+#include "cli/item_text.h"
+#include "cli/progress_bar.h"
+#include "cli/terminal.h"
+#include "cli/terminal_interface.h"
+
+namespace ltpk::cli {
+namespace {
+
+constexpr std::string_view kCommand = "build";
+constexpr std::string_view kStdinItem = "-";
+
+constexpr OptionSpec kSpecs[] = {
+    {"output", 'o', true},  {"name", 0, true},       {"title", 0, true},     {"subtitle", 0, true},
+    {"temp-folder", 0, false}, {"encrypt", 0, false}, {"code-file", 0, true}, {"save-as", 0, true},
+    {"quiet", 'q', false},
+};
+
+// One item: the text AddItem takes, and the text the user gave, for messages.
+struct Item {
+  std::string text;
+  std::string given;
+};
+
+// Items as the user named them, by the text AddItem takes.
+using GivenNames = std::map<std::string, std::string>;
+
+std::string Shown(const GivenNames& given, const std::string& text) {
+  const auto it = given.find(text);
+  return it == given.end() ? text : it->second;
+}
+
+// The items of the command line in order, "-" replaced by the lines of standard
+// input (empty lines skipped). False, told, when standard input cannot be read.
+bool CollectItems(const std::vector<std::string>& operands, std::vector<Item>* items) {
+  for (const std::string& operand : operands) {
+    if (operand != kStdinItem) {
+      items->push_back({AbsoluteItem(operand), operand});
+      continue;
+    }
+    std::string line;
+    for (;;) {
+      const LineRead read = ReadLine(stdin, &line);
+      if (read == LineRead::kEnd) break;
+      if (read == LineRead::kTooLong) {
+        PrintError(msg::Format(msg::kLineTooLong, msg::kStandardInput));
+        return false;
+      }
+      if (!line.empty()) items->push_back({AbsoluteItem(line), line});
+    }
+  }
+  return true;
+}
+
+// |path| with ".cra" or ".cr" when its last component has no ".", as the file chooser does.
+std::string WithExtension(const std::string& path, bool archive) {
+  const std::size_t slash = path.rfind('/');
+  if (path.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos) return path;
+  return path + (archive ? ".cra" : ".cr");
+}
+
+// Reports every entry whose save name is empty or taken by an earlier entry; true when there is none.
+bool SaveNamesSettled(const ItemList& list, const GivenNames& given) {
+  bool settled = true;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const ItemEntry& entry = list.at(i);
+    const std::string source = Shown(given, entry.SourceUtf8());
+    if (entry.saveName.empty()) {
+      PrintError(msg::Format(msg::kSaveNameEmpty, source, source));
+      settled = false;
+      continue;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      if (list.at(j).saveName != entry.saveName) continue;
+      PrintError(msg::Format(msg::kSaveNameTakenBy, entry.SaveNameUtf8(), source,
+                             Shown(given, list.at(j).SourceUtf8()), source));
+      settled = false;
+      break;
+    }
+  }
+  return settled;
+}
+
+}  // namespace
+
+int RunBuild(std::span<const std::string> words) {
+  int status = kExitOk;
+  const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kBuildHelp, &status);
+  if (!args) return status;
+
+  const std::optional<std::string> output = args->Value("output");
+  if (!output || output->empty()) return UsageError(kCommand, msg::kNoOutput);
+  if (args->operands().empty()) return UsageError(kCommand, msg::kNoItems);
+  if (std::count(args->operands().begin(), args->operands().end(), std::string(kStdinItem)) > 1)
+    return UsageError(kCommand, msg::kStdinTwice);
+
+  // The last "=" parts ITEM from NAME: URLs hold "=" more often than save names.
+  std::map<std::string, std::string> saveNames;
+  GivenNames given;
+  for (const std::string& pair : args->Values("save-as")) {
+    const std::size_t equals = pair.rfind('=');
+    if (equals == std::string::npos || equals == 0) return UsageError(kCommand, msg::Format(msg::kBadSaveAs, pair));
+    const std::string item = AbsoluteItem(pair.substr(0, equals));
+    saveNames[item] = pair.substr(equals + 1);
+    given[item] = pair.substr(0, equals);
+  }
+
+  std::vector<Item> items;
+  if (!CollectItems(args->operands(), &items)) return kExitFailure;
+  if (items.empty()) return UsageError(kCommand, msg::kNoItems);
+  for (const Item& item : items) given[item.text] = item.given;
+
+  std::string failure;
+  const std::unique_ptr<LibrarySession> session = LibrarySession::Open(&failure);
+  if (!session) {
+    PrintError(failure);
+    return kExitFailure;
+  }
+
+  // Intake, item by item, as the window's list takes them.
+  TerminalInterface ui(saveNames);
+  ItemList list(ui);
+  int refused = 0;
+  for (const Item& item : items) {
+    const std::size_t before = list.size();
+    ui.SetCurrentItem(item.given);
+    if (!list.AddItem(item.text)) ++refused;
+    // A --save-as that no conflict asked for renames the item as the Edit command does.
+    for (std::size_t i = before; i < list.size(); ++i) {
+      const std::string source = list.at(i).SourceUtf8();
+      const std::string* wanted = ui.SaveNameFor(source);
+      if (!wanted || ui.Answered(source) || list.at(i).SaveNameUtf8() == *wanted) continue;
+      ui.SetCurrentItem(Shown(given, source));
+      if (!list.EditItem(i)) ++refused;
+    }
+  }
+  ui.SetCurrentItem({});
+  std::vector<std::string> sources;
+  for (const ItemEntry& entry : list.entries()) sources.push_back(entry.SourceUtf8());
+  for (const std::string& unused : ui.UnusedSaveNames(sources))
+    return UsageError(kCommand, msg::Format(msg::kSaveAsUnused, Shown(given, unused)));
+  const bool settled = SaveNamesSettled(list, given);
+  if (refused > 0) PrintError(msg::Format(msg::kItemsRefused, std::to_string(refused)));
+  if (refused > 0 || !settled) return kExitFailure;
+
+  DocumentFields fields;
+  fields.name = args->Value("name").value_or("");
+  fields.title = args->Value("title").value_or("");
+  if (const auto subtitle = args->Value("subtitle")) {
+    fields.useSubtitle = true;
+    fields.subtitle = *subtitle;
+  }
+  fields.temporaryFolder = args->Has("temp-folder");
+  fields.encrypt = args->Has("encrypt") || args->Has("code-file");
+  if (fields.encrypt) {
+    const std::optional<Secret> code = ObtainCode(args->Value("code-file"), true, &failure);
+    if (!code) {
+      PrintError(failure);
+      return kExitFailure;
+    }
+    // An empty code would save the attachments in clear, which is not what was asked.
+    if (code->text.empty() && code->confirmation.empty()) {
+      PrintError(msg::kCodeEmpty);
+      return kExitFailure;
+    }
+    fields.code = code->text;
+    fields.confirmation = code->confirmation;
+  }
+
+  const std::string target = WithExtension(*output, HasAttachments(list.entries()));
+  bool saved = false;
+  {
+    const ProgressBar progress(ShouldDrawProgress(args->Has("quiet")));
+    saved = BuildAndSave(fields, list.entries(), session->link(), ui, target);
+  }
+  if (!saved) return kExitFailure;
+  std::printf("%s\n", target.c_str());
+  return kExitOk;
+}
+
+}  // namespace ltpk::cli

@@ -1,0 +1,49 @@
+// cairn show: the document of a .cr or .cra file, as a tree or as JSON.
+#include <cstdio>
+#include <memory>
+
+#include "app/authoring/library_session.h"
+#include "cli/cairn_file.h"
+#include "cli/cli_text.h"
+#include "cli/commands.h"
+#include "cli/document_print.h"
+#include "cli/document_view.h"
+#include "cli/terminal.h"
+
+namespace ltpk::cli {
+namespace {
+
+constexpr std::string_view kCommand = "show";
+constexpr OptionSpec kSpecs[] = {{"json", 0, false}};
+
+}  // namespace
+
+int RunShow(std::span<const std::string> words) {
+  int status = kExitOk;
+  const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kShowHelp, &status);
+  if (!args) return status;
+  if (args->operands().size() != 1) return UsageError(kCommand, msg::kWrongOperands);
+
+  const std::optional<CairnFile> file = ProbeCairnFile(args->operands().front());
+  if (!file) return kExitFailure;
+  std::string failure;
+  const std::unique_ptr<LibrarySession> session = LibrarySession::Open(&failure);
+  if (!session) {
+    PrintError(failure);
+    return kExitFailure;
+  }
+  const int loaded = file->archive ? LoadArchiveDocument(session->handle(), file->cp932.c_str())
+                                   : session->ops().LoadDocument(session->handle(), file->cp932.c_str());
+  if (loaded != 1) {
+    PrintError(msg::Format(msg::kNotCairn, file->path, FormatMessage(kRowBadCairn)));
+    return kExitFailure;
+  }
+
+  DocumentView view = ViewDocument(session->ops(), session->handle(), file->records);
+  view.archive = file->archive;
+  const std::string out = args->Has("json") ? DocumentJson(view) : DocumentText(view);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return kExitOk;
+}
+
+}  // namespace ltpk::cli

@@ -1,0 +1,273 @@
+#include "cli/document_print.h"
+
+#include <ctime>
+
+#include "cli/json_writer.h"
+
+namespace ltpk::cli {
+namespace {
+
+// A file time as local date and time.
+std::string LocalTime(long long seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  if (!localtime_r(&time, &local)) return std::to_string(seconds);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+class Tree {
+ public:
+  void Field(int depth, std::string_view key, std::string_view value) {
+    if (value.empty()) return;
+    Line(depth, key, value);
+  }
+  void Flag(int depth, std::string_view key, bool set) {
+    if (set) Line(depth, key, "yes");
+  }
+  // A node with children: its key and label, the children at depth + 1.
+  void Node(int depth, std::string_view key, std::string_view label) { Line(depth, key, label); }
+  std::string Text() const { return out_; }
+
+ private:
+  void Line(int depth, std::string_view key, std::string_view value) {
+    out_.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out_ += key;
+    out_ += ':';
+    // Texts of several lines (a comment) go on below their key.
+    std::size_t start = 0;
+    bool first = true;
+    while (start <= value.size()) {
+      std::size_t end = value.find('\n', start);
+      if (end == std::string_view::npos) end = value.size();
+      std::string_view line = value.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      if (!first) out_.append(static_cast<std::size_t>(depth + 1) * 2, ' ');
+      else if (!line.empty() || end < value.size()) out_ += ' ';
+      out_ += line;
+      out_ += '\n';
+      first = false;
+      if (end == value.size()) break;
+      start = end + 1;
+    }
+  }
+  std::string out_;
+};
+
+void AttachmentText(Tree& t, int depth, const AttachmentView& a) {
+  t.Node(depth, "attachment", a.name);
+  if (a.restored) t.Field(depth + 1, "size", std::to_string(*a.restored));
+  if (a.hasRecord) {
+    t.Field(depth + 1, "stored", std::to_string(a.stored));
+    if (a.compressed) t.Field(depth + 1, "gzip", std::to_string(a.gzip));
+    t.Flag(depth + 1, "encrypted", a.encrypted);
+  }
+  if (a.size != 0) t.Field(depth + 1, "document size", std::to_string(a.size));
+  if (a.time != 0) t.Field(depth + 1, "document time", std::to_string(a.time));
+}
+
+void FileText(Tree& t, int depth, const FileView& f) {
+  t.Node(depth, "file", f.name);
+  t.Field(depth + 1, "remote", f.remote);
+  t.Field(depth + 1, "browse id", f.browseId);
+  t.Field(depth + 1, "mode", f.mode == "auto" ? "" : f.mode);
+  t.Flag(depth + 1, "synchronize", f.synchronize);
+  if (f.time) t.Field(depth + 1, "time", LocalTime(*f.time));
+  t.Field(depth + 1, "update", f.update);
+  t.Field(depth + 1, "uncompress", f.uncompress);
+}
+
+void FileListText(Tree& t, int depth, const FileListView& l) {
+  t.Node(depth, "file list", l.name);
+  t.Field(depth + 1, "method", l.method);
+  t.Field(depth + 1, "mode", l.mode == "auto" ? "" : l.mode);
+  t.Field(depth + 1, "remote folder", l.remoteFolder);
+  t.Field(depth + 1, "local folder", l.localFolder);
+  t.Flag(depth + 1, "synchronize", l.synchronize);
+  t.Field(depth + 1, "update", l.update);
+  for (const FileView& f : l.files) FileText(t, depth + 1, f);
+}
+
+void SourceText(Tree& t, int depth, const SourceView& s) {
+  t.Node(depth, "source", s.name);
+  t.Field(depth + 1, "protocol", s.protocol);
+  if (s.protocol != "attach") {
+    t.Field(depth + 1, "server", s.server);
+    if (s.port) t.Field(depth + 1, "port", std::to_string(*s.port));
+    t.Field(depth + 1, "account", s.account);
+    t.Flag(depth + 1, "input mail", s.inputMail);
+  }
+  for (const FileListView& l : s.fileLists) FileListText(t, depth + 1, l);
+}
+
+void TaskText(Tree& t, int depth, const TaskView& k) {
+  t.Node(depth, "task", k.name);
+  t.Field(depth + 1, "destination", k.destination);
+  t.Field(depth + 1, "folder", k.folder);
+  t.Field(depth + 1, "zip file", k.zipFileName);
+  t.Flag(depth + 1, "open", k.open);
+  t.Flag(depth + 1, "synchronize", k.synchronize);
+  t.Field(depth + 1, "update", k.update);
+  for (const SourceView& s : k.sources) SourceText(t, depth + 1, s);
+  for (const AttachmentView& a : k.attachments) AttachmentText(t, depth + 1, a);
+}
+
+}  // namespace
+
+std::string DocumentText(const DocumentView& v) {
+  Tree t;
+  t.Field(0, "format", v.archive ? "archive" : "cairn");
+  t.Field(0, "name", v.name);
+  t.Field(0, "description", v.description);
+  t.Field(0, "location", v.location);
+  t.Flag(0, "encrypt", v.encrypted);
+  if (!v.creator.empty() || !v.comment.empty() || v.date || !v.version.empty() || v.digest) {
+    t.Node(0, "information", "");
+    t.Field(1, "creator", v.creator);
+    t.Field(1, "comment", v.comment);
+    if (v.date) t.Field(1, "date", *v.date);
+    t.Field(1, "version", v.version);
+    if (v.digest) {
+      t.Node(1, "digest", "");
+      t.Field(2, "url", v.digest->first);
+      t.Field(2, "name", v.digest->second);
+    }
+  }
+  for (const BrowseView& b : v.browse) {
+    t.Node(0, "browse", b.title);
+    t.Field(1, "target", b.target);
+    t.Field(1, "description", b.description);
+    t.Flag(1, "remote", b.remote);
+    t.Flag(1, "favorite", b.favorite);
+  }
+  for (const TaskView& k : v.tasks) TaskText(t, 0, k);
+  return t.Text();
+}
+
+namespace {
+
+void FileJson(JsonWriter& j, const FileView& f) {
+  j.BeginObject();
+  j.Field("name", f.name);
+  j.Field("remote", f.remote);
+  j.Field("browseId", f.browseId);
+  j.Field("mode", f.mode);
+  j.Field("synchronize", f.synchronize);
+  if (f.time) j.Field("time", *f.time);
+  j.Field("update", f.update);
+  j.Field("uncompress", f.uncompress);
+  j.EndObject();
+}
+
+void FileListJson(JsonWriter& j, const FileListView& l) {
+  j.BeginObject();
+  j.Field("name", l.name);
+  j.Field("method", l.method);
+  j.Field("mode", l.mode);
+  j.Field("remoteFolder", l.remoteFolder);
+  j.Field("localFolder", l.localFolder);
+  j.Field("synchronize", l.synchronize);
+  j.Field("update", l.update);
+  j.Key("files");
+  j.BeginArray();
+  for (const FileView& f : l.files) FileJson(j, f);
+  j.EndArray();
+  j.EndObject();
+}
+
+void SourceJson(JsonWriter& j, const SourceView& s) {
+  j.BeginObject();
+  j.Field("name", s.name);
+  j.Field("protocol", s.protocol);
+  j.Field("server", s.server);
+  if (s.port) j.Field("port", *s.port);
+  j.Field("account", s.account);
+  j.Field("inputMail", s.inputMail);
+  j.Key("fileLists");
+  j.BeginArray();
+  for (const FileListView& l : s.fileLists) FileListJson(j, l);
+  j.EndArray();
+  j.EndObject();
+}
+
+void AttachmentJson(JsonWriter& j, const AttachmentView& a) {
+  j.BeginObject();
+  j.Field("name", a.name);
+  j.Field("documentSize", a.size);
+  j.Field("documentTime", a.time);
+  if (a.hasRecord) {
+    j.Field("stored", a.stored);
+    j.Field("compressed", a.compressed);
+    j.Field("gzip", a.gzip);
+    j.Field("encrypted", a.encrypted);
+  }
+  if (a.restored) j.Field("size", *a.restored);
+  j.EndObject();
+}
+
+void TaskJson(JsonWriter& j, const TaskView& k) {
+  j.BeginObject();
+  j.Field("name", k.name);
+  j.Field("destination", k.destination);
+  j.Field("folder", k.folder);
+  j.Field("zipFile", k.zipFileName);
+  j.Field("open", k.open);
+  j.Field("synchronize", k.synchronize);
+  j.Field("update", k.update);
+  j.Key("sources");
+  j.BeginArray();
+  for (const SourceView& s : k.sources) SourceJson(j, s);
+  j.EndArray();
+  j.Key("attachments");
+  j.BeginArray();
+  for (const AttachmentView& a : k.attachments) AttachmentJson(j, a);
+  j.EndArray();
+  j.EndObject();
+}
+
+}  // namespace
+
+std::string DocumentJson(const DocumentView& v) {
+  JsonWriter j;
+  j.BeginObject();
+  j.Field("format", v.archive ? "archive" : "cairn");
+  j.Field("name", v.name);
+  j.Field("description", v.description);
+  j.Field("location", v.location);
+  j.Field("encrypt", v.encrypted);
+  j.Key("information");
+  j.BeginObject();
+  j.Field("creator", v.creator);
+  j.Field("comment", v.comment);
+  if (v.date) j.Field("date", *v.date);
+  j.Field("version", v.version);
+  if (v.digest) {
+    j.Key("digest");
+    j.BeginObject();
+    j.Field("url", v.digest->first);
+    j.Field("name", v.digest->second);
+    j.EndObject();
+  }
+  j.EndObject();
+  j.Key("browse");
+  j.BeginArray();
+  for (const BrowseView& b : v.browse) {
+    j.BeginObject();
+    j.Field("title", b.title);
+    j.Field("target", b.target);
+    j.Field("description", b.description);
+    j.Field("remote", b.remote);
+    j.Field("favorite", b.favorite);
+    j.EndObject();
+  }
+  j.EndArray();
+  j.Key("tasks");
+  j.BeginArray();
+  for (const TaskView& k : v.tasks) TaskJson(j, k);
+  j.EndArray();
+  j.EndObject();
+  return j.Text();
+}
+
+}  // namespace ltpk::cli

@@ -1,0 +1,192 @@
+#include "cli/document_view.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "cli/library_reader.h"
+#include "platform/limits.h"
+
+namespace ltpk::cli {
+namespace {
+
+constexpr std::size_t kReadBufferBytes = 2 * ltc::kMaxDomTextUnits + 1;
+
+std::string UpdateName(std::optional<int> code) {
+  switch (code.value_or(0)) {
+    case LTC_CODE_UPDATE_FORCE: return "force";
+    case LTC_CODE_UPDATE_UP2DATE: return "up2date";
+    case LTC_CODE_UPDATE_IFNOTEXIST: return "ifnotexist";
+    default: return "";
+  }
+}
+
+std::string ModeName(std::optional<int> code) {
+  switch (code.value_or(0)) {
+    case LTC_CODE_BINARY: return "binary";
+    case LTC_CODE_ASCII: return "ascii";
+    case LTC_CODE_AUTO: return "auto";
+    default: return "";
+  }
+}
+
+std::string ProtocolName(std::optional<int> code) {
+  switch (code.value_or(0)) {
+    case LTC_CODE_FTP: return "ftp";
+    case LTC_CODE_HTTP: return "http";
+    default: return "attach";
+  }
+}
+
+std::string UncompressName(std::optional<int> kind) {
+  static constexpr const char* kNames[] = {"", "zip", "lzh", "gz", "tgz"};
+  const int k = kind.value_or(0);
+  return k >= 0 && k < static_cast<int>(std::size(kNames)) ? kNames[k] : "";
+}
+
+// Reads through the operations, and through the facts for what they do not read.
+class Walker {
+ public:
+  Walker(const LTCOperationTable& ops, LTCHandle handle) : handle_(handle), reader_(ops, handle) {}
+
+  std::string Text(int id, int property) const { return reader_.Text(id, property).value_or(""); }
+  std::optional<int> Int(int id, int property) const { return reader_.Int(id, property); }
+  std::string FactText(int id, int property) const {
+    std::vector<char> buffer(kReadBufferBytes, '\0');
+    if (!ReadTextProperty(handle_, id, property, buffer.data(), static_cast<int>(buffer.size() - 1))) return "";
+    return Utf8(buffer.data());
+  }
+  std::optional<int> FactInt(int id, int property) const {
+    int value = 0;
+    if (!ReadIntProperty(handle_, id, property, &value)) return std::nullopt;
+    return value;
+  }
+  // The ids of the children of |kind|, in order.
+  std::vector<int> Children(int parent, int kind, bool counted = true) const {
+    std::vector<int> ids;
+    const int count = counted ? reader_.ChildCount(parent, kind) : -1;
+    for (int n = 0; counted ? n < count : true; ++n) {
+      const int id = reader_.ChildId(parent, kind, n);
+      if (id <= 0) break;
+      ids.push_back(id);
+    }
+    return ids;
+  }
+  LTCHandle handle() const { return handle_; }
+
+ private:
+  LTCHandle handle_;
+  LibraryReader reader_;
+};
+
+FileView ViewFile(const Walker& w, int id) {
+  FileView file;
+  file.name = w.Text(id, LTC_PROP_FILE_NAME);
+  file.remote = w.Text(id, LTC_PROP_REMOTE_NAME);
+  file.browseId = w.Text(id, LTC_PROP_BROWSE_ID);
+  file.mode = ModeName(w.Int(id, LTC_PROP_TRANSFER_MODE));
+  file.update = UpdateName(w.Int(id, LTC_PROP_UPDATE_RULE));
+  file.synchronize = w.Int(id, LTC_PROP_SYNCHRONIZE).value_or(0) == 1;
+  if (w.Int(id, LTC_PROP_HAS_TIME).value_or(0) != 0)
+    if (const auto time = w.Int(id, LTC_PROP_FILE_TIME)) file.time = *time;
+  file.uncompress = UncompressName(w.FactInt(id, LTC_PROP_UNCOMPRESS));
+  return file;
+}
+
+FileListView ViewFileList(const Walker& w, int id) {
+  FileListView list;
+  list.name = w.Text(id, LTC_PROP_NAME);
+  list.remoteFolder = w.Text(id, LTC_PROP_REMOTE_FOLDER);
+  list.localFolder = w.Text(id, LTC_PROP_LOCAL_FOLDER);
+  list.method = w.FactInt(id, LTC_PROP_METHOD).value_or(0) == LTC_CODE_MGET ? "mget" : "get";
+  list.mode = ModeName(w.FactInt(id, LTC_PROP_TRANSFER_MODE));
+  list.update = UpdateName(w.FactInt(id, LTC_PROP_UPDATE_RULE));
+  list.synchronize = w.FactInt(id, LTC_PROP_SYNCHRONIZE).value_or(0) == 1;
+  for (const int file : w.Children(id, LTC_KIND_FILE)) list.files.push_back(ViewFile(w, file));
+  return list;
+}
+
+SourceView ViewSource(const Walker& w, int id) {
+  SourceView source;
+  source.name = w.Text(id, LTC_PROP_NAME);
+  source.protocol = ProtocolName(w.Int(id, LTC_PROP_PROTOCOL));
+  source.server = w.Text(id, LTC_PROP_SERVER_NAME);
+  source.account = w.Text(id, LTC_PROP_ACCOUNT_NAME);
+  if (const auto port = w.Int(id, LTC_PROP_PORT); port && *port > 0) source.port = *port;
+  source.inputMail = w.Int(id, LTC_PROP_INPUT_MAIL).value_or(0) == 1;
+  for (const int list : w.Children(id, LTC_KIND_FILE_LIST)) source.fileLists.push_back(ViewFileList(w, list));
+  return source;
+}
+
+TaskView ViewTask(const Walker& w, int id, const std::vector<LTCArchiveRecord>& records) {
+  TaskView task;
+  task.name = w.Text(id, LTC_PROP_NAME);
+  const bool zip = w.Int(id, LTC_PROP_DESTINATION_TYPE).value_or(LTC_CODE_SAVE) == LTC_CODE_ZIP;
+  task.destination = zip ? "zip" : "save";
+  task.folder = w.Text(id, LTC_PROP_DESTINATION_FOLDER);
+  if (zip) task.zipFileName = w.Text(id, LTC_PROP_ZIP_FILE_NAME);
+  task.open = w.Int(id, LTC_PROP_OPEN).value_or(0) == 1;
+  task.synchronize = w.Int(id, LTC_PROP_SYNCHRONIZE).value_or(0) == 1;
+  task.update = UpdateName(w.Int(id, LTC_PROP_UPDATE_RULE));
+
+  LTCAttachmentFacts facts{};
+  for (int n = 0; GetAttachmentFacts(w.handle(), id, n, &facts); ++n) {
+    AttachmentView attachment;
+    attachment.name = Utf8(facts.name);
+    attachment.size = facts.size;
+    attachment.time = facts.time;
+    for (const LTCArchiveRecord& record : records) {
+      if (!facts.carried || record.offset != facts.offset) continue;
+      attachment.hasRecord = true;
+      attachment.compressed = record.compressed == 1;
+      attachment.encrypted = record.encrypted == 1;
+      attachment.stored = record.storedLength;
+      attachment.gzip = record.plainLength;
+      if (record.restoredLength >= 0) attachment.restored = record.restoredLength;
+    }
+    task.attachments.push_back(std::move(attachment));
+  }
+  for (const int source : w.Children(id, LTC_KIND_SOURCE)) task.sources.push_back(ViewSource(w, source));
+  return task;
+}
+
+}  // namespace
+
+DocumentView ViewDocument(const LTCOperationTable& ops, LTCHandle handle, const std::vector<LTCArchiveRecord>& records) {
+  const Walker w(ops, handle);
+  DocumentView view;
+  const int document = ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0);
+  if (document <= 0) return view;
+
+  view.name = w.Text(document, LTC_PROP_NAME);
+  view.location = w.Int(document, LTC_PROP_LOCATION).value_or(LTC_CODE_LOCAL) == LTC_CODE_LOCAL ? "local" : "remote";
+  view.creator = w.Text(document, LTC_PROP_CREATOR);
+  view.comment = w.Text(document, LTC_PROP_COMMENT);
+  if (w.Int(document, LTC_PROP_HAS_DIGEST).value_or(0) != 0)
+    view.digest = {w.Text(document, LTC_PROP_DIGEST_URL), w.Text(document, LTC_PROP_DIGEST_NAME)};
+  LTCDocumentFacts facts{};
+  if (GetDocumentFacts(handle, document, &facts)) {
+    view.description = Utf8(facts.description);
+    view.version = Utf8(facts.informationVersion);
+    view.encrypted = facts.encrypted != 0;
+    if (facts.hasDate) {
+      char date[16];
+      std::snprintf(date, sizeof date, "%04d-%02d-%02d", facts.year, facts.month, facts.day);
+      view.date = date;
+    }
+  }
+
+  // Browse entries are counted by no operation: their ids run until there is none.
+  for (const int id : w.Children(document, LTC_KIND_BROWSE, false)) {
+    BrowseView browse;
+    browse.title = w.FactText(id, LTC_PROP_BROWSE_TITLE);
+    browse.target = w.FactText(id, LTC_PROP_BROWSE_TARGET);
+    browse.description = w.FactText(id, LTC_PROP_BROWSE_DESCRIPTION);
+    browse.remote = w.FactInt(id, LTC_PROP_BROWSE_REMOTE).value_or(0) != 0;
+    browse.favorite = w.FactInt(id, LTC_PROP_BROWSE_FAVORITE).value_or(0) != 0;
+    view.browse.push_back(std::move(browse));
+  }
+  for (const int task : w.Children(document, LTC_KIND_TASK)) view.tasks.push_back(ViewTask(w, task, records));
+  return view;
+}
+
+}  // namespace ltpk::cli

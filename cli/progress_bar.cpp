@@ -1,0 +1,83 @@
+#include "cli/progress_bar.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "cli/terminal.h"
+#include "library/ltclib.h"
+
+namespace ltpk::cli {
+namespace {
+
+constexpr int kBarWidth = 30;
+constexpr int kPermille = 1000;
+
+volatile std::sig_atomic_t g_interrupted = 0;
+void (*g_previousInterrupt)(int) = SIG_DFL;
+
+void OnInterrupt(int) {
+  g_interrupted = 1;
+  std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program
+}
+
+std::string Size(long long bytes) {
+  static constexpr const char* kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB"};
+  double value = static_cast<double>(bytes);
+  std::size_t unit = 0;
+  while (value >= 1024.0 && unit + 1 < std::size(kUnits)) {
+    value /= 1024.0;
+    ++unit;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", value, kUnits[unit]);
+  return text;
+}
+
+}  // namespace
+
+bool ShouldDrawProgress(bool quiet) { return !quiet && IsTerminal(stderr); }
+
+ProgressBar::ProgressBar(bool draw) : draw_(draw) {
+  g_interrupted = 0;
+  g_previousInterrupt = std::signal(SIGINT, OnInterrupt);
+  SetProgressHook(&ProgressBar::Report, this);
+}
+
+ProgressBar::~ProgressBar() {
+  SetProgressHook(nullptr, nullptr);
+  std::signal(SIGINT, g_previousInterrupt);
+  Clear();
+}
+
+bool ProgressBar::Interrupted() { return g_interrupted != 0; }
+
+int ProgressBar::Report(long long done, long long total, void* context) {
+  auto* self = static_cast<ProgressBar*>(context);
+  if (self->draw_) self->Draw(done, total);
+  return g_interrupted ? 0 : 1;
+}
+
+void ProgressBar::Draw(long long done, long long total) {
+  const int permille =
+      total > 0 ? static_cast<int>(std::min<long long>(done, total) * kPermille / total) : kPermille;
+  if (permille == lastPermille_) return;
+  lastPermille_ = permille;
+  const int filled = permille * kBarWidth / kPermille;
+  const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
+                          std::string(static_cast<std::size_t>(kBarWidth - filled), '.');
+  std::fprintf(stderr, "\r[%s] %3d%%  %s / %s\x1b[K", bar.c_str(), permille / 10, Size(done).c_str(),
+               Size(total).c_str());
+  std::fflush(stderr);
+  drawn_ = true;
+}
+
+void ProgressBar::Clear() {
+  if (!drawn_) return;
+  std::fputs("\r\x1b[K", stderr);
+  std::fflush(stderr);
+  drawn_ = false;
+}
+
+}  // namespace ltpk::cli

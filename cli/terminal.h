@@ -1,0 +1,36 @@
+#pragma once
+// The terminal side of the command-line program: where output and errors go,
+// lines read from standard input and files, and questions asked on the
+// controlling terminal without echo.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ltpk::cli {
+
+// True when |stream| is a terminal.
+bool IsTerminal(std::FILE* stream);
+
+// "cairn: " and |utf8| on standard error, one line.
+void PrintError(std::string_view utf8);
+
+enum class LineRead { kLine, kEnd, kTooLong };
+
+// One line of |stream| without its line feed (and a carriage return before it),
+// at most ltc::kInputLineBytes bytes.
+LineRead ReadLine(std::FILE* stream, std::string* line);
+
+// The first line of the file at |path| (UTF-8): a code or a password. Nothing, with
+// the reason in |error|, when the file cannot be read or its first line is too long.
+std::optional<std::string> ReadFirstLine(const std::string& path, std::string* error);
+
+// Asks |prompt| on the controlling terminal (not standard input, which may carry
+// items) and reads the answer with echo off; echo comes back also when the program
+// is interrupted. Nothing when there is no terminal or it ends before a line.
+std::optional<std::string> AskHidden(std::string_view prompt);
+
+// True when the program has a controlling terminal to ask on.
+bool HasTerminal();
+
+}  // namespace ltpk::cli

@@ -1,0 +1,44 @@
+#include "cli/terminal_interface.h"
+
+#include <algorithm>
+
+#include "app/authoring/messages.h"
+#include "cli/terminal.h"
+
+namespace ltpk::cli {
+
+void TerminalInterface::ShowMessage(const std::string& text, const std::string&, MessageIcon) {
+  // The save-name dialog's own prompts have no dialog here: the caller reports the
+  // conflict, naming both items.
+  if (text == text::kSaveNameConflict || text == text::kSaveNameStillConflicts) return;
+  if (currentItem_.empty() || text.find(currentItem_) != std::string::npos) PrintError(text);
+  else PrintError(currentItem_ + ": " + text);
+}
+
+bool TerminalInterface::AskOkCancel(const std::string&, const std::string&) { return true; }
+
+bool TerminalInterface::EditSaveName(SaveNameFields& fields) {
+  const std::string* name = SaveNameFor(fields.source);
+  // One answer per item: a refused answer is not given again.
+  if (!name || !answered_.insert(fields.source).second) return false;
+  fields.saveName = *name;
+  return true;
+}
+
+std::string TerminalInterface::ChooseSaveFile(const SaveFileRequest&) { return {}; }
+
+bool TerminalInterface::SendMail(const std::string&) { return false; }
+
+const std::string* TerminalInterface::SaveNameFor(const std::string& source) const {
+  const auto it = saveNames_.find(source);
+  return it == saveNames_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> TerminalInterface::UnusedSaveNames(const std::vector<std::string>& sources) const {
+  std::vector<std::string> unused;
+  for (const auto& [item, name] : saveNames_)
+    if (std::find(sources.begin(), sources.end(), item) == sources.end()) unused.push_back(item);
+  return unused;
+}
+
+}  // namespace ltpk::cli

@@ -1,0 +1,46 @@
+#pragma once
+// The authoring logic's UserInterface on a terminal: messages go to standard
+// error, the folder question is answered yes (naming a folder asks for its files),
+// and the save-name dialog is answered from --save-as or cancelled, so that a
+// conflict stays in the list for the caller to report.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/authoring/user_interface.h"
+
+namespace ltpk::cli {
+
+class TerminalInterface : public UserInterface {
+ public:
+  // |saveNames| maps an item's text (as AddItem sees it, UTF-8) to the save name
+  // to give it.
+  explicit TerminalInterface(std::map<std::string, std::string> saveNames = {})
+      : saveNames_(std::move(saveNames)) {}
+
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  bool AskOkCancel(const std::string& text, const std::string& caption) override;
+  bool EditSaveName(SaveNameFields& fields) override;
+  std::string ChooseSaveFile(const SaveFileRequest& request) override;
+  FileStatus StatusOf(const std::string& path) override { return LocalFileStatus(path); }
+  std::vector<FolderEntry> ListFolder(const std::string& path) override { return LocalFolderEntries(path); }
+  bool SendMail(const std::string& attachmentPath) override;
+
+  // The save name --save-as gives |source|, if any.
+  const std::string* SaveNameFor(const std::string& source) const;
+  // True once the save-name dialog has been answered for |source|.
+  bool Answered(const std::string& source) const { return answered_.contains(source); }
+  // The --save-as items that no item of the list matched.
+  std::vector<std::string> UnusedSaveNames(const std::vector<std::string>& sources) const;
+
+  // While set, a message that does not name |item| is printed after it.
+  void SetCurrentItem(std::string item) { currentItem_ = std::move(item); }
+
+ private:
+  std::map<std::string, std::string> saveNames_;
+  std::string currentItem_;
+  std::set<std::string> answered_;
+};
+
+}  // namespace ltpk::cli

@@ -1,0 +1,129 @@
+// The facts of a loaded document that the property getters do not read back.
+#include <cstring>
+#include <string>
+
+#include "library/library_handle.h"
+#include "library/ltclib.h"
+#include "library/model/exceptions.h"
+#include "library/properties.h"
+#include "library/value_codes.h"
+
+namespace ltc {
+namespace {
+
+// The entry's payload as |T| when |id| names an object of |kind|, else null.
+template <class T>
+T* ObjectOf(CLibrary& library, int id, int kind) {
+  if (id < 0 || id >= library.ObjectCount()) return nullptr;
+  ObjectEntry& entry = library.Entry(id);
+  return entry.kind == kind ? dynamic_cast<T*>(entry.object) : nullptr;
+}
+
+bool Coded(const CodeTable& table, int stored, int* value) {
+  const std::optional<int> code = CodeOfValue(table, stored);
+  if (!code) return false;
+  *value = *code;
+  return true;
+}
+
+// The integer fields that only the set operations reach.
+bool SetOnlyInt(CLibrary& library, int id, int property, int* value) {
+  if (auto* list = ObjectOf<FileList>(library, id, kKindFileList)) {
+    switch (property) {
+      case LTC_PROP_UPDATE_RULE: return Coded(kUpdateRuleCodes, list->updateRule, value);
+      case LTC_PROP_SYNCHRONIZE: *value = list->synchronize; return true;
+      case LTC_PROP_METHOD: return Coded(kMethodCodes, list->method, value);
+      case LTC_PROP_TRANSFER_MODE: return Coded(kTransferModeCodes, list->transferMode, value);
+      default: return false;
+    }
+  }
+  if (auto* file = ObjectOf<File>(library, id, kKindFile)) {
+    // The reader also knows kinds without a code (2 lzh, 3 gz, 4 tgz): the stored kind.
+    if (property == LTC_PROP_UNCOMPRESS) return *value = file->uncompressKind, true;
+    return false;
+  }
+  if (auto* browse = ObjectOf<BrowseEntry>(library, id, kKindBrowse)) {
+    if (property == LTC_PROP_BROWSE_REMOTE) return *value = browse->remote, true;
+    if (property == LTC_PROP_BROWSE_FAVORITE) return *value = browse->favorite, true;
+  }
+  return false;
+}
+
+bool SetOnlyText(CLibrary& library, int id, int property, std::string* text) {
+  if (auto* browse = ObjectOf<BrowseEntry>(library, id, kKindBrowse)) {
+    switch (property) {
+      case LTC_PROP_BROWSE_TARGET: *text = browse->target; return true;
+      case LTC_PROP_BROWSE_TITLE: *text = browse->title; return true;
+      case LTC_PROP_BROWSE_DESCRIPTION: *text = browse->description; return true;
+      default: return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+}  // namespace ltc
+
+extern "C" {
+
+int ReadIntProperty(LTCHandle handle, int id, int property, int* value) {
+  if (!handle || !value) return 0;
+  try {
+    ltc::CLibrary& library = handle->library;
+    if (ltc::SetOnlyInt(library, id, property, value)) return 1;
+    return ltc::GetIntProperty(library, id, property, value) ? 1 : 0;
+  } catch (const ltc::CLTCException&) {
+    return 0;
+  }
+}
+
+int ReadTextProperty(LTCHandle handle, int id, int property, char* buffer, int size) {
+  if (!handle || !buffer || size <= 0) return 0;
+  try {
+    ltc::CLibrary& library = handle->library;
+    std::string text;
+    if (!ltc::SetOnlyText(library, id, property, &text) && !ltc::GetTextProperty(library, id, property, &text))
+      return 0;
+    std::strncpy(buffer, text.c_str(), static_cast<std::size_t>(size));
+    return 1;
+  } catch (const ltc::CLTCException&) {
+    return 0;
+  }
+}
+
+int GetDocumentFacts(LTCHandle handle, int id, LTCDocumentFacts* facts) {
+  if (!handle || !facts || id < 0 || id >= handle->library.ObjectCount()) return 0;
+  ltc::CLibrary& library = handle->library;
+  if (library.Entry(id).kind != ltc::kKindDocument) return 0;
+  const ltc::CUAData& document = library.document;
+  *facts = {};
+  facts->description = document.description.c_str();
+  facts->informationVersion = document.informationVersion.c_str();
+  facts->encrypted = document.encryption != 0;
+  std::tm local{};
+  if (document.hasDate == 1 && localtime_r(&document.date, &local)) {
+    facts->hasDate = 1;
+    facts->year = local.tm_year + 1900;
+    facts->month = local.tm_mon + 1;
+    facts->day = local.tm_mday;
+  }
+  return 1;
+}
+
+int GetAttachmentFacts(LTCHandle handle, int taskId, int n, LTCAttachmentFacts* facts) {
+  if (!handle || !facts) return 0;
+  const auto* task = ltc::ObjectOf<ltc::Task>(handle->library, taskId, ltc::kKindTask);
+  if (!task || n < 0 || static_cast<std::size_t>(n) >= task->attachments.size()) return 0;
+  const ltc::Attachment& a = *task->attachments[static_cast<std::size_t>(n)];
+  *facts = {};
+  facts->name = a.name.c_str();
+  facts->displayPath = a.displayPath.c_str();
+  facts->sourcePath = a.sourcePath.c_str();
+  facts->time = a.time;
+  facts->size = a.size;
+  facts->carried = a.carried != 0;
+  facts->offset = a.carried ? a.entry.offset : 0;
+  return 1;
+}
+
+}  // extern "C"

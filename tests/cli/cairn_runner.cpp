@@ -1,0 +1,135 @@
+#include "cairn_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace ltc::test {
+namespace {
+
+constexpr const char* kProgram = LTPK_TEST_BIN_DIR "/cairn";
+constexpr const char* kLoadNote = "XML document loaded successfully\n";
+// A guard against a program that waits for input it will never get.
+constexpr auto kHangGuard = std::chrono::seconds(60);
+
+void Check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+struct Pipe {
+  int read = -1, write = -1;
+  Pipe() {
+    int fds[2];
+    Check(pipe2(fds, O_CLOEXEC) == 0, "pipe");
+    read = fds[0];
+    write = fds[1];
+  }
+};
+
+[[noreturn]] void RunChild(const CairnCall& call, const Pipe& in, const Pipe& out, const Pipe& err,
+                           const char* terminalName) {
+  setsid();
+  if (terminalName) {
+    const int slave = open(terminalName, O_RDWR);
+    if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(126);
+    close(slave);
+  }
+  dup2(in.read, STDIN_FILENO);
+  dup2(out.write, STDOUT_FILENO);
+  dup2(err.write, STDERR_FILENO);
+  if (!call.folder.empty() && chdir(call.folder.c_str()) != 0) _exit(126);
+  unsetenv("LTPK_CODE");
+  setenv("LTPK_DATA_DIR", LTPK_TEST_DATA_DIR, 1);
+  for (const auto& [name, value] : call.env) {
+    if (value) setenv(name.c_str(), value->c_str(), 1);
+    else unsetenv(name.c_str());
+  }
+  std::vector<char*> argv{const_cast<char*>(kProgram)};
+  for (const std::string& arg : call.args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(kProgram, argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+CairnResult RunCairn(const CairnCall& call) {
+  Pipe in, out, err;
+  int master = -1;
+  const char* terminalName = nullptr;
+  if (!call.terminal.empty()) {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    Check(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0, "pseudo terminal");
+    terminalName = ptsname(master);
+  }
+  const std::string slaveName = terminalName ? terminalName : "";
+
+  const pid_t child = fork();
+  Check(child >= 0, "fork");
+  if (child == 0) RunChild(call, in, out, err, terminalName ? slaveName.c_str() : nullptr);
+
+  close(in.read);
+  close(out.write);
+  close(err.write);
+  // The input is small: it fits the pipe, so writing it whole cannot wait on the child.
+  if (!call.input.empty()) Check(write(in.write, call.input.data(), call.input.size()) >= 0, "write input");
+  close(in.write);
+
+  CairnResult result;
+  std::size_t step = 0, seen = 0;  // the next script line; screen bytes already matched
+  const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+  bool outOpen = true, errOpen = true, screenOpen = master >= 0;
+  while (outOpen || errOpen) {
+    pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {master, POLLIN, 0}};
+    const int ready = poll(fds, screenOpen ? 3 : 2, 1000);
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      break;
+    }
+    if (ready <= 0) continue;
+    char buffer[4096];
+    const auto drain = [&](int fd, std::string& into, bool& open) {
+      const ssize_t got = read(fd, buffer, sizeof buffer);
+      if (got <= 0) open = false;
+      else into.append(buffer, static_cast<std::size_t>(got));
+    };
+    if (fds[0].revents) drain(out.read, result.out, outOpen);
+    if (fds[1].revents) drain(err.read, result.err, errOpen);
+    if (screenOpen && fds[2].revents) {
+      drain(master, result.screen, screenOpen);
+      if (step < call.terminal.size()) {
+        const std::size_t at = result.screen.find(call.terminal[step].first, seen);
+        if (at != std::string::npos) {
+          seen = at + call.terminal[step].first.size();
+          const std::string& typed = call.terminal[step].second;
+          Check(write(master, typed.data(), typed.size()) >= 0, "type");
+          ++step;
+        }
+      }
+    }
+  }
+  close(out.read);
+  close(err.read);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (master >= 0) close(master);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string WithoutLoadNotes(const std::string& err) {
+  std::string kept = err;
+  for (std::size_t at; (at = kept.find(kLoadNote)) != std::string::npos;) kept.erase(at, std::strlen(kLoadNote));
+  return kept;
+}
+
+}  // namespace ltc::test

@@ -1,0 +1,39 @@
+#pragma once
+// Runs the built cairn program as a user would: its own session (so no
+// controlling terminal unless the call gives it one), standard input from a
+// text, standard output and error captured.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ltc::test {
+
+struct CairnCall {
+  CairnCall(std::vector<std::string> arguments, std::string workingFolder)
+      : args(std::move(arguments)), folder(std::move(workingFolder)) {}
+
+  std::vector<std::string> args;
+  std::string folder;  // working folder
+  std::string input;   // standard input
+  // Variables set (a value) or removed (nothing) for the program; LTPK_CODE is
+  // removed unless given here.
+  std::vector<std::pair<std::string, std::optional<std::string>>> env;
+  // With a script, a pseudo terminal is the program's controlling terminal (its
+  // standard streams stay pipes): each text is typed once the terminal has shown
+  // the prompt before it.
+  std::vector<std::pair<std::string, std::string>> terminal;
+};
+
+struct CairnResult {
+  int status = -1;       // the exit status; -1 when the program did not exit normally
+  std::string out, err;  // standard output and error
+  std::string screen;    // what the program wrote to the terminal
+};
+
+CairnResult RunCairn(const CairnCall& call);
+
+// Standard error without the DOM wrapper's note of each loaded document.
+std::string WithoutLoadNotes(const std::string& err);
+
+}  // namespace ltc::test

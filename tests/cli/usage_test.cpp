@@ -1,0 +1,72 @@
+// The program's conventions: help, version, usage errors and their exit status.
+#include <gtest/gtest.h>
+
+#include "cairn_runner.h"
+#include "test_env.h"
+
+namespace ltc::test {
+namespace {
+
+struct UsageCase {
+  const char* label;
+  std::vector<std::string> args;
+  int status;
+  std::string outStart;  // what standard output begins with
+  std::string err;       // standard error, exactly
+};
+
+class UsageTest : public ::testing::TestWithParam<UsageCase> {
+ protected:
+  IsolatedUser user;
+};
+
+TEST_P(UsageTest, ExitStatusAndTexts) {
+  const UsageCase& c = GetParam();
+  const CairnResult r = RunCairn({c.args, user.root()});
+  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.out.substr(0, c.outStart.size()), c.outStart);
+  if (c.outStart.empty()) {
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(r.err, c.err);
+}
+
+const std::string kSeeBuild = "cairn: try \"cairn build --help\"\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, UsageTest,
+    ::testing::Values(
+        UsageCase{"version", {"--version"}, 0, "cairn 1.0.6\n", ""},
+        UsageCase{"help", {"--help"}, 0, "Usage: cairn COMMAND [OPTIONS] [ARGUMENTS]\n", ""},
+        UsageCase{"short_help", {"-h"}, 0, "Usage: cairn COMMAND", ""},
+        UsageCase{"build_help", {"build", "--help"}, 0, "Usage: cairn build -o OUT --name NAME", ""},
+        UsageCase{"show_help", {"show", "-h"}, 0, "Usage: cairn show [--json] FILE\n", ""},
+        UsageCase{"extract_help", {"extract", "--help"}, 0, "Usage: cairn extract [OPTIONS] FILE.cra DIR\n", ""},
+        UsageCase{"check_help", {"check", "--help"}, 0, "Usage: cairn check [OPTIONS] FILE\n", ""},
+        UsageCase{"accounts_help", {"accounts", "--help"}, 0, "Usage: cairn accounts list [--json]\n", ""},
+        UsageCase{"nothing", {}, 2, "", "cairn: no command given\ncairn: try \"cairn --help\"\n"},
+        UsageCase{"unknown_command", {"pack"}, 2, "", "cairn: unknown command \"pack\"\ncairn: try \"cairn --help\"\n"},
+        UsageCase{"unknown_option", {"--verbose"}, 2, "", "cairn: unknown option --verbose\ncairn: try \"cairn --help\"\n"},
+        // The code is never an argument.
+        UsageCase{"no_code_argument", {"build", "-o", "x", "--code", "secret", "/a"}, 2, "",
+                  "cairn: unknown option --code\n" + kSeeBuild},
+        UsageCase{"no_output", {"build", "--name", "n", "/a"}, 2, "", "cairn: no output file: give -o OUT\n" + kSeeBuild},
+        UsageCase{"missing_value", {"build", "/a", "-o"}, 2, "", "cairn: option -o needs a value\n" + kSeeBuild},
+        UsageCase{"flag_with_value", {"build", "--encrypt=yes"}, 2, "", "cairn: option --encrypt=yes takes no value\n" + kSeeBuild},
+        UsageCase{"no_items", {"build", "-o", "x", "--name", "n"}, 2, "",
+                  "cairn: no items: give files, folders or URLs, or - for standard input\n" + kSeeBuild},
+        UsageCase{"stdin_twice", {"build", "-o", "x", "-", "-"}, 2, "", "cairn: - can be given only once\n" + kSeeBuild},
+        UsageCase{"bad_save_as", {"build", "-o", "x", "--save-as", "a.txt", "/a"}, 2, "",
+                  "cairn: --save-as a.txt: expected ITEM=NAME\n" + kSeeBuild},
+        UsageCase{"show_two_files", {"show", "a", "b"}, 2, "",
+                  "cairn: wrong number of arguments\ncairn: try \"cairn show --help\"\n"},
+        UsageCase{"extract_no_folder", {"extract", "a.cra"}, 2, "",
+                  "cairn: wrong number of arguments\ncairn: try \"cairn extract --help\"\n"},
+        UsageCase{"accounts_unknown", {"accounts", "rename"}, 2, "",
+                  "cairn: unknown command \"rename\"\ncairn: try \"cairn accounts --help\"\n"},
+        UsageCase{"accounts_bad_port", {"accounts", "add", "a", "--server", "s", "--port", "70000"}, 2, "",
+                  "cairn: --port 70000: expected a number from 1 to 65535\ncairn: try \"cairn accounts --help\"\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace ltc::test

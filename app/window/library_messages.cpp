@@ -1,0 +1,24 @@
+#include "app/window/library_messages.h"
+
+#include <string>
+
+#include "app/authoring/messages.h"
+#include "app/authoring/user_interface.h"
+#include "library/ltclib.h"
+#include "platform/cp932.h"
+
+namespace ltpk {
+
+LibraryMessageBoxes::LibraryMessageBoxes(UserInterface& ui) : ui_(ui) { Install(); }
+
+LibraryMessageBoxes::~LibraryMessageBoxes() { SetMessageHook(nullptr, nullptr); }
+
+void LibraryMessageBoxes::Install() { SetMessageHook(&LibraryMessageBoxes::Show, this); }
+
+void LibraryMessageBoxes::Show(const char* cp932, void* context) {
+  auto* self = static_cast<LibraryMessageBoxes*>(context);
+  self->ui_.ShowMessage(ltc::Cp932ToUtf8OrRaw(cp932 ? cp932 : ""), std::string(text::kProgramTitle),
+                        MessageIcon::kExclamation);
+}
+
+}  // namespace ltpk

@@ -1,0 +1,10 @@
+#include "app/window/mail_document.h"
+
+namespace ltpk {
+
+bool CLTDoc::OnFileSendMail(const DocumentFields& fields, const std::vector<ItemEntry>& items,
+                            const LibraryLink& library, UserInterface& ui) {
+  return SendDocument(fields, items, library, ui, outbox_);
+}
+
+}  // namespace ltpk

@@ -1,0 +1,59 @@
+#include "app/window/mail_hand_off.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <algorithm>
+
+#include "platform/limits.h"
+
+extern char** environ;
+
+namespace ltpk {
+namespace {
+
+constexpr int kExitToolMissing = 3;  // xdg-email: a required tool could not be found
+constexpr int kPollMs = 10;
+
+}  // namespace
+
+MailHandOff::~MailHandOff() { ReapEnded(); }
+
+void MailHandOff::ReapEnded() {
+  std::erase_if(running_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+MailHandOffResult MailHandOff::Send(const std::string& attachmentPath) {
+  ReapEnded();
+  std::string program = "xdg-email", option = "--attach", path = attachmentPath;
+  char* argv[] = {program.data(), option.data(), path.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+    return MailHandOffResult::kNotStarted;
+
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < ltc::kMailHandOffWaitMs) {
+    int status = 0;
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid) {
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return MailHandOffResult::kTaken;
+      // posix_spawnp reports a missing program as exit code 127 of the child.
+      if (WIFEXITED(status) && (WEXITSTATUS(status) == 127 || WEXITSTATUS(status) == kExitToolMissing))
+        return MailHandOffResult::kNotStarted;
+      return MailHandOffResult::kRefused;
+    }
+    if (ended < 0) return MailHandOffResult::kTaken;  // reaped elsewhere: nothing to learn
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(kPollMs);
+  }
+  running_.push_back(pid);
+  return MailHandOffResult::kTaken;
+}
+
+}  // namespace ltpk

@@ -1,0 +1,117 @@
+#pragma once
+// CLTpkDlg: the program's one window. The user types the name, title and subtitle,
+// gathers files and URLs in the item list, sets the options, and saves or mails the
+// document. Its fields are exchanged with the controls only when they are loaded
+// (at the start) and taken (by Save, Send, Add and the two option boxes).
+#include <QDialog>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "app/authoring/document_build.h"
+#include "app/authoring/item_list.h"
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ltpk {
+
+class CItemListCtrl;
+class CLTDoc;
+class LibraryMessageBoxes;
+class WindowUserInterface;
+
+// What the application hands its dialog.
+struct MainDialogContext {
+  WindowUserInterface& ui;
+  LibraryLink library;
+  CLTDoc& document;
+  std::vector<std::string> parameters;  // items from the command line, UTF-8, in order
+  std::string helpPath;                 // the help page, UTF-8
+  LibraryMessageBoxes* messages = nullptr;  // put back in place after each save
+};
+
+class CLTpkDlg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit CLTpkDlg(MainDialogContext context);
+  ~CLTpkDlg() override;
+
+  // The start of the dialog: fields loaded, today's date as the title, the list set
+  // up and filled from the command line, the enabling rules applied.
+  void InitDialog();
+  // InitDialog, then the dialog shown modally until Exit.
+  int DoModal();
+
+  // The name field, before the start (the stored name) and as last taken.
+  void SetName(const QString& name) { name_ = name; }
+  const QString& name() const { return name_; }
+
+  ItemList& list() { return list_; }
+  CItemListCtrl* listView() const { return listView_; }
+  // The fields as last taken, for building the document.
+  DocumentFields Fields() const;
+
+ public slots:
+  void OnPaste();
+  void OnEdit();
+  void OnDelete();
+  void OnDeleteAll();
+  void OnAdd();
+  void OnEncryptChanged();
+  void OnSubtitleChanged();
+  void OnHelp();
+  void OnSave();
+  void OnSend();
+  void OnExit();
+  void OnAbout();
+
+  // Enter saves; Esc and the close box ask the Exit question.
+  void accept() override { OnSave(); }
+  void reject() override { OnExit(); }
+
+ private:
+  void CreateControls();
+  void LoadFields();
+  void TakeFields();
+  void ApplyEncryptRule();
+  void ApplySubtitleRule();
+  // No outside client holds the program (there is no automation server here).
+  bool CanExit() const { return true; }
+
+  MainDialogContext context_;
+  ItemList list_;
+
+  QString name_, title_, url_, code_, subtitle_, confirmation_;
+  bool encrypt_ = false, useSubtitle_ = false, temporaryFolder_ = false;
+
+  QCheckBox* temporaryFolderBox_ = nullptr;  // 1010
+  QLineEdit* nameEdit_ = nullptr;            // 1008
+  QLineEdit* titleEdit_ = nullptr;           // 1007
+  QCheckBox* subtitleBox_ = nullptr;         // 1002
+  QLineEdit* subtitleEdit_ = nullptr;        // 1003
+  QPushButton* pasteButton_ = nullptr;       // 1009
+  QPushButton* editButton_ = nullptr;        // 1013
+  QPushButton* deleteButton_ = nullptr;      // 1004
+  QPushButton* deleteAllButton_ = nullptr;   // 1014
+  CItemListCtrl* listView_ = nullptr;        // 1001
+  QLineEdit* urlEdit_ = nullptr;             // 1005
+  QPushButton* addButton_ = nullptr;         // 1006
+  QCheckBox* encryptBox_ = nullptr;          // 1028
+  QLineEdit* codeEdit_ = nullptr;            // 1030
+  QLineEdit* confirmationEdit_ = nullptr;    // 1031
+  QPushButton* helpButton_ = nullptr;        // 57670
+  QPushButton* sendButton_ = nullptr;        // 57612
+  QPushButton* saveButton_ = nullptr;        // 1
+  QPushButton* exitButton_ = nullptr;        // 2
+  QLabel* codeLabel_ = nullptr;              // 1029
+  QLabel* confirmationLabel_ = nullptr;      // 1032
+  QAction* aboutAction_ = nullptr;           // the system menu's entry 16
+};
+
+}  // namespace ltpk

@@ -1,0 +1,92 @@
+#include "app/window/qt_user_interface.h"
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "app/authoring/messages.h"
+#include "app/window/dialog_units.h"
+#include "app/window/qt_text.h"
+#include "app/window/save_name_dialog.h"
+#include "app/window/window_texts.h"
+
+namespace ltpk {
+namespace {
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::kStop: return QMessageBox::Critical;
+    case MessageIcon::kExclamation: return QMessageBox::Warning;
+    case MessageIcon::kQuestion: return QMessageBox::Question;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+void QtUserInterface::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
+  QMessageBox box(BoxIcon(icon), Q(caption), Q(text), QMessageBox::Ok, owner_);
+  box.setFont(DialogFont());
+  box.button(QMessageBox::Ok)->setText(Q(text::kOkButton));
+  box.exec();
+}
+
+bool QtUserInterface::AskOkCancel(const std::string& text, const std::string& caption) {
+  QMessageBox box(QMessageBox::Question, Q(caption), Q(text), QMessageBox::Ok | QMessageBox::Cancel, owner_);
+  box.setFont(DialogFont());
+  box.button(QMessageBox::Ok)->setText(Q(text::kOkButton));
+  box.button(QMessageBox::Cancel)->setText(Q(text::kMessageBoxCancel));
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Cancel);
+  return box.exec() == QMessageBox::Ok;
+}
+
+bool QtUserInterface::EditSaveName(SaveNameFields& fields) {
+  CSaveNameDlg dialog(owner_);
+  dialog.SetFields(fields);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  fields = dialog.Fields();
+  return true;
+}
+
+std::string QtUserInterface::ChooseSaveFile(const SaveFileRequest& request) {
+  QFileDialog chooser(owner_, Q(text::kSaveChooserTitle));
+  chooser.setAcceptMode(QFileDialog::AcceptSave);
+  chooser.setFileMode(QFileDialog::AnyFile);
+  // Qt's own chooser on every desktop: it asks before replacing a file and adds the
+  // filter's extension to a name typed without one, in that order.
+  chooser.setOption(QFileDialog::DontUseNativeDialog);
+  chooser.setNameFilter(Q(request.filterName));
+  chooser.setDefaultSuffix(Q(request.extension));
+  if (!request.proposedName.empty()) chooser.selectFile(Q(request.proposedName));
+  if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return {};
+  return U(QFileInfo(chooser.selectedFiles().first()).absoluteFilePath());
+}
+
+FileStatus QtUserInterface::StatusOf(const std::string& path) { return LocalFileStatus(path); }
+
+std::vector<FolderEntry> QtUserInterface::ListFolder(const std::string& path) { return LocalFolderEntries(path); }
+
+bool QtUserInterface::SendMail(const std::string& attachmentPath) {
+  switch (mail_.Send(attachmentPath)) {
+    case MailHandOffResult::kTaken: return true;
+    case MailHandOffResult::kNotStarted:
+      ShowMessage(std::string(text::kMailNotStarted), std::string(text::kCaptionError), MessageIcon::kStop);
+      return false;
+    case MailHandOffResult::kRefused:
+      ShowMessage(std::string(text::kMailNotTaken), std::string(text::kCaptionError), MessageIcon::kStop);
+      return false;
+  }
+  return false;
+}
+
+bool QtUserInterface::OpenPage(const std::string& path) {
+  // The desktop's opener starts detached and reports nothing: a missing page is found here.
+  const QFileInfo page(Q(path));
+  return page.isFile() && page.isReadable() && QDesktopServices::openUrl(QUrl::fromLocalFile(page.absoluteFilePath()));
+}
+
+}  // namespace ltpk

@@ -1,0 +1,29 @@
+#pragma once
+// The user interface on Qt widgets: message boxes, the save-name dialog, the file
+// chooser, the local file system, the mail program and the help viewer.
+#include <QPointer>
+#include <QWidget>
+
+#include "app/window/mail_hand_off.h"
+#include "app/window/window_interface.h"
+
+namespace ltpk {
+
+class QtUserInterface : public WindowUserInterface {
+ public:
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  bool AskOkCancel(const std::string& text, const std::string& caption) override;
+  bool EditSaveName(SaveNameFields& fields) override;
+  std::string ChooseSaveFile(const SaveFileRequest& request) override;
+  FileStatus StatusOf(const std::string& path) override;
+  std::vector<FolderEntry> ListFolder(const std::string& path) override;
+  bool SendMail(const std::string& attachmentPath) override;
+  bool OpenPage(const std::string& path) override;
+  void SetOwner(QWidget* owner) override { owner_ = owner; }
+
+ private:
+  QPointer<QWidget> owner_;
+  MailHandOff mail_;
+};
+
+}  // namespace ltpk

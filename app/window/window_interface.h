@@ -1,0 +1,20 @@
+#pragma once
+// The user interface as the window uses it: the authoring logic's questions plus
+// what only the window asks of the desktop.
+#include <string>
+
+#include "app/authoring/user_interface.h"
+
+class QWidget;
+
+namespace ltpk {
+
+class WindowUserInterface : public UserInterface {
+ public:
+  // Shows a local HTML page (UTF-8 path) with the desktop's viewer; false when it cannot.
+  virtual bool OpenPage(const std::string& path) = 0;
+  // The window that owns boxes and dialogs from now on; null for none.
+  virtual void SetOwner(QWidget* owner) = 0;
+};
+
+}  // namespace ltpk

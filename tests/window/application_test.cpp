@@ -1,0 +1,88 @@
+// Start-up and shutdown of the program: the command line, the stored name, the help page.
+#include <gmock/gmock.h>
+
+#include <QLineEdit>
+
+#include <filesystem>
+
+#include "app/window/application.h"
+#include "app/window/main_dialog.h"
+#include "app/window/qt_text.h"
+#include "window_fixture.h"
+
+namespace ltpk::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class ApplicationTest : public WindowTest {
+ protected:
+  // One run of the program up to its shown dialog.
+  std::unique_ptr<CLTpkApp> Start(QStringList arguments) {
+    auto program = std::make_unique<CLTpkApp>(ui);
+    arguments.prepend("ltpk");
+    EXPECT_TRUE(program->InitInstance(arguments));
+    return program;
+  }
+  static QLineEdit* NameEdit(const CLTpkApp& program) {
+    return program.dialog()->findChild<QLineEdit*>("name");
+  }
+  static std::vector<std::string> ListedSources(const CLTpkApp& program) {
+    std::vector<std::string> sources;
+    for (const ItemEntry& entry : program.dialog()->list().entries()) sources.push_back(entry.SourceUtf8());
+    return sources;
+  }
+};
+
+TEST_F(ApplicationTest, PathsOnTheCommandLineAreListedInOrderAndAMissingOneIsTold) {
+  const std::string a = MakeFile("a.txt"), b = MakeFile("b.txt");
+  auto program = Start({QString::fromStdString(b), QString::fromStdString(files / "gone.txt"), QString::fromStdString(a)});
+  EXPECT_THAT(ListedSources(*program), ElementsAre(b, a));
+  EXPECT_THAT(ui.Messages(), ElementsAre("M エラー stop: ファイルが見つかりません"));
+}
+
+TEST_F(ApplicationTest, SwitchesAloneAddNothing) {
+  auto program = Start({"-x", "--geometry", "-"});
+  EXPECT_THAT(program->parameters(), IsEmpty());
+  EXPECT_TRUE(program->dialog()->list().empty());
+  EXPECT_THAT(ui.log, IsEmpty());
+}
+
+TEST_F(ApplicationTest, TheNameTakenLastIsShownAtTheNextStart) {
+  {
+    auto program = Start({});
+    NameEdit(*program)->setText("山田の資料");
+    program->dialog()->OnSubtitleChanged();  // takes the fields
+    program->ExitInstance();
+  }
+  {
+    auto program = Start({});
+    EXPECT_EQ(NameEdit(*program)->text(), QStringLiteral("山田の資料"));
+    NameEdit(*program)->clear();
+    program->dialog()->OnSubtitleChanged();
+    program->ExitInstance();  // an empty name leaves the stored one
+  }
+  auto program = Start({});
+  EXPECT_EQ(program->storedName(), "山田の資料");
+}
+
+TEST_F(ApplicationTest, ANameTypedButNeverTakenIsNotStored) {
+  {
+    auto program = Start({});
+    NameEdit(*program)->setText("typed only");
+    program->ExitInstance();
+  }
+  auto program = Start({});
+  EXPECT_NE(NameEdit(*program)->text(), QStringLiteral("typed only"));
+}
+
+TEST_F(ApplicationTest, TheHelpPageIsTheShippedOne) {
+  auto program = Start({});
+  EXPECT_EQ(std::filesystem::path(program->helpPath()).filename(), "index.htm");
+  EXPECT_TRUE(std::filesystem::is_regular_file(program->helpPath())) << program->helpPath();
+  EXPECT_THAT(ltc::test::ReadFileBytes(program->helpPath()).value_or(""), ::testing::HasSubstr("暗号コード"));
+}
+
+}  // namespace
+}  // namespace ltpk::test

@@ -1,0 +1,96 @@
+// Enter saves, Esc and the close box ask before the dialog ends, the version dialog.
+#include <gmock/gmock.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include "app/window/about_dialog.h"
+#include "app/window/qt_text.h"
+#include "window_fixture.h"
+
+namespace ltpk::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+const std::string kExitQuestion = "Q Lattice Packwright Pro: 終了してよろしいですか？";
+
+class ExitAndKeysTest : public WindowTest {
+ protected:
+  void Show() {
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  }
+};
+
+TEST_F(ExitAndKeysTest, EnterInTheUrlEditSavesInsteadOfAdding) {
+  StartDialog({"http://a.example/x.zip"});
+  Show();
+  Edit("title")->setText("t");
+  Edit("url")->setText("http://a.example/typed.zip");
+  Edit("url")->setFocus();
+  ui.chooserAnswers.push_back("");  // Cancel
+  QTest::keyClick(Edit("url"), Qt::Key_Return);
+  EXPECT_THAT(ui.log, ElementsAre("C Cairn (*.cr) .cr [名前 - t]"));
+  EXPECT_EQ(dialog->list().size(), 1u);
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(ExitAndKeysTest, EscAnsweredWithCancelKeepsTheDialog) {
+  StartDialog();
+  Show();
+  ui.questionAnswers.push_back(false);
+  QTest::keyClick(dialog.get(), Qt::Key_Escape);
+  EXPECT_THAT(ui.log, ElementsAre(kExitQuestion));
+  EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(ExitAndKeysTest, CloseBoxAsksAndOkEndsTheDialog) {
+  StartDialog();
+  Show();
+  ui.questionAnswers = {false, true};
+  EXPECT_FALSE(dialog->close());
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(dialog->close());
+  EXPECT_THAT(ui.log, ElementsAre(kExitQuestion, kExitQuestion));
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(ExitAndKeysTest, ExitButtonAsks) {
+  StartDialog();
+  Show();
+  ui.questionAnswers.push_back(true);
+  Click("exit");
+  EXPECT_THAT(ui.log, ElementsAre(kExitQuestion));
+  EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(ExitAndKeysTest, VersionEntryShowsTheVersionDialog) {
+  StartDialog();
+  Show();
+  QAction* about = dialog->findChild<QAction*>("about");
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->text(), QStringLiteral("Lattice PackwrightPro のﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+  EXPECT_TRUE(dialog->actions().contains(about));
+  EXPECT_EQ(dialog->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+  QString caption, version;
+  QTimer::singleShot(0, [&] {
+    auto* shown = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+    if (!shown) return;
+    caption = shown->windowTitle();
+    version = shown->versionLabel()->text();
+    shown->accept();
+  });
+  about->trigger();
+  EXPECT_EQ(caption, QStringLiteral("Lattice Packwright Pro のﾊﾞｰｼﾞｮﾝ情報"));
+  EXPECT_EQ(version, QStringLiteral("Lattice Packwright Pro バージョン 1.0.6"));
+}
+
+}  // namespace
+}  // namespace ltpk::test

@@ -1,0 +1,194 @@
+// The main dialog's start, its fields, enabling rules and list commands.
+#include <gmock/gmock.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+
+#include "app/authoring/messages.h"
+#include "app/window/item_list_view.h"
+#include "app/window/qt_text.h"
+#include "window_fixture.h"
+
+namespace ltpk::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class MainDialogTest : public WindowTest {};
+
+TEST_F(MainDialogTest, StartsWithTodaysDateSelectedAsTitle) {
+  const QString before = QDate::currentDate().toString("yyyyMMdd");
+  StartDialog();
+  const QString after = QDate::currentDate().toString("yyyyMMdd");
+  QLineEdit* title = Edit("title");
+  EXPECT_TRUE(title->text() == before || title->text() == after) << U(title->text());
+  EXPECT_EQ(title->text().size(), 8);
+  EXPECT_EQ(title->selectedText(), title->text());
+  EXPECT_EQ(Edit("name")->text(), QStringLiteral("名前"));
+}
+
+TEST_F(MainDialogTest, OptionFieldsStartDisabled) {
+  StartDialog();
+  for (const char* name : {"code", "confirmation", "subtitle"}) EXPECT_FALSE(Find<QWidget>(name)->isEnabled()) << name;
+  for (const char* name : {"codeLabel", "confirmationLabel"}) EXPECT_FALSE(Find<QLabel>(name)->isEnabled()) << name;
+}
+
+TEST_F(MainDialogTest, EncryptionBoxEnablesItsFourControlsAndKeepsTheirTexts) {
+  StartDialog();
+  Click("encrypt");
+  for (const char* name : {"code", "confirmation", "codeLabel", "confirmationLabel"})
+    EXPECT_TRUE(Find<QWidget>(name)->isEnabled()) << name;
+  Edit("code")->setText("secret");
+  Click("encrypt");
+  for (const char* name : {"code", "confirmation", "codeLabel", "confirmationLabel"})
+    EXPECT_FALSE(Find<QWidget>(name)->isEnabled()) << name;
+  EXPECT_EQ(Edit("code")->text(), QStringLiteral("secret"));
+  EXPECT_FALSE(dialog->Fields().encrypt);
+}
+
+TEST_F(MainDialogTest, SubtitleBoxEnablesTheSubtitle) {
+  StartDialog();
+  Click("useSubtitle");
+  EXPECT_TRUE(Edit("subtitle")->isEnabled());
+  Edit("subtitle")->setText("sub");
+  Click("useSubtitle");
+  EXPECT_FALSE(Edit("subtitle")->isEnabled());
+  EXPECT_EQ(Edit("subtitle")->text(), QStringLiteral("sub"));
+}
+
+TEST_F(MainDialogTest, CodeFieldsMaskWhatIsTyped) {
+  StartDialog();
+  EXPECT_EQ(Edit("code")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(Edit("confirmation")->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(MainDialogTest, TabOrderFollowsTheTemplate) {
+  StartDialog();
+  const std::vector<std::string> expected{"temporaryFolder", "name", "title", "useSubtitle", "subtitle", "paste",
+                                          "edit", "delete", "deleteAll", "list", "url", "add", "encrypt", "code",
+                                          "confirmation", "help", "send", "save", "exit"};
+  std::vector<std::string> order;
+  QWidget* widget = Find<QWidget>("temporaryFolder");
+  for (int guard = 0; order.size() < expected.size() && guard < 1000; ++guard, widget = widget->nextInFocusChain())
+    if (widget->parentWidget() == dialog.get() && (widget->focusPolicy() & Qt::TabFocus))
+      order.push_back(U(widget->objectName()));
+  EXPECT_EQ(order, expected);
+}
+
+TEST_F(MainDialogTest, ViewRowsFollowTheList) {
+  StartDialog({"http://a.example/x.zip", "ftp://b.example/y.txt"});
+  const QAbstractItemModel* model = dialog->listView()->model();
+  ASSERT_EQ(model->rowCount(), 2);
+  EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("保存名"));
+  EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("ファイル名・ＵＲＬ"));
+  EXPECT_EQ(model->index(1, 0).data().toString(), QStringLiteral("y.txt"));
+  EXPECT_EQ(model->index(1, 1).data().toString(), QStringLiteral("ftp://b.example/y.txt"));
+  EXPECT_EQ(dialog->listView()->columnWidth(0), 100);
+}
+
+TEST_F(MainDialogTest, AddTakesTheUrlAndEmptiesTheEdit) {
+  StartDialog();
+  Edit("url")->setText("http://a.example/x.zip");
+  Click("add");
+  EXPECT_THAT(Sources(), ElementsAre("http://a.example/x.zip"));
+  EXPECT_TRUE(Edit("url")->text().isEmpty());
+}
+
+TEST_F(MainDialogTest, RefusedAddLeavesTheUrlSelected) {
+  StartDialog();
+  Edit("url")->setText("https://a.example/x.zip");
+  Click("add");
+  EXPECT_THAT(Sources(), IsEmpty());
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(Edit("url")->selectedText(), QStringLiteral("https://a.example/x.zip"));
+}
+
+TEST_F(MainDialogTest, PasteAddsTheClipboardTextAndKeepsTheTypedName) {
+  StartDialog();
+  Edit("name")->setText("typed");
+  Edit("url")->setText("half-typed");
+  QApplication::clipboard()->setText("http://a.example/pasted.zip");
+  Click("paste");
+  EXPECT_THAT(Sources(), ElementsAre("http://a.example/pasted.zip"));
+  EXPECT_EQ(Edit("name")->text(), QStringLiteral("typed"));
+  EXPECT_TRUE(Edit("url")->text().isEmpty());
+}
+
+TEST_F(MainDialogTest, PasteTakesAUrlWhenTheClipboardHoldsNoText) {
+  StartDialog();
+  auto* data = new QMimeData;
+  data->setUrls({QUrl("http://a.example/link.zip")});
+  QApplication::clipboard()->setMimeData(data);
+  Click("paste");
+  EXPECT_THAT(Sources(), ElementsAre("http://a.example/link.zip"));
+}
+
+TEST_F(MainDialogTest, EditChangesOnlyTheFirstSelectedRow) {
+  StartDialog({"http://a.example/0.zip", "http://a.example/1.zip", "http://a.example/2.zip", "http://a.example/3.zip"});
+  SelectRows({3, 1, 2});
+  ui.dialogAnswers.push_back(SaveNameFields{"renamed.zip", "http://a.example/1.zip"});
+  Click("edit");
+  EXPECT_THAT(ui.log, ElementsAre("D 1.zip | http://a.example/1.zip"));
+  EXPECT_THAT(SaveNames(), ElementsAre("0.zip", "renamed.zip", "2.zip", "3.zip"));
+  EXPECT_EQ(dialog->listView()->model()->index(1, 0).data().toString(), QStringLiteral("renamed.zip"));
+}
+
+TEST_F(MainDialogTest, EditAndDeleteWithoutSelectionDoNothing) {
+  StartDialog({"http://a.example/0.zip"});
+  SelectRows({});
+  Click("edit");
+  Click("delete");
+  EXPECT_THAT(ui.log, IsEmpty());
+  EXPECT_EQ(dialog->list().size(), 1u);
+}
+
+TEST_F(MainDialogTest, DeleteRemovesOnlyTheFirstSelectedRowWithoutAsking) {
+  StartDialog({"http://a.example/0.zip", "http://a.example/1.zip", "http://a.example/2.zip"});
+  SelectRows({2, 1});
+  Click("delete");
+  EXPECT_THAT(ui.log, IsEmpty());
+  EXPECT_THAT(SaveNames(), ElementsAre("0.zip", "2.zip"));
+  EXPECT_EQ(dialog->listView()->model()->rowCount(), 2);
+}
+
+TEST_F(MainDialogTest, DeleteAllOnAnEmptyListAsksNothing) {
+  StartDialog();
+  Click("deleteAll");
+  EXPECT_THAT(ui.log, IsEmpty());
+}
+
+TEST_F(MainDialogTest, DeleteAllAsksAndCancelKeepsEveryRow) {
+  StartDialog({"http://a.example/0.zip", "http://a.example/1.zip"});
+  ui.questionAnswers = {false, true};
+  Click("deleteAll");
+  EXPECT_EQ(dialog->list().size(), 2u);
+  Click("deleteAll");
+  EXPECT_THAT(ui.log, ElementsAre("Q Lattice Packwright Pro: リストをすべて削除してよろしいですか？",
+                                  "Q Lattice Packwright Pro: リストをすべて削除してよろしいですか？"));
+  EXPECT_EQ(dialog->list().size(), 0u);
+  EXPECT_EQ(dialog->listView()->model()->rowCount(), 0);
+}
+
+TEST_F(MainDialogTest, HelpOpensThePageOfTheDataFolder) {
+  StartDialog();
+  Click("help");
+  EXPECT_THAT(ui.log, ElementsAre("H " + helpPath));
+}
+
+TEST_F(MainDialogTest, HelpThatCannotBeShownSaysSo) {
+  StartDialog();
+  ui.pageShown = false;
+  Click("help");
+  EXPECT_THAT(ui.Messages(), ElementsAre("M Lattice Packwright Pro exclamation: ヘルプファイルを表示できません。"));
+}
+
+}  // namespace
+}  // namespace ltpk::test

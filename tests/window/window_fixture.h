@@ -1,0 +1,87 @@
+#pragma once
+// The window under test: a Qt application on the offscreen platform, a scripted user
+// that records what it is shown, and a main dialog on a real library handle.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/authoring/library_session.h"
+#include "app/window/main_dialog.h"
+#include "app/window/mail_document.h"
+#include "app/window/window_interface.h"
+#include "test_env.h"
+
+class QApplication;
+class QLineEdit;
+
+namespace ltpk::test {
+
+// The one application of the test run, made on first use.
+QApplication& TestApplication();
+
+// Log lines: "M <caption> <icon>: <text>", "Q <caption>: <text>",
+// "D <saveName> | <source>", "C <filter> .<extension> [<proposed>]", "S <path>", "H <path>".
+class FakeWindowUi : public WindowUserInterface {
+ public:
+  std::vector<std::string> log;
+  std::deque<bool> questionAnswers;
+  std::deque<std::optional<SaveNameFields>> dialogAnswers;  // nothing: Cancel
+  std::deque<std::string> chooserAnswers;                   // empty: Cancel
+  bool mailResult = true;
+  bool pageShown = true;
+  // The bytes of each file SendMail was shown, read while it still existed.
+  std::vector<std::string> mailedBytes;
+
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  bool AskOkCancel(const std::string& text, const std::string& caption) override;
+  bool EditSaveName(SaveNameFields& fields) override;
+  std::string ChooseSaveFile(const SaveFileRequest& request) override;
+  FileStatus StatusOf(const std::string& path) override { return LocalFileStatus(path); }
+  std::vector<FolderEntry> ListFolder(const std::string& path) override { return LocalFolderEntries(path); }
+  bool SendMail(const std::string& attachmentPath) override;
+  bool OpenPage(const std::string& path) override;
+  void SetOwner(QWidget*) override {}
+
+  // The lines beginning "M ".
+  std::vector<std::string> Messages() const;
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A new dialog on the session, started with |parameters|.
+  void StartDialog(std::vector<std::string> parameters = {});
+  // A regular file of |bytes| in the test's folder; its path.
+  std::string MakeFile(const std::string& name, const std::string& bytes = "data");
+
+  template <typename T>
+  T* Find(const char* objectName) const {
+    T* widget = dialog->findChild<T*>(QString::fromLatin1(objectName));
+    EXPECT_NE(widget, nullptr) << objectName;
+    return widget;
+  }
+  QLineEdit* Edit(const char* objectName) const;
+  void Click(const char* objectName) const;
+  void SelectRows(std::initializer_list<int> rows) const;
+  std::vector<std::string> SaveNames() const;
+  std::vector<std::string> Sources() const;
+
+  ltc::test::IsolatedUser user;
+  ltc::test::ScopedTempDir files;
+  FakeWindowUi ui;
+  std::unique_ptr<LibrarySession> session;
+  std::unique_ptr<CLTDoc> document;
+  std::unique_ptr<CLTpkDlg> dialog;
+  std::string helpPath;
+};
+
+}  // namespace ltpk::test

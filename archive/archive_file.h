@@ -64,7 +64,6 @@ class ArchiveInput {
   std::uint64_t position() const { return position_; }
   std::uint64_t size() const { return size_; }
   std::uint64_t remaining() const { return position_ <= size_ ? size_ - position_ : 0; }
-  std::FILE* file() const { return file_.get(); }
 
  private:
   ArchiveInput(UniqueFile file, std::uint64_t size) : file_(std::move(file)), size_(size) {}

@@ -54,17 +54,19 @@ std::uint32_t DrawSeed() {
 
 // Checks every attachment before anything is written: a name that can be
 // unpacked again, a readable source file or a source archive to copy from.
-bool PlanAttachments(CUAData& document, std::vector<Planned>& planned, std::uint64_t& total) {
+bool PlanAttachments(CUAData& document, bool haveSourceArchive, std::vector<Planned>& planned,
+                     std::uint64_t& total) {
   total = 0;
   std::size_t running = 0;
   for (Task* task : document.tasks) {
     if (running > kArchiveMaxFirstIndex) return false;  // a reader would refuse the task table
     running += task->attachments.size();
     for (Attachment* a : task->attachments) {
-      if (!IsSafeEntryName(a->name) || a->name.size() >= kArchiveNameLimit) return false;
+      if (!IsSafeEntryName(a->name) || a->name.size() >= kArchiveNameLimit || !ToFileSystemPath(a->name))
+        return false;
       Planned p{a, {}, 0};
       if (a->carried) {
-        if (document.sourceArchivePath.empty()) return false;
+        if (!haveSourceArchive) return false;
         p.bytes = static_cast<std::uint64_t>(a->entry.recordSize);
       } else {
         const auto path = ToFileSystemPath(a->sourcePath);
@@ -143,9 +145,12 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
   const auto target = ToFileSystemPath(path ? path : "");
   if (!target || target->empty()) return 0;
 
+  const std::optional<std::string> sourceArchivePath = document.sourceArchivePath.empty()
+                                                           ? std::nullopt
+                                                           : ToFileSystemPath(document.sourceArchivePath);
   std::vector<Planned> planned;
   std::uint64_t total = 0;
-  if (!PlanAttachments(document, planned, total)) return 0;
+  if (!PlanAttachments(document, sourceArchivePath.has_value(), planned, total)) return 0;
 
   // The document section first, into a temporary file.
   std::optional<TempFile> xml = TempFile::Create();
@@ -163,8 +168,7 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
     cipher.emplace();
     cipher->SetKey(code, codeLength);
   }
-  const std::optional<FileIdentity> sourceIdentity =
-      IdentityOf(ToFileSystemPath(document.sourceArchivePath).value_or(std::string()));
+  const std::optional<FileIdentity> sourceIdentity = IdentityOf(sourceArchivePath.value_or(std::string()));
   const bool replacesSource = sourceIdentity && IdentityOf(*target) == sourceIdentity;
 
   std::optional<ReplacingFile> file = ReplacingFile::Open(*target);
@@ -199,7 +203,7 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
     const std::uint64_t offset = out.position();
     std::uint64_t stored = 0;
     if (a.carried) {
-      if (!sourceArchive) sourceArchive = ArchiveInput::Open(*ToFileSystemPath(document.sourceArchivePath));
+      if (!sourceArchive) sourceArchive = ArchiveInput::Open(*sourceArchivePath);
       ok = sourceArchive && CopyCarriedRecord(out, *sourceArchive, a, meter, stored);
     } else {
       ok = WriteNewRecord(out, p, cipher ? &*cipher : nullptr, meter, stored);

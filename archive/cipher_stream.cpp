@@ -11,7 +11,6 @@ EncryptingSink::EncryptingSink(const CBlowfish& cipher, ByteSink& next)
     : cipher_(cipher), next_(next), buffer_(kCipherChunkBytes) {}
 
 bool EncryptingSink::Write(const std::uint8_t* data, std::size_t size) {
-  plain_ += size;
   while (size > 0) {
     const std::size_t n = std::min(size, buffer_.size() - used_);
     std::memcpy(buffer_.data() + used_, data, n);

@@ -15,7 +15,6 @@ class EncryptingSink : public ByteSink {
   EncryptingSink(const CBlowfish& cipher, ByteSink& next);
   bool Write(const std::uint8_t* data, std::size_t size) override;
   bool Finish();
-  std::uint64_t plainBytes() const { return plain_; }
 
  private:
   bool Flush();
@@ -23,7 +22,6 @@ class EncryptingSink : public ByteSink {
   ByteSink& next_;
   std::vector<std::uint8_t> buffer_;
   std::size_t used_ = 0;
-  std::uint64_t plain_ = 0;
 };
 
 // Deciphers everything written and passes on at most |keep| bytes (all when 0),

@@ -6,8 +6,11 @@ source "$LTPK_ROOT/scripts/setup.sh"
 ltpk_install
 ltpk_build build
 if [ -x "$LTPK_ROOT/build/bin/ltpk" ]; then
-  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display: set DISPLAY (or WAYLAND_DISPLAY) to start the window; the command-line program is build/bin/cairn." >&2
+  # Qt needs a display unless a platform is named (QT_QPA_PLATFORM=offscreen, for example).
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "ltpk: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+    echo "  Start ./run.sh from a desktop session, or under a virtual X server: xvfb-run -a ./run.sh" >&2
+    echo "  The command-line program needs no display: build/bin/cairn --help" >&2
     exit 1
   fi
   exec "$LTPK_ROOT/build/bin/ltpk" "$@"

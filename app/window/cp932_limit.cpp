@@ -1,5 +1,8 @@
 #include "app/window/cp932_limit.h"
 
+#include <QLineEdit>
+
+#include <algorithm>
 #include <string>
 
 #include "platform/cp932.h"
@@ -31,10 +34,18 @@ std::size_t Cp932ByteCount(const QString& text) {
   return bytes;
 }
 
+Cp932LimitValidator::Cp932LimitValidator(std::size_t limit, QLineEdit* edit)
+    : QValidator(edit), limit_(limit), shownBytes_(Cp932ByteCount(edit->text())) {
+  connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { shownBytes_ = Cp932ByteCount(text); });
+}
+
 QValidator::State Cp932LimitValidator::validate(QString& input, int& pos) const {
-  // The new characters stand before the cursor: drop them from the end until the text fits.
+  if (presetting_) return Acceptable;
+  // A change may grow the text up to the limit, or up to what it was when it was longer.
+  const std::size_t allowed = std::max(limit_, shownBytes_);
   std::size_t bytes = Cp932ByteCount(input);
-  while (bytes > limit_) {
+  // The new characters stand before the cursor: drop them from the end until the text fits.
+  while (bytes > allowed) {
     if (pos <= 0) return Invalid;
     const int length = CharBefore(input, pos);
     bytes -= CharBytes(input, pos - length, length);
@@ -42,6 +53,13 @@ QValidator::State Cp932LimitValidator::validate(QString& input, int& pos) const 
     pos -= length;
   }
   return Acceptable;
+}
+
+void SetFieldText(QLineEdit* edit, const QString& text) {
+  auto* limit = qobject_cast<Cp932LimitValidator*>(const_cast<QValidator*>(edit->validator()));
+  if (limit) limit->presetting_ = true;
+  edit->setText(text);
+  if (limit) limit->presetting_ = false;
 }
 
 }  // namespace ltpk

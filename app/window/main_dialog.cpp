@@ -62,7 +62,10 @@ CLTpkDlg::CLTpkDlg(MainDialogContext context) : QDialog(nullptr), context_(std::
   context_.ui.SetOwner(this);
 }
 
-CLTpkDlg::~CLTpkDlg() { context_.ui.SetOwner(nullptr); }
+CLTpkDlg::~CLTpkDlg() {
+  context_.ui.SetOwner(nullptr);
+  delete listView_;  // its model follows list_, which goes before the dialog's children
+}
 
 void CLTpkDlg::CreateControls() {
   // In template order, which is the tab order.
@@ -167,7 +170,7 @@ void CLTpkDlg::InitDialog() {
   setWindowIcon(ProgramIcon());
 
   title_ = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-  titleEdit_->setText(title_);
+  SetFieldText(titleEdit_, title_);
   titleEdit_->selectAll();
 
   listView_->RegisterDropTarget();
@@ -187,14 +190,14 @@ int CLTpkDlg::DoModal() {
 
 void CLTpkDlg::LoadFields() {
   temporaryFolderBox_->setChecked(temporaryFolder_);
-  nameEdit_->setText(name_);
-  titleEdit_->setText(title_);
+  SetFieldText(nameEdit_, name_);
+  SetFieldText(titleEdit_, title_);
   subtitleBox_->setChecked(useSubtitle_);
-  subtitleEdit_->setText(subtitle_);
-  urlEdit_->setText(url_);
+  SetFieldText(subtitleEdit_, subtitle_);
+  SetFieldText(urlEdit_, url_);
   encryptBox_->setChecked(encrypt_);
-  codeEdit_->setText(code_);
-  confirmationEdit_->setText(confirmation_);
+  SetFieldText(codeEdit_, code_);
+  SetFieldText(confirmationEdit_, confirmation_);
 }
 
 void CLTpkDlg::TakeFields() {

@@ -49,8 +49,8 @@ CSaveNameDlg::CSaveNameDlg(QWidget* parent)
 }
 
 void CSaveNameDlg::SetFields(const SaveNameFields& fields) {
-  saveName_->setText(Q(fields.saveName));
-  source_->setText(Q(fields.source));
+  SetFieldText(saveName_, Q(fields.saveName));
+  SetFieldText(source_, Q(fields.source));
   saveName_->selectAll();
   saveName_->setFocus();
 }

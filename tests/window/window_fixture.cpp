@@ -143,3 +143,7 @@ std::vector<std::string> WindowTest::Sources() const {
 }
 
 }  // namespace ltpk::test
+
+// The desktop's font library keeps its caches for the whole process; LeakSanitizer
+// reads them as leaks of every test that draws text.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -42,7 +42,7 @@ std::optional<ReplacingFile> ReplacingFile::Open(const std::string& target, unsi
   struct stat st {};
   if (stat(target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return std::nullopt;  // never replace a folder or device
-    mode = st.st_mode & 07777;
+    mode = st.st_mode & 0777;  // never carry set-id bits over to the new file
   } else {
     const mode_t mask = umask(0);
     umask(mask);

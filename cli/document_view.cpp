@@ -113,7 +113,18 @@ SourceView ViewSource(const Walker& w, int id) {
   source.account = w.Text(id, LTC_PROP_ACCOUNT_NAME);
   if (const auto port = w.Int(id, LTC_PROP_PORT); port && *port > 0) source.port = *port;
   source.inputMail = w.Int(id, LTC_PROP_INPUT_MAIL).value_or(0) == 1;
-  for (const int list : w.Children(id, LTC_KIND_FILE_LIST)) source.fileLists.push_back(ViewFileList(w, list));
+  for (const int list : w.Children(id, LTC_KIND_FILE_LIST)) {
+    FileListView view = ViewFileList(w, list);
+    // The format gives an HTTP file list no method or mode, any other no synchronize or update.
+    if (source.protocol == "http") {
+      view.method.clear();
+      view.mode.clear();
+    } else {
+      view.synchronize = false;
+      view.update.clear();
+    }
+    source.fileLists.push_back(std::move(view));
+  }
   return source;
 }
 

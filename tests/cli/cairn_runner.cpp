@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kProgram = LTPK_TEST_BIN_DIR "/cairn";
 constexpr const char* kLoadNote = "XML document loaded successfully\n";
 // A guard against a program that waits for input it will never get.
-constexpr auto kHangGuard = std::chrono::seconds(60);
+constexpr auto kHangGuard = std::chrono::seconds(20);
 
 void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
@@ -38,14 +38,15 @@ struct Pipe {
 [[noreturn]] void RunChild(const CairnCall& call, const Pipe& in, const Pipe& out, const Pipe& err,
                            const char* terminalName) {
   setsid();
+  int slave = -1;
   if (terminalName) {
-    const int slave = open(terminalName, O_RDWR);
+    slave = open(terminalName, O_RDWR);
     if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(126);
-    close(slave);
   }
   dup2(in.read, STDIN_FILENO);
   dup2(out.write, STDOUT_FILENO);
-  dup2(err.write, STDERR_FILENO);
+  dup2(call.errorsOnTerminal && slave >= 0 ? slave : err.write, STDERR_FILENO);
+  if (slave >= 0) close(slave);
   if (!call.folder.empty() && chdir(call.folder.c_str()) != 0) _exit(126);
   unsetenv("LTPK_CODE");
   setenv("LTPK_DATA_DIR", LTPK_TEST_DATA_DIR, 1);
@@ -66,11 +67,13 @@ CairnResult RunCairn(const CairnCall& call) {
   Pipe in, out, err;
   int master = -1;
   const char* terminalName = nullptr;
-  if (!call.terminal.empty()) {
+  if (!call.terminal.empty() || call.errorsOnTerminal) {
     master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     Check(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0, "pseudo terminal");
     terminalName = ptsname(master);
   }
+  // Held open here as well, so that the terminal does not hang up before the child opens it.
+  const int heldSlave = terminalName ? open(terminalName, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
   const std::string slaveName = terminalName ? terminalName : "";
 
   const pid_t child = fork();
@@ -121,7 +124,18 @@ CairnResult RunCairn(const CairnCall& call) {
   close(err.read);
   int status = 0;
   waitpid(child, &status, 0);
-  if (master >= 0) close(master);
+  if (master >= 0) {
+    // What the program wrote to the terminal just before it ended.
+    char buffer[4096];
+    pollfd fd{master, POLLIN, 0};
+    while (screenOpen && poll(&fd, 1, 100) > 0) {
+      const ssize_t got = read(master, buffer, sizeof buffer);
+      if (got <= 0) break;
+      result.screen.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(master);
+    close(heldSlave);
+  }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }

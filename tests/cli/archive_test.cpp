@@ -1,0 +1,174 @@
+// cairn check and cairn extract on archives built by cairn build: round trips,
+// codes that are missing or wrong, and damaged files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cairn_runner.h"
+#include "test_env.h"
+
+namespace ltc::test {
+namespace {
+
+// Bytes that gzip cannot shrink much, so that the record's data is long.
+std::string Scrambled(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t x = 2463534242u;
+  for (char& c : bytes) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    c = static_cast<char>(x);
+  }
+  return bytes;
+}
+
+class ArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(WriteFileBytes(Path("a.txt"), std::string(1000, 'a')));
+    ASSERT_TRUE(WriteFileBytes(Path("b.bin"), Scrambled(70000)));
+    ASSERT_TRUE(WriteFileBytes(Path("code"), "open sesame\n"));
+    ASSERT_TRUE(WriteFileBytes(Path("wrong"), "open simsim\n"));
+  }
+  std::string Path(const std::string& name) const { return user.root() + "/" + name; }
+  CairnResult Cairn(std::vector<std::string> args,
+                    std::vector<std::pair<std::string, std::optional<std::string>>> env = {}) {
+    CairnCall call(std::move(args), user.root());
+    call.env = std::move(env);
+    return RunCairn(call);
+  }
+  // An archive of a.txt and b.bin; with |code|, encrypted under the code file.
+  void BuildArchive(bool code) {
+    std::vector<std::string> args = {"build", "-o", "doc", "--name", "Doc", "a.txt", "b.bin"};
+    if (code) args.insert(args.end(), {"--code-file", "code"});
+    ASSERT_EQ(Cairn(args).status, 0);
+  }
+  // Flips one byte of doc.cra, |fromEnd| bytes before its end.
+  void Damage(std::size_t fromEnd) {
+    std::string bytes = ReadFileBytes(Path("doc.cra")).value();
+    bytes[bytes.size() - fromEnd] ^= 0x40;
+    ASSERT_TRUE(WriteFileBytes(Path("doc.cra"), bytes));
+  }
+
+  IsolatedUser user;
+};
+
+TEST_F(ArchiveTest, CheckAndExtractGiveTheFilesBack) {
+  struct Way {
+    const char* label;
+    bool encrypted;
+    std::vector<std::string> codeArgs;
+    std::vector<std::pair<std::string, std::optional<std::string>>> env;
+  };
+  for (const Way& way : {Way{"plain", false, {}, {}}, Way{"code file", true, {"--code-file", "code"}, {}},
+                         Way{"environment", true, {}, {{"LTPK_CODE", "open sesame"}}}}) {
+    SCOPED_TRACE(way.label);
+    BuildArchive(way.encrypted);
+    std::vector<std::string> check = {"check", "doc.cra"}, extract = {"extract", "doc.cra", "out"};
+    check.insert(check.end(), way.codeArgs.begin(), way.codeArgs.end());
+    extract.insert(extract.end(), way.codeArgs.begin(), way.codeArgs.end());
+
+    const CairnResult checked = Cairn(check, way.env);
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_EQ(checked.out, "doc.cra: ok\n");
+    EXPECT_EQ(WithoutLoadNotes(checked.err), "");
+
+    const CairnResult extracted = Cairn(extract, way.env);
+    EXPECT_EQ(extracted.status, 0);
+    EXPECT_EQ(extracted.out, "out/a.txt\nout/b.bin\n");
+    EXPECT_EQ(ReadFileBytes(Path("out/a.txt")), ReadFileBytes(Path("a.txt")));
+    EXPECT_EQ(ReadFileBytes(Path("out/b.bin")), ReadFileBytes(Path("b.bin")));
+    EXPECT_EQ(user.TempEntries(), std::vector<std::string>{});
+    std::filesystem::remove_all(Path("out"));
+  }
+}
+
+TEST_F(ArchiveTest, MissingOrWrongCodeIsAnErrorThatSaysSo) {
+  BuildArchive(true);
+  const std::string needed = "cairn: doc.cra: このケルンを処理するためには暗号コードが必要です\n";
+  const std::string noTerminal = "cairn: no terminal to ask on: give --code-file FILE or set LTPK_CODE\n";
+
+  CairnResult r = Cairn({"check", "doc.cra"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(WithoutLoadNotes(r.err), noTerminal + needed);
+
+  r = Cairn({"check", "--code-file", "wrong", "doc.cra"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(WithoutLoadNotes(r.err).starts_with("cairn: doc.cra: attachment a.txt (record at offset ")) << r.err;
+  EXPECT_TRUE(r.err.ends_with("): the encryption code is wrong\n")) << r.err;
+
+  r = Cairn({"extract", "doc.cra", "out"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(WithoutLoadNotes(r.err), noTerminal + needed);
+
+  r = Cairn({"extract", "doc.cra", "out"}, {{"LTPK_CODE", "open simsim"}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(WithoutLoadNotes(r.err), "cairn: doc.cra: the encryption code is wrong\n");
+  // Nothing was unpacked with the wrong code.
+  EXPECT_FALSE(std::filesystem::exists(Path("out")));
+}
+
+struct DamageCase {
+  const char* label;
+  bool encrypted;
+  std::size_t fromEnd;   // the byte flipped, counted back from the end; 0: the last byte cut off
+  std::string checkErr;  // how check's message ends
+  std::string names;     // what else it says; empty for nothing
+};
+
+class ArchiveDamageTest : public ArchiveTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(ArchiveDamageTest, CheckReportsTheFirstProblem) {
+  const DamageCase& c = GetParam();
+  BuildArchive(c.encrypted);
+  if (c.fromEnd == 0) {
+    std::string bytes = ReadFileBytes(Path("doc.cra")).value();
+    bytes.pop_back();
+    ASSERT_TRUE(WriteFileBytes(Path("doc.cra"), bytes));
+  } else {
+    Damage(c.fromEnd);
+  }
+  const std::vector<std::pair<std::string, std::optional<std::string>>> env = {{"LTPK_CODE", "open sesame"}};
+  const CairnResult checked = Cairn({"check", "doc.cra"}, env);
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_EQ(checked.out, "");
+  const std::string err = WithoutLoadNotes(checked.err);
+  EXPECT_TRUE(err.starts_with("cairn: doc.cra: ")) << err;
+  EXPECT_TRUE(err.ends_with(c.checkErr + "\n")) << err;
+  EXPECT_NE(err.find(c.names), std::string::npos) << err;
+
+  const CairnResult extracted = Cairn({"extract", "doc.cra", "out"}, env);
+  EXPECT_EQ(extracted.status, 1);
+  EXPECT_EQ(WithoutLoadNotes(extracted.err), "cairn: doc.cra: ケルンアーカイブのファイルが正しくありません\n");
+  EXPECT_EQ(user.TempEntries(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, ArchiveDamageTest,
+    ::testing::Values(
+        // b.bin is the last record: 100 bytes before the final check lie in its data.
+        DamageCase{"data", false, 104, "添付ファイルが正しくありません", "attachment b.bin (record at offset "},
+        DamageCase{"encrypted_data", true, 104, "添付ファイルが正しくありません", "attachment b.bin"},
+        DamageCase{"final_check", false, 2, "ケルンアーカイブのファイルが正しくありません", ""},
+        DamageCase{"cut", false, 0, "ケルンアーカイブのファイルが正しくありません", ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ArchiveTest, CheckOfAPlainCairnAndWhatExtractRefuses) {
+  ASSERT_EQ(Cairn({"build", "-o", "doc", "--name", "Doc", "http://example.com/a.zip"}).status, 0);
+  CairnResult r = Cairn({"check", "doc.cr"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "doc.cr: ok\n");
+
+  r = Cairn({"extract", "doc.cr", "out"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "cairn: doc.cr is not a Cairn archive\n");
+
+  BuildArchive(false);
+  r = Cairn({"extract", "doc.cra", "a.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(WithoutLoadNotes(r.err), "cairn: a.txt: Not a directory\n");
+}
+
+}  // namespace
+}  // namespace ltc::test

@@ -1,0 +1,88 @@
+// What cairn asks on the terminal: codes and passwords without echo, and the
+// progress bar on a terminal's standard error.
+#include <gtest/gtest.h>
+
+#include "cairn_runner.h"
+#include "test_env.h"
+
+namespace ltc::test {
+namespace {
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(WriteFileBytes(user.root() + "/a.txt", std::string(5000, 'a'))); }
+  CairnResult Typed(std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> script) {
+    CairnCall call(std::move(args), user.root());
+    call.terminal = std::move(script);
+    return RunCairn(call);
+  }
+  IsolatedUser user;
+};
+
+TEST_F(TerminalTest, CodeAskedTwiceWithoutEcho) {
+  const CairnResult built = Typed({"build", "-o", "doc", "--name", "Doc", "--encrypt", "a.txt"},
+                                  {{"Encryption code: ", "sesame\n"}, {"Encryption code again: ", "sesame\n"}});
+  EXPECT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(built.out, "doc.cra\n");
+  EXPECT_EQ(built.screen, "Encryption code: \r\nEncryption code again: \r\n");
+
+  // The typed code is the archive's key.
+  CairnCall check({"check", "doc.cra"}, user.root());
+  check.env = {{"LTPK_CODE", "sesame"}};
+  EXPECT_EQ(RunCairn(check).out, "doc.cra: ok\n");
+  check.env = {{"LTPK_CODE", "sesam"}};
+  EXPECT_EQ(RunCairn(check).status, 1);
+}
+
+TEST_F(TerminalTest, TwoDifferentCodesAreRefused) {
+  const CairnResult r = Typed({"build", "-o", "doc", "--name", "Doc", "--encrypt", "a.txt"},
+                              {{"Encryption code: ", "sesame\n"}, {"again: ", "sesamE\n"}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "cairn: 正式と確認の２つの暗号コードが異なっています\n");
+  EXPECT_EQ(ListFolder(user.root()), (std::vector<std::string>{"a.txt", "config", "data", "home", "tmp"}));
+}
+
+TEST_F(TerminalTest, ExtractAsksOnceForTheCode) {
+  CairnCall build({"build", "-o", "doc", "--name", "Doc", "--encrypt", "a.txt"}, user.root());
+  build.env = {{"LTPK_CODE", "sesame"}};
+  ASSERT_EQ(RunCairn(build).status, 0);
+  const CairnResult r = Typed({"extract", "doc.cra", "out"}, {{"Encryption code: ", "sesame\n"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "out/a.txt\n");
+  EXPECT_EQ(r.screen, "Encryption code: \r\n");
+  EXPECT_EQ(ReadFileBytes(user.root() + "/out/a.txt"), std::string(5000, 'a'));
+}
+
+TEST_F(TerminalTest, PasswordAskedTwiceAndNeverShown) {
+  const std::vector<std::string> add = {"accounts", "add", "main", "--server", "ftp.example.com", "--user", "alice"};
+  CairnResult r = Typed(add, {{"Password for main: ", "pa55word\n"}, {"Password again: ", "other\n"}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "cairn: the two passwords differ\n");
+
+  r = Typed(add, {{"Password for main: ", "pa55word\n"}, {"Password again: ", "pa55word\n"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.screen, "Password for main: \r\nPassword again: \r\n");
+  const CairnResult listed = RunCairn({{"accounts", "list", "--json"}, user.root()});
+  EXPECT_NE(listed.out.find("\"user\": \"alice\""), std::string::npos);
+  EXPECT_EQ(listed.out.find("pa55word"), std::string::npos);
+}
+
+TEST_F(TerminalTest, ProgressBarOnlyOnATerminalAndNotWhenQuiet) {
+  for (const bool quiet : {false, true}) {
+    CairnCall call({"build", "-o", quiet ? "q" : "p", "--name", "Doc", "a.txt"}, user.root());
+    if (quiet) call.args.push_back("--quiet");
+    call.errorsOnTerminal = true;
+    const CairnResult r = RunCairn(call);
+    EXPECT_EQ(r.status, 0);
+    if (quiet) {
+      EXPECT_EQ(r.screen, "");
+    } else {
+      EXPECT_NE(r.screen.find("] 100%"), std::string::npos) << r.screen;
+      // The bar is taken away again when the work is done.
+      EXPECT_TRUE(r.screen.ends_with("\r\x1b[K")) << r.screen;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ltc::test

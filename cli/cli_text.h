@@ -60,7 +60,6 @@ inline constexpr std::string_view kSaveNameTakenBy =
     "save name \"%s\" of %s is already used by %s; settle it with --save-as %s=NAME";
 inline constexpr std::string_view kSaveNameEmpty = "%s has no save name; give one with --save-as %s=NAME";
 inline constexpr std::string_view kItemsRefused = "nothing written: %s of the items could not be added";
-inline constexpr std::string_view kWrote = "%s";
 
 // Show.
 inline constexpr std::string_view kNotCairn = "%s: %s";

@@ -208,13 +208,14 @@ int Add(Store& store, const Arguments& args, const std::string& name) {
              store.SetText(id, LTC_PROP_PASSWORD, password);
   if (set && !proxy) set = store.SetInt(id, LTC_PROP_PROTOCOL, protocol);
   if (set && port) set = store.SetInt(id, LTC_PROP_PORT, *port);
-  // The record is not kept in the standing object once it is stored.
-  password.assign(password.size(), '\0');
-  if (!set || !store.SetInt(kStoreId, LTC_PROP_STORE_ADD, id)) {
-    store.SetText(id, LTC_PROP_RESET_RECORD, "");
-    return Refused();
-  }
+  const bool added = set && store.SetInt(kStoreId, LTC_PROP_STORE_ADD, id);
+  const std::string refusal = added ? std::string() : LastLibraryError();
+  // The standing object does not keep the record (and its password) once it is stored.
   store.SetText(id, LTC_PROP_RESET_RECORD, "");
+  if (!added) {
+    PrintError(refusal);
+    return kExitFailure;
+  }
   return kExitOk;
 }
 

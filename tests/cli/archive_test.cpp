@@ -2,6 +2,8 @@
 // codes that are missing or wrong, and damaged files.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 
 #include "cairn_runner.h"
@@ -116,6 +118,7 @@ struct DamageCase {
   std::string checkErr;  // how check's message ends
   std::string names;     // what else it says; empty for nothing
 };
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.label; }
 
 class ArchiveDamageTest : public ArchiveTest, public ::testing::WithParamInterface<DamageCase> {};
 

@@ -1,6 +1,8 @@
 // cairn build: command lines, what they print and what they write.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 
 #include "cairn_runner.h"
@@ -19,6 +21,7 @@ struct BuildCase {
   std::string input = {};
   std::vector<std::pair<std::string, std::optional<std::string>>> env = {};
 };
+void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.label; }
 
 class BuildTest : public ::testing::TestWithParam<BuildCase> {
  protected:

@@ -2,6 +2,8 @@
 // BuildAndSave with the file chooser's answer, on the same fields and items.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <cstring>
 
@@ -83,6 +85,7 @@ struct SameCase {
   std::vector<std::string> options;  // cairn's for the same fields
   bool archive;
 };
+void PrintTo(const SameCase& c, std::ostream* os) { *os << c.label; }
 
 class SameDocumentTest : public ::testing::TestWithParam<SameCase> {
  protected:

@@ -1,6 +1,8 @@
 // cairn show: the document of a .cr or .cra file as a tree and as JSON.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "cairn_runner.h"
 #include "test_env.h"
 
@@ -175,6 +177,7 @@ struct RefusalCase {
   std::string file;   // written into the test's folder as "f"; empty: none
   std::string error;  // after "cairn: f: "
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
 
 class ShowRefusalTest : public ::testing::TestWithParam<RefusalCase> {
  protected:

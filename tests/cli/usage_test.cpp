@@ -1,6 +1,8 @@
 // The program's conventions: help, version, usage errors and their exit status.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "cairn_runner.h"
 #include "test_env.h"
 
@@ -14,6 +16,7 @@ struct UsageCase {
   std::string outStart;  // what standard output begins with
   std::string err;       // standard error, exactly
 };
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.label; }
 
 class UsageTest : public ::testing::TestWithParam<UsageCase> {
  protected:

@@ -1,0 +1,183 @@
+// The facts for tools in the public header: record heads, the archive's document
+// without unpacking, record checks, and the fields no property reads back.
+#include <string>
+#include <vector>
+
+#include "library_fixture.h"
+
+namespace ltc::test {
+namespace {
+
+class ToolFacts : public LibraryTest {
+ protected:
+  // One task whose attachment source carries |payload|; saved as an archive (with |code|) and as a .cr.
+  void SaveArchive(const std::string& payload, const char* code) {
+    ASSERT_TRUE(WriteFileBytes(dir / "payload", payload));
+    ops.ClearDocument(handle);
+    const int document = Create(LTC_KIND_DOCUMENT), task = Create(LTC_KIND_TASK);
+    const int source = Create(LTC_KIND_SOURCE), list = Create(LTC_KIND_FILE_LIST), file = Create(LTC_KIND_FILE);
+    const int attachment = Create(LTC_KIND_ATTACHMENT), browse = Create(LTC_KIND_BROWSE);
+    ops.SetTextProperty(handle, task, LTC_PROP_DESTINATION_FOLDER, "down");
+    ops.SetIntProperty(handle, source, LTC_PROP_PROTOCOL, LTC_CODE_ATTACHMENT);
+    ops.SetIntProperty(handle, list, LTC_PROP_METHOD, LTC_CODE_MGET);
+    ops.SetIntProperty(handle, list, LTC_PROP_TRANSFER_MODE, LTC_CODE_BINARY);
+    ops.SetTextProperty(handle, file, LTC_PROP_FILE_NAME, "p.txt");
+    ops.SetIntProperty(handle, file, LTC_PROP_UNCOMPRESS, LTC_CODE_UNCOMPRESS_ZIP);
+    ops.SetTextProperty(handle, attachment, LTC_PROP_NAME, "p.txt");
+    ops.SetTextProperty(handle, attachment, LTC_PROP_SOURCE_PATH, (dir / "payload").c_str());
+    ops.SetIntProperty(handle, attachment, LTC_PROP_ATTACHMENT_SIZE, 77);
+    ops.SetTextProperty(handle, browse, LTC_PROP_BROWSE_TITLE, "home");
+    ops.SetIntProperty(handle, browse, LTC_PROP_BROWSE_FAVORITE, 1);
+    ops.SetIntProperty(handle, list, LTC_PROP_FILES, file);
+    ops.SetIntProperty(handle, source, LTC_PROP_FILE_LISTS, list);
+    ops.SetIntProperty(handle, task, LTC_PROP_SOURCES, source);
+    ops.SetIntProperty(handle, task, LTC_PROP_ATTACHMENTS, attachment);
+    ops.SetIntProperty(handle, document, LTC_PROP_TASK_LIST, task);
+    ops.SetIntProperty(handle, document, LTC_PROP_BROWSE_LIST, browse);
+    if (code) {
+      ASSERT_EQ(ops.SetTextProperty(handle, document, LTC_PROP_ENCRYPTION_CODE, code), 1);
+    }
+    ASSERT_EQ(ops.SaveDocument(handle, document, archive.c_str(), 2), 1);
+    ASSERT_EQ(ops.SaveDocument(handle, document, plain.c_str(), 1), 1);
+  }
+
+  std::vector<LTCArchiveRecord> Records(int* result) {
+    std::vector<LTCArchiveRecord> records;
+    *result = ReadArchiveRecords(
+        archive.c_str(),
+        [](const LTCArchiveRecord* r, void* context) {
+          LTCArchiveRecord kept = *r;
+          EXPECT_STREQ(r->name, "p.txt");
+          kept.name = nullptr;
+          static_cast<std::vector<LTCArchiveRecord>*>(context)->push_back(kept);
+        },
+        &records);
+    return records;
+  }
+
+  // The library's temporary files left in the temporary folder (which also holds |dir|).
+  std::vector<std::string> LeftTemporaryFiles() const {
+    std::vector<std::string> left;
+    for (const std::string& name : user.TempEntries())
+      if (name.starts_with("LT")) left.push_back(name);
+    return left;
+  }
+
+  ScopedTempDir dir;
+  const std::string archive = dir / "a.cra";
+  const std::string plain = dir / "a.cr";
+};
+
+TEST_F(ToolFacts, RecordHeadsOfPlainAndEncryptedArchives) {
+  const std::string payload(3000, 'x');
+  for (const char* code : {static_cast<const char*>(nullptr), "key"}) {
+    SCOPED_TRACE(code ? "encrypted" : "plain");
+    SaveArchive(payload, code);
+    int result = 0;
+    const std::vector<LTCArchiveRecord> records = Records(&result);
+    ASSERT_EQ(result, LTC_ARCHIVE_READ);
+    ASSERT_EQ(records.size(), 1u);
+    const LTCArchiveRecord& r = records[0];
+    EXPECT_EQ(r.compressed, 1);
+    EXPECT_EQ(r.encrypted, code ? 1 : 0);
+    EXPECT_EQ(r.recordSize, 14 + static_cast<long long>(r.storedLength));
+    EXPECT_EQ(r.storedLength, code ? (r.plainLength + 7) / 8 * 8 : r.plainLength);
+    EXPECT_EQ(r.restoredLength, code ? -1 : 3000);
+    EXPECT_LT(r.plainLength, 3000u);
+  }
+}
+
+TEST_F(ToolFacts, WhatIsNotAnArchiveAndWhatIsDamaged) {
+  SaveArchive("bytes", nullptr);
+  int result = 0;
+  Records(&result);
+  ASSERT_EQ(result, LTC_ARCHIVE_READ);
+  EXPECT_EQ(ReadArchiveRecords(plain.c_str(), nullptr, nullptr), LTC_ARCHIVE_NOT_ARCHIVE);
+  EXPECT_EQ(ReadArchiveRecords((dir / "missing").c_str(), nullptr, nullptr), LTC_ARCHIVE_DAMAGED);
+  std::string bytes = ReadFileBytes(archive).value();
+  bytes.pop_back();
+  ASSERT_TRUE(WriteFileBytes(archive, bytes));
+  EXPECT_EQ(ReadArchiveRecords(archive.c_str(), nullptr, nullptr), LTC_ARCHIVE_DAMAGED);
+  EXPECT_EQ(LeftTemporaryFiles(), std::vector<std::string>{});
+}
+
+TEST_F(ToolFacts, CodeTestAndCompleteCheckOfARecord) {
+  SaveArchive(std::string(5000, 'y'), "key");
+  int result = 0;
+  const long long offset = Records(&result).at(0).offset;
+  struct Case {
+    const char* code;
+    int test, verify;
+  };
+  for (const Case& c : {Case{"key", LTC_RECORD_SOUND, LTC_RECORD_SOUND},
+                        Case{"kex", LTC_RECORD_CODE_WRONG, LTC_RECORD_CODE_WRONG},
+                        Case{"", LTC_RECORD_CODE_NEEDED, LTC_RECORD_CODE_NEEDED}}) {
+    SCOPED_TRACE(c.code);
+    const int length = static_cast<int>(std::string(c.code).size());
+    EXPECT_EQ(TestArchiveCode(archive.c_str(), offset, c.code, length), c.test);
+    EXPECT_EQ(VerifyArchiveRecord(archive.c_str(), offset, c.code, length), c.verify);
+  }
+  // A byte of the data changed: the code still opens the first block, the check value fails.
+  std::string bytes = ReadFileBytes(archive).value();
+  bytes[bytes.size() - 20] ^= 1;
+  ASSERT_TRUE(WriteFileBytes(archive, bytes));
+  EXPECT_EQ(TestArchiveCode(archive.c_str(), offset, "key", 3), LTC_RECORD_SOUND);
+  EXPECT_EQ(VerifyArchiveRecord(archive.c_str(), offset, "key", 3), LTC_RECORD_DAMAGED);
+  EXPECT_EQ(VerifyArchiveRecord(archive.c_str(), offset + 1, "key", 3), LTC_RECORD_DAMAGED);
+  EXPECT_EQ(LeftTemporaryFiles(), std::vector<std::string>{});
+}
+
+TEST_F(ToolFacts, ArchiveDocumentWithoutUnpacking) {
+  SaveArchive("carried", "key");
+  int result = 0;
+  const long long offset = Records(&result).at(0).offset;
+  ASSERT_EQ(LoadArchiveDocument(handle, archive.c_str()), 1);
+  EXPECT_EQ(ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0), 3);
+
+  LTCDocumentFacts document{};
+  ASSERT_EQ(GetDocumentFacts(handle, 3, &document), 1);
+  EXPECT_EQ(document.encrypted, 1);
+  EXPECT_EQ(GetDocumentFacts(handle, 4, &document), 0);  // the task
+
+  LTCAttachmentFacts attachment{};
+  ASSERT_EQ(GetAttachmentFacts(handle, 4, 0, &attachment), 1);
+  EXPECT_STREQ(attachment.name, "p.txt");
+  EXPECT_EQ(attachment.size, 77);
+  EXPECT_EQ(attachment.carried, 1);
+  EXPECT_EQ(attachment.offset, offset);
+  EXPECT_EQ(GetAttachmentFacts(handle, 4, 1, &attachment), 0);
+  EXPECT_EQ(GetAttachmentFacts(handle, 3, 0, &attachment), 0);
+
+  // Fields that only the set operations reach: ids 5 source, 6 file list, 7 file, 8 browse entry.
+  int value = 0;
+  EXPECT_EQ(ops.GetIntProperty(handle, 6, LTC_PROP_METHOD, &value), 0);
+  ASSERT_EQ(ReadIntProperty(handle, 6, LTC_PROP_METHOD, &value), 1);
+  EXPECT_EQ(value, LTC_CODE_MGET);
+  ASSERT_EQ(ReadIntProperty(handle, 6, LTC_PROP_TRANSFER_MODE, &value), 1);
+  EXPECT_EQ(value, LTC_CODE_BINARY);
+  ASSERT_EQ(ReadIntProperty(handle, 7, LTC_PROP_UNCOMPRESS, &value), 1);
+  EXPECT_EQ(value, 1);  // the stored kind: zip
+  ASSERT_EQ(ReadIntProperty(handle, 8, LTC_PROP_BROWSE_FAVORITE, &value), 1);
+  EXPECT_EQ(value, 1);
+  char text[64] = {};
+  ASSERT_EQ(ReadTextProperty(handle, 8, LTC_PROP_BROWSE_TITLE, text, sizeof text), 1);
+  EXPECT_STREQ(text, "home");
+  // Readable ones still answer, unreadable ones do not, and nothing is recorded.
+  ASSERT_EQ(ReadTextProperty(handle, 5, LTC_PROP_NAME, text, sizeof text), 1);
+  MarkLastError();
+  EXPECT_EQ(ReadIntProperty(handle, 999, LTC_PROP_METHOD, &value), 0);
+  EXPECT_EQ(ReadTextProperty(handle, 7, LTC_PROP_BROWSE_TITLE, text, sizeof text), 0);
+  EXPECT_EQ(LastError(), Marker());
+
+  // Nothing was unpacked, and a plain .cr with no archive read has no attachments to find.
+  EXPECT_EQ(ListFolder(dir.path()), (std::vector<std::string>{"a.cr", "a.cra", "payload"}));
+  EXPECT_EQ(LoadArchiveDocument(handle, plain.c_str()), 0);
+}
+
+TEST(ToolFactsMessages, FormatMessageRows) {
+  EXPECT_EQ(std::string(GetFormatMessageText(39)), Sjis("ケルンアーカイブのファイルが正しくありません"));
+  EXPECT_EQ(std::string(GetFormatMessageText(100)), Sjis("エラーが生じました"));
+}
+
+}  // namespace
+}  // namespace ltc::test

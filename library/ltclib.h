@@ -157,6 +157,8 @@ const char* GetLastErrorText(void);
    Texts are code page 932. The default writes the text, as UTF-8, to standard error. */
 typedef void (*LTCMessageHook)(const char* text, void* context);
 void SetMessageHook(LTCMessageHook hook, void* context);
+/* The hook and context installed now (the default hook when none was installed). */
+void GetMessageHook(LTCMessageHook* hook, void** context);
 
 /* Progress of long archive work: bytes done of the total. Returning 0 asks the
    work to stop; it then fails with nothing left behind. A null hook reports nothing. */

@@ -181,6 +181,8 @@ const char* GetLastErrorText(void) { return g_lastError; }
 
 void SetMessageHook(LTCMessageHook hook, void* context) { ltc::InstallMessageHook(hook, context); }
 
+void GetMessageHook(LTCMessageHook* hook, void** context) { ltc::InstalledMessageHook(hook, context); }
+
 void SetProgressHook(LTCProgressHook hook, void* context) { ltc::InstallProgressHook(hook, context); }
 
 }  // extern "C"

@@ -24,6 +24,11 @@ void InstallMessageHook(MessageHook hook, void* context) {
   g_messageContext = hook ? context : nullptr;
 }
 
+void InstalledMessageHook(MessageHook* hook, void** context) {
+  if (hook) *hook = g_messageHook;
+  if (context) *context = g_messageContext;
+}
+
 void InstallProgressHook(ProgressHook hook, void* context) {
   g_progressHook = hook;
   g_progressContext = context;

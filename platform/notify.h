@@ -11,6 +11,8 @@ using ProgressHook = int (*)(long long done, long long total, void* context);
 
 void InstallMessageHook(MessageHook hook, void* context);
 void InstallProgressHook(ProgressHook hook, void* context);
+// The message hook and context installed now.
+void InstalledMessageHook(MessageHook* hook, void** context);
 
 // Shows a CP932 message: the installed hook, else standard error as UTF-8.
 void ShowMessage(std::string_view cp932Text);

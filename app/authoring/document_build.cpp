@@ -120,11 +120,15 @@ class Builder {
   LTCHandle handle_;
 };
 
-// While it lives, what the library shows goes to the user as an error box, and is noted.
+// While it lives, what the library shows goes to the user as an error box, and is
+// noted; the hook that was installed before comes back afterwards.
 class LibraryMessages {
  public:
-  explicit LibraryMessages(UserInterface& ui) : ui_(ui) { SetMessageHook(&LibraryMessages::Show, this); }
-  ~LibraryMessages() { SetMessageHook(nullptr, nullptr); }
+  explicit LibraryMessages(UserInterface& ui) : ui_(ui) {
+    GetMessageHook(&previousHook_, &previousContext_);
+    SetMessageHook(&LibraryMessages::Show, this);
+  }
+  ~LibraryMessages() { SetMessageHook(previousHook_, previousContext_); }
   LibraryMessages(const LibraryMessages&) = delete;
   LibraryMessages& operator=(const LibraryMessages&) = delete;
 
@@ -140,6 +144,8 @@ class LibraryMessages {
 
   UserInterface& ui_;
   bool told_ = false;
+  LTCMessageHook previousHook_ = nullptr;
+  void* previousContext_ = nullptr;
 };
 
 // Operation 17 on |utf8Path|; a failure that the library did not tell is told here.

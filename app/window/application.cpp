@@ -36,7 +36,7 @@ bool CLTpkApp::InitInstance(const QStringList& arguments) {
   commandLine.Parse(arguments);
 
   dialog_ = std::make_unique<CLTpkDlg>(
-      MainDialogContext{ui_, library_->link(), document_, parameters_, helpPath_, messages_.get()});
+      MainDialogContext{ui_, library_->link(), document_, parameters_, helpPath_});
   dialog_->SetName(Q(storedName_));
   dialog_->InitDialog();
   return true;

@@ -9,11 +9,12 @@
 
 namespace ltpk {
 
-LibraryMessageBoxes::LibraryMessageBoxes(UserInterface& ui) : ui_(ui) { Install(); }
+LibraryMessageBoxes::LibraryMessageBoxes(UserInterface& ui) : ui_(ui) {
+  SetMessageHook(&LibraryMessageBoxes::Show, this);
+}
 
 LibraryMessageBoxes::~LibraryMessageBoxes() { SetMessageHook(nullptr, nullptr); }
 
-void LibraryMessageBoxes::Install() { SetMessageHook(&LibraryMessageBoxes::Show, this); }
 
 void LibraryMessageBoxes::Show(const char* cp932, void* context) {
   auto* self = static_cast<LibraryMessageBoxes*>(context);

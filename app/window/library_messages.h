@@ -12,9 +12,6 @@ class LibraryMessageBoxes {
   LibraryMessageBoxes(const LibraryMessageBoxes&) = delete;
   LibraryMessageBoxes& operator=(const LibraryMessageBoxes&) = delete;
 
-  // Installs the hook again (a save puts its own in place and removes it afterwards).
-  void Install();
-
  private:
   static void Show(const char* cp932, void* context);
   UserInterface& ui_;

@@ -19,7 +19,6 @@
 #include "app/window/cp932_limit.h"
 #include "app/window/dialog_units.h"
 #include "app/window/item_list_view.h"
-#include "app/window/library_messages.h"
 #include "app/window/mail_document.h"
 #include "app/window/program_icon.h"
 #include "app/window/qt_text.h"
@@ -285,7 +284,6 @@ void CLTpkDlg::OnSave() {
     SaveProgress progress(this);
     BuildAndSave(Fields(), list_.entries(), context_.library, context_.ui, {});
   }
-  if (context_.messages) context_.messages->Install();
 }
 
 void CLTpkDlg::OnSend() {
@@ -294,7 +292,6 @@ void CLTpkDlg::OnSend() {
     SaveProgress progress(this);
     context_.document.OnFileSendMail(Fields(), list_.entries(), context_.library, context_.ui);
   }
-  if (context_.messages) context_.messages->Install();
 }
 
 void CLTpkDlg::OnExit() {

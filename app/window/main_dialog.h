@@ -23,7 +23,6 @@ namespace ltpk {
 
 class CItemListCtrl;
 class CLTDoc;
-class LibraryMessageBoxes;
 class WindowUserInterface;
 
 // What the application hands its dialog.
@@ -33,7 +32,6 @@ struct MainDialogContext {
   CLTDoc& document;
   std::vector<std::string> parameters;  // items from the command line, UTF-8, in order
   std::string helpPath;                 // the help page, UTF-8
-  LibraryMessageBoxes* messages = nullptr;  // put back in place after each save
 };
 
 class CLTpkDlg : public QDialog {

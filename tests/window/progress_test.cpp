@@ -52,14 +52,14 @@ TEST_F(ProgressTest, CancelStopsTheSaveAndKeepsTheOldFile) {
 
 TEST_F(ProgressTest, LibraryMessagesOutsideASaveGoToABoxUnderTheProgramsTitle) {
   LibraryMessageBoxes boxes(ui);
-  dialog = std::make_unique<CLTpkDlg>(MainDialogContext{ui, session->link(), *document, {}, helpPath, &boxes});
+  dialog = std::make_unique<CLTpkDlg>(MainDialogContext{ui, session->link(), *document, {}, helpPath});
   dialog->SetName(QStringLiteral("名前"));
   dialog->InitDialog();
   ltc::ShowMessage(Sjis("一つ目"));
   Click("save");  // an empty list: refused without a message, the save's hook not even installed
   ui.chooserAnswers.push_back(files / "out.cr");
   dialog->list().AddItem("http://a.example/a.zip");
-  Click("save");  // a save installs a hook of its own and removes it
+  Click("save");  // a save installs a hook of its own and puts this one back
   ltc::ShowMessage(Sjis("二つ目"));
   EXPECT_THAT(ui.Messages(), ElementsAre("M Lattice Packwright Pro exclamation: 一つ目",
                                          "M Lattice Packwright Pro exclamation: 二つ目"));

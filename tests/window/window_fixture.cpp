@@ -104,7 +104,7 @@ void WindowTest::TearDown() {
 
 void WindowTest::StartDialog(std::vector<std::string> parameters) {
   dialog = std::make_unique<CLTpkDlg>(
-      MainDialogContext{ui, session->link(), *document, std::move(parameters), helpPath, nullptr});
+      MainDialogContext{ui, session->link(), *document, std::move(parameters), helpPath});
   dialog->SetName(QStringLiteral("名前"));
   dialog->InitDialog();
 }

@@ -24,8 +24,9 @@ The encryption code is never given as an argument (other users can read those):
 it is read from the first line of the file named by --code-file, taken from the
 environment variable LTPK_CODE, or asked on the terminal without echo.
 
-Progress of long archive work is drawn on standard error when that is a terminal;
--q or --quiet turns it off. Messages are UTF-8, errors go to standard error.
+Long archive work draws a progress bar on standard error when that is a terminal
+(a command's -q or --quiet turns it off; Ctrl-C stops the work cleanly). Output
+is UTF-8; errors, with the library's own message texts, go to standard error.
 Exit status: 0 success, 1 failure, 2 wrong usage.
 
 Examples:

@@ -60,16 +60,14 @@ class Walker {
     if (!ReadIntProperty(handle_, id, property, &value)) return std::nullopt;
     return value;
   }
-  // The ids of the children of |kind|, in order.
-  std::vector<int> Children(int parent, int kind, bool counted = true) const {
+  // The ids of the children of |kind|, in order: as many as there are ids for.
+  std::vector<int> Children(int parent, int kind) const {
     std::vector<int> ids;
-    const int count = counted ? reader_.ChildCount(parent, kind) : -1;
-    for (int n = 0; counted ? n < count : true; ++n) {
+    for (int n = 0;; ++n) {
       const int id = reader_.ChildId(parent, kind, n);
-      if (id <= 0) break;
+      if (id <= 0) return ids;
       ids.push_back(id);
     }
-    return ids;
   }
   LTCHandle handle() const { return handle_; }
 
@@ -186,8 +184,7 @@ DocumentView ViewDocument(const LTCOperationTable& ops, LTCHandle handle, const 
     }
   }
 
-  // Browse entries are counted by no operation: their ids run until there is none.
-  for (const int id : w.Children(document, LTC_KIND_BROWSE, false)) {
+  for (const int id : w.Children(document, LTC_KIND_BROWSE)) {
     BrowseView browse;
     browse.title = w.FactText(id, LTC_PROP_BROWSE_TITLE);
     browse.target = w.FactText(id, LTC_PROP_BROWSE_TARGET);

@@ -189,6 +189,8 @@ std::optional<ParsedUrl> ParseUrl(std::string_view text) {
   if (scheme.serviceType == kServiceFile) return ParseFileUrl(rest);
   if (rest.find(' ') != std::string_view::npos) return std::nullopt;
   if (rest.starts_with("//")) return ParseHierarchical(rest, scheme);
+  // An FTP or HTTP URL names its server: without "//" it has none.
+  if (scheme.serviceType == kServiceFtp || scheme.serviceType == kServiceHttp) return std::nullopt;
   if (rest.empty()) return std::nullopt;
   return ParsedUrl{scheme.serviceType, "", std::string(rest), 0};
 }

@@ -20,7 +20,8 @@
 //   when absent or empty, the scheme's port (ftp 21, http 80, https 443, ...) is used.
 //   The object is the rest of the text from the end of the authority, percent escapes
 //   kept, with "/" in front when it does not begin with "/" (so "http://h" has "/").
-// - Any other URL (mailto:, news:) has an empty server, the rest as object, port 0.
+// - Any other URL (mailto:, news:) has an empty server, the rest as object, port 0;
+//   an ftp or http URL without "//" is malformed.
 // Delimiters are sought character by character in code page 932, never in a trail byte.
 #include <cstdint>
 #include <optional>

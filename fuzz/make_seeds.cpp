@@ -1,0 +1,236 @@
+// Writes the seed corpora of the fuzz targets: documents, archives, a store file,
+// encoded fields, URLs and item lists made with the library itself, plus every
+// fixture file of the tests by its kind.
+//   fuzz_seeds <output folder> [<fixtures folder>]
+// One subfolder per target; every document and archive seed is checked to load.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "library/field_codec.h"
+#include "library/store_file.h"
+#include "library/store_key.h"
+#include "ltclib.h"
+#include "platform/cp932.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+void Write(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  ltc::fuzz::Check(static_cast<bool>(out), "a seed was not written");
+}
+
+std::string Sjis(const std::string& utf8) {
+  const auto text = ltc::Utf8ToCp932(utf8);
+  ltc::fuzz::Check(text.has_value(), "a seed text without a CP932 form");
+  return *text;
+}
+
+std::string Cairn(const std::string& body) {
+  return Sjis("<?xml version=\"1.0\" encoding=\"Shift-JIS\"?>\n<Lattice xmlns=\"x-schema:lattice\">" + body +
+              "</Lattice>\n");
+}
+
+// A document that sets every element and attribute the reader knows.
+const std::string kRichBody =
+    "<version>1</version><location>local</location><encrypt>no</encrypt>"
+    "<name>試験の文書</name><description>説明 ①髙 \\ 表</description>"
+    "<information><creator>作成者</creator><comment>一行目\n二行目</comment>"
+    "<date><year>2024</year><month>2</month><day>29</day></date><version>1.0.6</version>"
+    "<digest><url>http://example.com/digest</url><name>digest.txt</name></digest></information>"
+    "<browselist><browse remote=\"yes\" favorite=\"yes\"><title>見出し</title>"
+    "<target>http://example.com/</target><description>説明</description></browse><browse/></browselist>"
+    "<tasklist>"
+    "<task synchronize=\"yes\" update=\"force\"><name>作業</name>"
+    "<destination><digest>dg</digest><type>save</type><folder open=\"yes\">  \\data\\in</folder></destination>"
+    "<sourcelist>"
+    "<source><name>web</name><protocol>http</protocol><server><name>example.com</name></server>"
+    "<account inputmail=\"yes\">account</account>"
+    "<filelist method=\"mget\" mode=\"binary\" remotefolder=\"/pub\" localfolder=\"sub\\dir\" synchronize=\"yes\""
+    " update=\"up2date\"><name>list</name>"
+    "<file name=\"a.zip\" browseid=\"b1\" mode=\"ascii\" synchronize=\"yes\" update=\"ifnotexist\" uncompress=\"zip\">"
+    "<remote>/pub/a.zip</remote><time>1700000000</time></file>"
+    "<file uncompress=\"tgz\">plain.txt</file></filelist></source>"
+    "<source><protocol>ftp</protocol><server><name>ftp.example.com</name></server>"
+    "<filelist method=\"get\" mode=\"auto\"><file name=\"x\"/></filelist></source>"
+    "</sourcelist></task>"
+    "<task update=\"up2date\"><destination><type>zip</type><filename>out.zip</filename><folder>out</folder>"
+    "</destination><sourcelist><source><name>添付</name><protocol>attach</protocol>"
+    "<filelist><file name=\"one.txt\">one.txt</file></filelist></source></sourcelist></task>"
+    "</tasklist>";
+
+std::vector<std::string> DocumentSeeds() {
+  return {
+      Cairn(kRichBody),
+      Cairn("<version>1</version><location>local</location><tasklist/>"),
+      Cairn("<version>1</version><location>remote</location><encrypt>yes</encrypt><tasklist><task><destination>"
+            "<type>save</type><folder>a</folder></destination><sourcelist><source><protocol>http</protocol>"
+            "<server><name>h</name></server><filelist/></source></sourcelist></task></tasklist>"),
+  };
+}
+
+// A loaded library handle and the document's id.
+struct Loaded {
+  LTCHandle handle = CreateLibrary();
+  ~Loaded() { DestroyLibrary(handle); }
+  int Document() const { return GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0); }
+};
+
+void Attach(LTCHandle handle, int task, const std::string& name, const std::string& path) {
+  const int attachment = CreateObject(handle, LTC_KIND_ATTACHMENT);
+  SetTextProperty(handle, attachment, LTC_PROP_NAME, name.c_str());
+  SetTextProperty(handle, attachment, LTC_PROP_DISPLAY_PATH, path.c_str());
+  SetTextProperty(handle, attachment, LTC_PROP_SOURCE_PATH, path.c_str());
+  SetIntProperty(handle, attachment, LTC_PROP_ATTACHMENT_SIZE, 1);
+  SetIntProperty(handle, attachment, LTC_PROP_ATTACHMENT_TIME, 1700000000);
+  ltc::fuzz::Check(SetIntProperty(handle, task, LTC_PROP_ATTACHMENTS, attachment) == 1, "attachment not linked");
+}
+
+void MakeDocuments(const fs::path& out) {
+  fs::create_directories(out / "load_document");
+  int n = 0;
+  for (const std::string& seed : DocumentSeeds()) {
+    const fs::path path = out / "load_document" / ("seed" + std::to_string(n++) + ".cr");
+    Write(path, seed);
+    Loaded loaded;
+    ltc::fuzz::Check(LoadDocument(loaded.handle, path.c_str()) == 1, "a document seed does not load");
+    // The writer's own form of it too (a document without tasks has none).
+    const fs::path saved = out / "load_document" / ("saved" + std::to_string(n) + ".cr");
+    const bool hasTasks = GetChildCount(loaded.handle, loaded.Document(), LTC_KIND_TASK) > 0;
+    ltc::fuzz::Check(!hasTasks || SaveDocument(loaded.handle, loaded.Document(), saved.c_str(), 1) == 1,
+                     "a seed not saved");
+  }
+}
+
+void MakeArchives(const fs::path& out, const fs::path& work, const char* code, const std::string& target) {
+  fs::create_directories(out / target);
+  fs::create_directories(work);
+  const fs::path rich = work / "rich.cr";
+  Write(rich, Cairn(kRichBody));
+  Write(work / "empty.bin", "");
+  Write(work / "hello.txt", "hello, archive\n");
+  std::string longer;
+  for (int i = 0; i < 2000; ++i) longer += std::to_string(i * 7919 % 1000) + (i % 13 ? " " : "\n");
+  Write(work / "longer.txt", longer);
+
+  struct Spec {
+    std::string name;
+    std::vector<std::vector<std::string>> tasks;  // attachment files per task
+  };
+  const std::vector<Spec> specs = {
+      {"none.cra", {{}, {}}},
+      {"one.cra", {{"hello.txt"}, {}}},
+      {"three.cra", {{"hello.txt", "empty.bin"}, {"longer.txt"}}},
+  };
+  for (const Spec& spec : specs) {
+    Loaded loaded;
+    ltc::fuzz::Check(LoadDocument(loaded.handle, rich.c_str()) == 1, "the rich seed does not load");
+    const int document = loaded.Document();
+    for (std::size_t t = 0; t < spec.tasks.size(); ++t) {
+      const int task = GetChildId(loaded.handle, document, LTC_KIND_TASK, static_cast<int>(t));
+      for (const std::string& file : spec.tasks[t]) Attach(loaded.handle, task, file, (work / file).string());
+    }
+    if (code) ltc::fuzz::Check(SetTextProperty(loaded.handle, document, LTC_PROP_ENCRYPTION_CODE, code) == 1, "code");
+    const fs::path path = out / target / spec.name;
+    ltc::fuzz::Check(SaveDocument(loaded.handle, document, path.c_str(), 2) == 1, "an archive seed not saved");
+    Loaded again;
+    if (code) SetTextProperty(again.handle, CreateObject(again.handle, LTC_KIND_DOCUMENT), LTC_PROP_ENCRYPTION_CODE, code);
+    const fs::path unpacked = work / ("unpacked-" + target + spec.name);
+    fs::create_directories(unpacked);
+    ltc::fuzz::Check(LoadArchive(again.handle, path.c_str(), unpacked.c_str()) == 1, "an archive seed does not load");
+  }
+}
+
+void MakeStore(const fs::path& out) {
+  fs::create_directories(out / "store_file");
+  const ltc::FieldCodec codec(ltc::StoreKeyFromText(ltc::kDefaultStoreKey));
+  ltc::StoreTables tables;
+  ltc::AccountRecord account;
+  account.name = "account";
+  account.userName = "user";
+  account.password = codec.Encode("secret");
+  account.number2002 = 7;
+  account.serverName = "ftp.example.com";
+  account.protocol = 1;
+  account.port = 21;
+  account.number2003 = -3;
+  account.text2004 = Sjis("備考");
+  tables.accounts[account.name] = account;
+  ltc::AccountRecord bare;
+  bare.name = "bare";
+  tables.accounts[bare.name] = bare;
+  ltc::ProxyRecord proxy{"proxy", "proxy.example.com", 0, 8080, "puser", "ppass"};
+  tables.proxies[proxy.name] = proxy;
+  ltc::fuzz::Check(ltc::WriteStoreFile((out / "store_file" / "ant").string(), codec, tables), "store not written");
+  // Damaged lines among good ones.
+  std::string mixed = codec.Encode(ltc::kStoreHeader) + "\r\nSHORT\r\n" + ltc::ProxyLine(proxy, codec) + "\r\n" +
+                      codec.Encode("9") + "ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n" + ltc::AccountLine(account, codec) + "\n";
+  Write(out / "store_file" / "mixed", mixed);
+
+  fs::create_directories(out / "decode_field");
+  int n = 0;
+  for (const std::string& text : {std::string("a"), std::string("12345678"), std::string("123456789"),
+                                  Sjis("日本語の文字列"), std::string(ltc::kStoreHeader)})
+    Write(out / "decode_field" / ("field" + std::to_string(n++)), codec.Encode(text));
+  Write(out / "decode_field" / "empty-block", codec.EncodeEmpty());
+}
+
+void MakeTexts(const fs::path& out) {
+  const std::vector<std::string> urls = {
+      "http://example.com/dir/file.zip?x=1#top", "ftp://user:pw@ftp.example.com:2121/pub/", "https://h/",
+      "file:///tmp/a%20b.txt", "file://localhost/etc/hosts", "/usr/share/doc", "mailto:someone@example.com",
+      "http://[::1]:8080/x", Sjis("http://例え.jp/表/ソ.txt"), "gopher://g/1", "news:comp.lang",
+  };
+  fs::create_directories(out / "url_parser");
+  fs::create_directories(out / "add_item");
+  std::string list = "\x01\xC0\x80\x41\xFF\n";
+  for (std::size_t i = 0; i < urls.size(); ++i) {
+    Write(out / "url_parser" / ("url" + std::to_string(i)), urls[i]);
+    if (const auto utf8 = ltc::Cp932ToUtf8(urls[i])) list += *utf8 + "\n";
+  }
+  list += "http://other.example.com/dir/file.zip\nhttp://example.com/dir/\n/folder/a\n";
+  Write(out / "add_item" / "list", list);
+  Write(out / "add_item" / "folder", "\x01\x01\xC0\n/x/y\n/x/y\n");
+}
+
+// Test fixtures by kind: .cr documents, .cra archives, store files named ant*.
+void CopyFixtures(const fs::path& out, const fs::path& fixtures) {
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(fixtures, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file()) continue;
+    const fs::path& path = it->path();
+    const std::string name = "fixture-" + path.filename().string();
+    std::vector<std::string> targets;
+    if (path.extension() == ".cr" || path.extension() == ".xml") targets = {"load_document"};
+    if (path.extension() == ".cra") targets = {"load_archive", "load_archive_code"};
+    if (path.filename().string().starts_with("ant")) targets = {"store_file"};
+    for (const std::string& target : targets) {
+      fs::create_directories(out / target);
+      fs::copy_file(path, out / target / name, fs::copy_options::overwrite_existing, error);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <output folder> [<fixtures folder>]\n", argv[0]);
+    return 2;
+  }
+  const fs::path out = fs::absolute(argv[1]);
+  const fs::path work = fs::path(ltc::fuzz::Scratch()) / "work";
+  MakeDocuments(out);
+  MakeArchives(out, work, nullptr, "load_archive");
+  MakeArchives(out, work, LTPK_FUZZ_CODE, "load_archive_code");
+  MakeStore(out);
+  MakeTexts(out);
+  if (argc > 2) CopyFixtures(out, argv[2]);
+  return 0;
+}

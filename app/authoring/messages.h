@@ -93,6 +93,19 @@ inline constexpr std::string_view kSaveFailed = "Cairnファイルを保存す�
 inline constexpr std::string_view kCairnFilter = "Cairn (*.cr)";
 inline constexpr std::string_view kArchiveFilter = "Cairn アーカイブ (*.cra)";
 
+// Shown by the window only.
+inline constexpr std::string_view kAboutNotice = "Copyright (C) Harbourline. All rights reserved.";
+inline constexpr std::string_view kMessageBoxCancel = "キャンセル";
+inline constexpr std::string_view kSaveChooserTitle = "名前を付けて保存";
+inline constexpr std::string_view kProgressCaption = "保存";
+inline constexpr std::string_view kProgressLabel = "添付ファイルを保存しています… %1 / %2 バイト";
+inline constexpr std::string_view kMailNotStarted =
+    "メールプログラムを起動できません。xdg-utils（xdg-email）と既定のメールプログラムが"
+    "設定されていることを確認してください。";
+inline constexpr std::string_view kMailNotTaken =
+    "メールプログラムに添付ファイルを渡すことができませんでした。既定のメールプログラムの設定を確認してください。";
+
+
 // Texts written into the document.
 inline constexpr std::string_view kDocumentComment = "LatticePackwrightProで作成したケルンです。";  // 166
 inline constexpr std::string_view kTaskName = "タスク";                                            // 167

@@ -7,7 +7,6 @@
 #include "app/window/dialog_units.h"
 #include "app/window/program_icon.h"
 #include "app/window/qt_text.h"
-#include "app/window/window_texts.h"
 
 namespace ltpk {
 

@@ -11,7 +11,6 @@
 #include "app/window/dialog_units.h"
 #include "app/window/qt_text.h"
 #include "app/window/save_name_dialog.h"
-#include "app/window/window_texts.h"
 
 namespace ltpk {
 namespace {

@@ -7,7 +7,6 @@
 #include "app/authoring/messages.h"
 #include "app/window/dialog_units.h"
 #include "app/window/qt_text.h"
-#include "app/window/window_texts.h"
 #include "library/ltclib.h"
 #include "platform/limits.h"
 

@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "cli/library_reader.h"
-#include "platform/limits.h"
 
 namespace ltpk::cli {
 namespace {
-
-constexpr std::size_t kReadBufferBytes = 2 * ltc::kMaxDomTextUnits + 1;
 
 std::string UpdateName(std::optional<int> code) {
   switch (code.value_or(0)) {
@@ -46,20 +43,12 @@ std::string UncompressName(std::optional<int> kind) {
 // Reads through the operations, and through the facts for what they do not read.
 class Walker {
  public:
-  Walker(const LTCOperationTable& ops, LTCHandle handle) : handle_(handle), reader_(ops, handle) {}
+  Walker(const LTCOperationTable& ops, LTCHandle handle) : reader_(ops, handle) {}
 
   std::string Text(int id, int property) const { return reader_.Text(id, property).value_or(""); }
   std::optional<int> Int(int id, int property) const { return reader_.Int(id, property); }
-  std::string FactText(int id, int property) const {
-    std::vector<char> buffer(kReadBufferBytes, '\0');
-    if (!ReadTextProperty(handle_, id, property, buffer.data(), static_cast<int>(buffer.size() - 1))) return "";
-    return Utf8(buffer.data());
-  }
-  std::optional<int> FactInt(int id, int property) const {
-    int value = 0;
-    if (!ReadIntProperty(handle_, id, property, &value)) return std::nullopt;
-    return value;
-  }
+  std::string FactText(int id, int property) const { return reader_.FactText(id, property).value_or(""); }
+  std::optional<int> FactInt(int id, int property) const { return reader_.FactInt(id, property); }
   // The ids of the children of |kind|, in order: as many as there are ids for.
   std::vector<int> Children(int parent, int kind) const {
     std::vector<int> ids;
@@ -69,10 +58,9 @@ class Walker {
       ids.push_back(id);
     }
   }
-  LTCHandle handle() const { return handle_; }
+  LTCHandle handle() const { return reader_.handle(); }
 
  private:
-  LTCHandle handle_;
   LibraryReader reader_;
 };
 

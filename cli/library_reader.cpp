@@ -19,17 +19,36 @@ std::string Utf8(std::string_view cp932) { return ltc::Cp932ToUtf8OrRaw(cp932); 
 
 std::optional<std::string> Cp932(std::string_view utf8) { return ltc::Utf8ToCp932(utf8); }
 
-std::optional<std::string> LibraryReader::Text(int id, int property) const {
+// A text getter's answer as UTF-8; the buffer keeps a zero byte after what it may hold.
+template <class Getter>
+std::optional<std::string> ReadText(Getter&& get) {
   std::vector<char> buffer(kReadBufferBytes, '\0');
-  if (ops_.GetTextProperty(handle_, id, property, buffer.data(), static_cast<int>(buffer.size() - 1)) != 1)
-    return std::nullopt;
+  if (get(buffer.data(), static_cast<int>(buffer.size() - 1)) != 1) return std::nullopt;
   return Utf8(buffer.data());
 }
 
-std::optional<int> LibraryReader::Int(int id, int property) const {
+// An integer getter's answer.
+template <class Getter>
+std::optional<int> ReadInt(Getter&& get) {
   int value = 0;
-  if (ops_.GetIntProperty(handle_, id, property, &value) != 1) return std::nullopt;
+  if (get(&value) != 1) return std::nullopt;
   return value;
+}
+
+std::optional<std::string> LibraryReader::Text(int id, int property) const {
+  return ReadText([&](char* buffer, int size) { return ops_.GetTextProperty(handle_, id, property, buffer, size); });
+}
+
+std::optional<int> LibraryReader::Int(int id, int property) const {
+  return ReadInt([&](int* value) { return ops_.GetIntProperty(handle_, id, property, value); });
+}
+
+std::optional<std::string> LibraryReader::FactText(int id, int property) const {
+  return ReadText([&](char* buffer, int size) { return ReadTextProperty(handle_, id, property, buffer, size); });
+}
+
+std::optional<int> LibraryReader::FactInt(int id, int property) const {
+  return ReadInt([&](int* value) { return ReadIntProperty(handle_, id, property, value); });
 }
 
 std::string LastLibraryError() {

@@ -20,8 +20,12 @@ class LibraryReader {
   // The text property as UTF-8; nothing when it is not readable for the object.
   std::optional<std::string> Text(int id, int property) const;
   std::optional<int> Int(int id, int property) const;
+  // The same through the facts for tools, which also read what only the set operations reach.
+  std::optional<std::string> FactText(int id, int property) const;
+  std::optional<int> FactInt(int id, int property) const;
   int ChildCount(int id, int childKind) const { return ops_.GetChildCount(handle_, id, childKind); }
   int ChildId(int parentId, int childKind, int n) const { return ops_.GetChildId(handle_, parentId, childKind, n); }
+  LTCHandle handle() const { return handle_; }
 
  private:
   const LTCOperationTable& ops_;

@@ -6,6 +6,7 @@ namespace ltc {
 
 inline constexpr std::size_t kMaxTextBytes = 260;      // paths and text fields, CP932 bytes
 inline constexpr std::size_t kMaxDomTextUnits = 259;   // UTF-16 units a DOM text may hold
+inline constexpr std::size_t kMaxFileNameBytes = 255;  // one component of a file-system path
 inline constexpr std::size_t kCodeBytes = 16;          // encryption code buffer
 inline constexpr std::size_t kLastErrorBytes = 256;    // process-wide last-error text
 inline constexpr std::size_t kSettingBytes = 256;      // buffer a stored setting is read into

@@ -5,9 +5,26 @@
 #include <system_error>
 
 #include "app/authoring/messages.h"
+#include "platform/limits.h"
 #include "platform/temp_file.h"
 
 namespace ltpk {
+namespace {
+
+// The mail name as one file name: "/" becomes "_", and a name longer than the file
+// system takes is cut at a character boundary before its extension.
+std::string MailFileName(std::string name) {
+  for (char& c : name)
+    if (c == '/') c = '_';
+  if (name.size() <= ltc::kMaxFileNameBytes) return name;
+  const std::size_t dot = name.rfind('.');
+  const std::string extension = name.substr(dot);
+  std::size_t keep = ltc::kMaxFileNameBytes - extension.size();
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;  // UTF-8 continuation
+  return name.substr(0, keep) + extension;
+}
+
+}  // namespace
 
 MailOutbox::~MailOutbox() {
   if (root_.empty()) return;
@@ -29,10 +46,7 @@ std::optional<std::string> MailOutbox::NewFolder() {
 
 bool SendDocument(const DocumentFields& fields, const std::vector<ItemEntry>& items, const LibraryLink& library,
                   UserInterface& ui, MailOutbox& outbox) {
-  const std::string mailName = MailName(fields, HasAttachments(items));
-  // Only the last component names the file (a subtitle may hold "/").
-  const std::size_t slash = mailName.rfind('/');
-  const std::string fileName = slash == std::string::npos ? mailName : mailName.substr(slash + 1);
+  const std::string fileName = MailFileName(MailName(fields, HasAttachments(items)));
 
   const std::optional<std::string> folder = outbox.NewFolder();
   if (!folder) {

@@ -45,20 +45,31 @@ TEST_F(BuildTest, SendSavesUnderTheMailNameInAPrivateFolderUntilTheOutboxGoes) {
   EXPECT_FALSE(std::filesystem::exists(root));
 }
 
+// 100 three-byte characters: "n - t - " and 81 of them and ".cr" is the longest whole name.
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+const std::string kLongSubtitle = Repeat("題", 100);
+const std::string kLongFileName = "n - t - " + Repeat("題", 81) + ".cr";
+
 TEST_F(BuildTest, SendTable) {
   struct Case {
     const char* label;
-    const char* subtitle;
+    std::string subtitle;
     bool local;
     int saveResult;
     bool mailResult;
     bool sent;
-    const char* fileName;  // of the save, when there is one
+    std::string fileName;  // of the save, when there is one
   };
   ui.AddFile("/local/d.txt");
   const Case cases[] = {
       {"archive", "", true, 1, true, true, "n - t.cra"},
-      {"a subtitle with a slash: its last part names the file", "a/b", false, 1, true, true, "b.cr"},
+      {"a slash in the subtitle stays inside the file name", "a/b", false, 1, true, true, "n - t - a_b.cr"},
+      {"a name too long for the file system is cut before its extension", kLongSubtitle, false, 1, true, true,
+       kLongFileName},
       {"the mail program refuses", "", false, 1, false, false, "n - t.cr"},
       {"a failed save sends nothing", "", false, 0, true, false, "n - t.cr"},
   };

@@ -40,9 +40,8 @@ int SaveDocumentOperation(CLibrary& library, int id, const char* path, int saveK
 int LoadDocumentOperation(CLibrary& library, const char* path) {
   library.ClearDocument();
   const auto fileSystemPath = ToFileSystemPath(path);
-  const int result = fileSystemPath ? ReadDocumentFile(*fileSystemPath, library.document) : 0;
-  if (result) library.RebuildIds();
-  return result;
+  if (!fileSystemPath) return 0;
+  return ReadDocumentFile(*fileSystemPath, library.document, [&library] { library.RebuildIds(); });
 }
 
 int LoadArchiveOperation(CLibrary& library, const char* path, const char* folder) {

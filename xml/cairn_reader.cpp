@@ -37,14 +37,15 @@ void ReadDate(const HLXMLNode& date, CUAData& document) {
 
 }  // namespace
 
-int ReadDocumentFile(const std::string& fileSystemPath, CUAData& document) {
+int ReadDocumentFile(const std::string& fileSystemPath, CUAData& document, const std::function<void()>& afterRead) {
   try {
     HLXML xml;
     xml.SetPath(fileSystemPath);
     HLXMLDoc dom;
     HLXMLNode top;
-    if (!xml.Open(dom, top, kCairnDocumentKind)) return 0;
-    return ReadDocument(top, document);
+    if (!xml.Open(dom, top, kCairnDocumentKind) || !ReadDocument(top, document)) return 0;
+    if (afterRead) afterRead();
+    return 1;
   } catch (const CException&) {
     return 0;
   } catch (const std::exception&) {

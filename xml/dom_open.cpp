@@ -100,7 +100,7 @@ xmlDocPtr ParseFile(const std::string& path) {
   std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
   if (!ctxt || !ctxt->sax) return nullptr;
   ctxt->sax->internalSubset = RefuseDocumentType;
-  constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
   xmlDocPtr doc = xmlCtxtReadIO(ctxt.get(), ReadFromFile, nullptr, in.get(), path.c_str(), nullptr, kOptions);
   if (doc && !ctxt->wellFormed) {
     xmlFreeDoc(doc);

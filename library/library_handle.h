@@ -1,6 +1,5 @@
 #pragma once
-// What a library handle points at. The same definition as the operation table's,
-// for the library's other public functions that take a handle.
+// What a library handle points at, for every public function that takes a handle.
 #include "library/library.h"
 
 struct LTCLibrary {

@@ -6,6 +6,7 @@
 
 #include "library/document_io.h"
 #include "library/library.h"
+#include "library/library_handle.h"
 #include "library/ltclib.h"
 #include "library/model/exceptions.h"
 #include "library/properties.h"
@@ -13,10 +14,6 @@
 #include "library/target_root.h"
 #include "platform/limits.h"
 #include "platform/notify.h"
-
-struct LTCLibrary {
-  ltc::CLibrary library;
-};
 
 namespace {
 

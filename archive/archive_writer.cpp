@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <random>
@@ -98,6 +99,9 @@ bool WriteNewRecord(ArchiveOutput& out, const Planned& p, const CBlowfish* ciphe
   if (cipher) encrypting.emplace(*cipher, out);
   GzipEncoder gzip(encrypting ? static_cast<ByteSink&>(*encrypting) : out);
   if (!gzip.ok() || !PumpFile(source.get(), gzip, kGzipChunkBytes, &meter) || !gzip.Finish()) return false;
+  // A file that shrank or grew while it was packed is no true copy of it.
+  const long packed = std::ftell(source.get());
+  if (packed < 0 || static_cast<std::uint64_t>(packed) != p.bytes) return false;
   if (encrypting && !encrypting->Finish()) return false;
 
   stored = out.position() - dataStart;

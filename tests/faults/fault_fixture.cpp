@@ -21,11 +21,11 @@ FolderSnapshot Snapshot(const std::string& folder) {
 
 bool RunsAsRoot() { return geteuid() == 0; }
 
-std::string FaultTest::MakeFile(const std::string& name, std::size_t bytes) {
+std::string FaultTest::MakeFile(const std::string& name, std::size_t bytes, const std::string& folder) {
   std::mt19937 random(static_cast<unsigned>(bytes));
   std::string data(bytes, '\0');
   for (char& c : data) c = static_cast<char>(random());
-  const std::string path = work / name;
+  const std::string path = (folder.empty() ? work.path() : folder) + "/" + name;
   EXPECT_TRUE(WriteFileBytes(path, data));
   return path;
 }
@@ -79,6 +79,10 @@ void FaultTest::ExpectUnchanged(const std::string& folder, const FolderSnapshot&
   }
   for (const auto& [name, bytes] : after)
     if (!before.contains(name)) ADD_FAILURE() << name << " was left behind";
+  ExpectNoTemporaryFiles();
+}
+
+void FaultTest::ExpectNoTemporaryFiles() const {
   // The test's own folders lie in the temporary folder too.
   for (const std::string& name : user.TempEntries())
     if (!name.starts_with("ltpk-test-")) ADD_FAILURE() << "the temporary file " << name << " was left";

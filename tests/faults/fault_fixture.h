@@ -24,13 +24,15 @@ class FaultTest : public LibraryTest {
   // A document of one task with one HTTP source, plus an attachment source and
   // one attachment for each of |files| (names: the files' last components).
   int BuildDocument(const std::vector<std::string>& files = {});
-  // |bytes| of data that gzip cannot shrink much, in the work folder.
-  std::string MakeFile(const std::string& name, std::size_t bytes);
+  // |bytes| of data that gzip cannot shrink much, in |folder| (default: the work folder).
+  std::string MakeFile(const std::string& name, std::size_t bytes, const std::string& folder = {});
 
   // Expects |folder| (default: the work folder) to hold exactly |before|, and the
   // temporary folder nothing.
   void ExpectUnchanged(const FolderSnapshot& before) const { ExpectUnchanged(work.path(), before); }
   void ExpectUnchanged(const std::string& folder, const FolderSnapshot& before) const;
+  // Expects nothing in the temporary folder but the test's own folders.
+  void ExpectNoTemporaryFiles() const;
 
   ScopedTempDir work;  // where documents, archives and attachments lie
   int document = -1;

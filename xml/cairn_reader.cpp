@@ -54,6 +54,7 @@ int ReadDocumentFile(const std::string& fileSystemPath, CUAData& document, const
 }
 
 int ReadDocument(const HLXMLNode& domDocument, CUAData& document) {
+  tzset();  // local times below follow the zone as it is now
   document.browseIds.clear();
   const HLXMLNode root = FindChild(domDocument, "Lattice");
   if (root.empty()) return 0;

@@ -6,6 +6,7 @@
 #include "library/model/exceptions.h"
 #include "library/model/folder_path.h"
 #include "xml/cairn_values.h"
+#include "xml/local_time.h"
 
 namespace ltc {
 namespace {
@@ -92,7 +93,7 @@ long long FileTimeOf(const File& file) {
   local.tm_min = file.minute;
   local.tm_sec = file.second;
   local.tm_isdst = -1;
-  return static_cast<long long>(std::mktime(&local));
+  return LocalToUtcSeconds(local);
 }
 
 void WriteInformation(const CUAData& document, const HLXMLDoc& dom, const HLXMLNode& root) {
@@ -189,6 +190,7 @@ HLXMLDoc BuildDocument(const CUAData& document) {
   HLXMLDoc dom;
   HLXMLNode top;
   if (!xml.Create(dom, top)) Raise(ua_error::kSaveFailed);
+  tzset();  // local times below follow the zone as it is now
   const Builder b(dom);
   const HLXMLNode root = b.Element(top, "Lattice");
   b.Text(root, "version", "1");

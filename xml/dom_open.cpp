@@ -146,7 +146,7 @@ int HLXML::Open(HLXMLDoc& document, HLXMLNode& documentNode, int kind) {
   const auto owner = std::make_shared<DomDocument>(nullptr);
   owner->doc = ParseFile(path_);
   if (!owner->doc) Raise(ua_error::kBadCairn);
-  // Every element of the document must lie in a namespace of the kind and keep its schema.
+  // The root's namespace chooses the schema; a root in no namespace of the kind is refused.
   const xmlSchemaPtr schema = SchemaFor(owner->doc, schemas);
   if (!schema || !Validates(owner->doc, schema)) Raise(ua_error::kBadCairn);
 

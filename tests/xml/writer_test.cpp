@@ -276,6 +276,31 @@ TEST_F(WriterTest, FileTimeFollowsTheZonesDaylightRules) {
   }
 }
 
+// The writer's file time is mktime's answer (daylight flag -1), also next to
+// the changes of the offset: every 77 minutes of two years in zones north and
+// south, with whole and half hours.
+TEST_F(WriterTest, FileTimeIsMktimesAnswerThroughTheYear) {
+  for (const char* zone : {"CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0", "NZST-12NZDT,M9.5.0,M4.1.0/3",
+                           "ACST-9:30ACDT,M10.1.0,M4.1.0/3", "JST-9"}) {
+    SCOPED_TRACE(zone);
+    const ScopedEnv tz("TZ", std::string(zone));
+    tzset();
+    int mismatches = 0;
+    for (std::time_t t = 1009843200; t < 1009843200 + 2 * 365 * 86400; t += 77 * 60) {
+      std::tm local{};
+      ASSERT_TRUE(localtime_r(&t, &local));
+      File file;
+      file.year = local.tm_year + 1900, file.month = local.tm_mon + 1, file.day = local.tm_mday;
+      file.hour = local.tm_hour, file.minute = local.tm_min, file.second = local.tm_sec;
+      std::tm fields = local;
+      fields.tm_isdst = -1;
+      const long long expected = std::mktime(&fields);
+      if (FileTimeOf(file) != expected) ++mismatches;
+    }
+    EXPECT_EQ(mismatches, 0);
+  }
+}
+
 TEST_F(WriterTest, RefusalsLeaveAnExistingFileAsItWas) {
   using Change = std::function<void(MinimalDocument&)>;
   const struct {

@@ -151,7 +151,7 @@ TEST_F(PlainFileTest, BuildSaveLoadSaveGivesTheSameBytes) {
 }
 
 TEST_F(PlainFileTest, ALoadedDocumentIsWalkedByIds) {
-  const std::string path = dir / "every.cr";
+  const std::string path = dir / "small.cr";
   ASSERT_TRUE(WriteFileBytes(path, Fixture("small.cr")));
   ASSERT_EQ(ops.LoadDocument(handle, path.c_str()), 1);
   ASSERT_EQ(ops.LoadDocument(handle, path.c_str()), 1);  // a second load replaces the first

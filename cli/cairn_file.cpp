@@ -54,4 +54,17 @@ std::optional<CairnFile> ProbeCairnFile(const std::string& path) {
   }
 }
 
+std::unique_ptr<LibrarySession> OpenSession() {
+  std::string failure;
+  std::unique_ptr<LibrarySession> session = LibrarySession::Open(&failure);
+  if (!session) PrintError(failure);
+  return session;
+}
+
+bool LoadCairnDocument(LibrarySession& session, const CairnFile& file) {
+  const int loaded = file.archive ? LoadArchiveDocument(session.handle(), file.cp932.c_str())
+                                  : session.ops().LoadDocument(session.handle(), file.cp932.c_str());
+  return loaded == 1;
+}
+
 }  // namespace ltpk::cli

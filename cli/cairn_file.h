@@ -1,10 +1,12 @@
 #pragma once
 // Telling a Cairn from a Cairn archive by its content, and the checks every
 // command that reads one makes first.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/authoring/library_session.h"
 #include "library/ltclib.h"
 
 namespace ltpk::cli {
@@ -21,6 +23,13 @@ struct CairnFile {
 // are read and checked. Nothing, told, when the file cannot be read or is a
 // damaged archive.
 std::optional<CairnFile> ProbeCairnFile(const std::string& path);
+
+// A library session for a command; nothing, told, when the library cannot be bound.
+std::unique_ptr<LibrarySession> OpenSession();
+
+// Loads the document of |file| into the session (an archive's without unpacking
+// its attachments); false when the library refuses it.
+bool LoadCairnDocument(LibrarySession& session, const CairnFile& file);
 
 // The library's file-format message of row |index|, as UTF-8.
 std::string FormatMessage(int index);

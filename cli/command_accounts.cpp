@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/authoring/library_session.h"
+#include "cli/cairn_file.h"
 #include "cli/cli_text.h"
 #include "cli/code_source.h"
 #include "cli/commands.h"
@@ -246,12 +247,8 @@ int RunAccounts(std::span<const std::string> words) {
     return UsageError(kCommand, msg::Format(msg::kUnknownCommand, action));
   if (operands.size() != (list ? 1u : 2u)) return UsageError(kCommand, msg::kWrongOperands);
 
-  std::string failure;
-  const std::unique_ptr<LibrarySession> session = LibrarySession::Open(&failure);
-  if (!session) {
-    PrintError(failure);
-    return kExitFailure;
-  }
+  const std::unique_ptr<LibrarySession> session = OpenSession();
+  if (!session) return kExitFailure;
   Store store(*session);
   if (list) return List(store, args->Has("json"));
   if (action == "add") return Add(store, *args, operands[1]);

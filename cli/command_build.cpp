@@ -9,6 +9,7 @@
 #include "app/authoring/document_build.h"
 #include "app/authoring/item_list.h"
 #include "app/authoring/library_session.h"
+#include "cli/cairn_file.h"
 #include "cli/cli_text.h"
 #include "cli/code_source.h"
 #include "cli/commands.h"
@@ -123,12 +124,8 @@ int RunBuild(std::span<const std::string> words) {
   if (items.empty()) return UsageError(kCommand, msg::kNoItems);
   for (const Item& item : items) given[item.text] = item.given;
 
-  std::string failure;
-  const std::unique_ptr<LibrarySession> session = LibrarySession::Open(&failure);
-  if (!session) {
-    PrintError(failure);
-    return kExitFailure;
-  }
+  const std::unique_ptr<LibrarySession> session = OpenSession();
+  if (!session) return kExitFailure;
 
   // Intake, item by item, as the window's list takes them.
   TerminalInterface ui(saveNames);
@@ -166,6 +163,7 @@ int RunBuild(std::span<const std::string> words) {
   fields.temporaryFolder = args->Has("temp-folder");
   fields.encrypt = args->Has("encrypt") || args->Has("code-file");
   if (fields.encrypt) {
+    std::string failure;
     const std::optional<Secret> code = ObtainCode(args->Value("code-file"), true, &failure);
     if (!code) {
       PrintError(failure);

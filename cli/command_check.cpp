@@ -74,16 +74,10 @@ int RunCheck(std::span<const std::string> words) {
   // The probe reads an archive's header, index, record heads and position checks.
   const std::optional<CairnFile> file = ProbeCairnFile(args->operands().front());
   if (!file) return kExitFailure;
-  std::string failure;
-  const std::unique_ptr<LibrarySession> session = LibrarySession::Open(&failure);
-  if (!session) {
-    PrintError(failure);
-    return kExitFailure;
-  }
+  const std::unique_ptr<LibrarySession> session = OpenSession();
+  if (!session) return kExitFailure;
   // The document against the schema, and as the reader takes it.
-  const int loaded = file->archive ? LoadArchiveDocument(session->handle(), file->cp932.c_str())
-                                   : session->ops().LoadDocument(session->handle(), file->cp932.c_str());
-  if (loaded != 1) return Problem(*file, FormatMessage(kRowBadCairn));
+  if (!LoadCairnDocument(*session, *file)) return Problem(*file, FormatMessage(kRowBadCairn));
   if (file->archive) {
     if (const int records = CheckRecords(*file, *args); records != kExitOk) return records;
   }

@@ -61,12 +61,8 @@ int RunExtract(std::span<const std::string> words) {
     return kExitFailure;
   }
 
-  std::string failure;
-  const std::unique_ptr<LibrarySession> session = LibrarySession::Open(&failure);
-  if (!session) {
-    PrintError(failure);
-    return kExitFailure;
-  }
+  const std::unique_ptr<LibrarySession> session = OpenSession();
+  if (!session) return kExitFailure;
   const LTCOperationTable& ops = session->ops();
   const LTCHandle handle = session->handle();
 
@@ -74,6 +70,7 @@ int RunExtract(std::span<const std::string> words) {
   const LTCArchiveRecord* encrypted = FirstEncrypted(*file);
   std::optional<Secret> code;
   if (encrypted) {
+    std::string failure;
     code = ObtainCode(args->Value("code-file"), false, &failure);
     if (!code) {
       PrintError(failure);

@@ -26,15 +26,9 @@ int RunShow(std::span<const std::string> words) {
 
   const std::optional<CairnFile> file = ProbeCairnFile(args->operands().front());
   if (!file) return kExitFailure;
-  std::string failure;
-  const std::unique_ptr<LibrarySession> session = LibrarySession::Open(&failure);
-  if (!session) {
-    PrintError(failure);
-    return kExitFailure;
-  }
-  const int loaded = file->archive ? LoadArchiveDocument(session->handle(), file->cp932.c_str())
-                                   : session->ops().LoadDocument(session->handle(), file->cp932.c_str());
-  if (loaded != 1) {
+  const std::unique_ptr<LibrarySession> session = OpenSession();
+  if (!session) return kExitFailure;
+  if (!LoadCairnDocument(*session, *file)) {
     PrintError(msg::Format(msg::kNotCairn, file->path, FormatMessage(kRowBadCairn)));
     return kExitFailure;
   }

@@ -39,6 +39,11 @@ int SaveDocumentOperation(CLibrary& library, int id, const char* path, int saveK
 
 int LoadDocumentOperation(CLibrary& library, const char* path) {
   library.ClearDocument();
+  // A plain Cairn carries nothing: entries of an archive loaded before must not
+  // make its attachments point into that archive.
+  library.document.archiveEntries.clear();
+  library.document.archiveEntryByName.clear();
+  library.document.sourceArchivePath.clear();
   const auto fileSystemPath = ToFileSystemPath(path);
   if (!fileSystemPath) return 0;
   return ReadDocumentFile(*fileSystemPath, library.document, [&library] { library.RebuildIds(); });

@@ -8,6 +8,26 @@
 
 namespace ltc {
 
+AccountRecord& ObjectEntry::account() {
+  if (!account_) account_ = std::make_unique<AccountRecord>();
+  return *account_;
+}
+
+ProxyRecord& ObjectEntry::proxy() {
+  if (!proxy_) proxy_ = std::make_unique<ProxyRecord>();
+  return *proxy_;
+}
+
+const AccountRecord& ObjectEntry::account() const {
+  static const AccountRecord empty;
+  return account_ ? *account_ : empty;
+}
+
+const ProxyRecord& ObjectEntry::proxy() const {
+  static const ProxyRecord empty;
+  return proxy_ ? *proxy_ : empty;
+}
+
 CLibrary::CLibrary() {
   objects_.emplace_back(kKindStore);
   ResolveStorePath();
@@ -39,6 +59,15 @@ void CLibrary::RebuildIds() {
     map[object] = static_cast<std::uint16_t>(objects_.size());
     objects_.emplace_back(kind, object);
   };
+  std::size_t count = kStandingEntries + 1 + document.browseList.size();
+  for (const Task* task : document.tasks) {
+    count += 1 + task->sources.size();
+    for (const Source* source : task->sources) {
+      count += source->fileLists.size();
+      for (const FileList* list : source->fileLists) count += list->files.size();
+    }
+  }
+  objects_.reserve(count);
   objects_.emplace_back(kKindDocument);
   for (Task* task : document.tasks) {
     append(kKindTask, task, tasks_);

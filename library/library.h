@@ -3,6 +3,7 @@
 // names its parts by id.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -31,12 +32,23 @@ inline constexpr int kAccountId = 1;
 inline constexpr int kProxyId = 2;
 inline constexpr int kStandingEntries = 3;
 
-struct ObjectEntry {
+// Every entry has an account and a proxy record of its own; only the account and
+// the proxy object use theirs, so a record is made on first use.
+class ObjectEntry {
+ public:
   explicit ObjectEntry(int k, ModelObject* o = nullptr) : kind(k), object(o) {}
+
+  AccountRecord& account();
+  ProxyRecord& proxy();
+  const AccountRecord& account() const;
+  const ProxyRecord& proxy() const;
+
   int kind;
-  ModelObject* object = nullptr;  // the payload; null for the document and the standing objects
-  AccountRecord account;          // used by the account object only
-  ProxyRecord proxy;              // used by the proxy object only
+  ModelObject* object;  // the payload; null for the document and the standing objects
+
+ private:
+  std::unique_ptr<AccountRecord> account_;
+  std::unique_ptr<ProxyRecord> proxy_;
 };
 
 using ChildMap = std::unordered_map<const void*, std::uint16_t>;

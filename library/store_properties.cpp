@@ -36,11 +36,11 @@ void RunStoreCommand(CLibrary& library, int property, int value) {
       const ObjectEntry& object = library.Entry(value);
       const bool add = property == LTC_PROP_STORE_ADD;
       if (object.kind == kKindAccount) {
-        if (add) store.AddAccount(object.account);
-        else store.RemoveAccount(object.account.name);
+        if (add) store.AddAccount(object.account());
+        else store.RemoveAccount(object.account().name);
       } else if (object.kind == kKindProxy) {
-        if (add) store.AddProxy(object.proxy);
-        else store.RemoveProxy(object.proxy.name);
+        if (add) store.AddProxy(object.proxy());
+        else store.RemoveProxy(object.proxy().name);
       }
       return;
     }
@@ -102,16 +102,16 @@ void SetProxyText(ProxyRecord& proxy, int property, const char* text) {
 void SetStoreIntProperty(CLibrary& library, ObjectEntry& entry, int property, int value) {
   switch (entry.kind) {
     case kKindStore: return RunStoreCommand(library, property, value);
-    case kKindAccount: return SetAccountInt(entry.account, property, value);
-    case kKindProxy: return SetProxyInt(entry.proxy, property, value);
+    case kKindAccount: return SetAccountInt(entry.account(), property, value);
+    case kKindProxy: return SetProxyInt(entry.proxy(), property, value);
     default: Raise(ltc_error::kNoProperties);
   }
 }
 
 void SetStoreTextProperty(CLibrary&, ObjectEntry& entry, int property, const char* text) {
   switch (entry.kind) {
-    case kKindAccount: return SetAccountText(entry.account, property, text);
-    case kKindProxy: return SetProxyText(entry.proxy, property, text);
+    case kKindAccount: return SetAccountText(entry.account(), property, text);
+    case kKindProxy: return SetProxyText(entry.proxy(), property, text);
     case kKindStore: Raise(ltc_error::kBadProperty);
     default: Raise(ltc_error::kNoProperties);
   }
@@ -120,13 +120,13 @@ void SetStoreTextProperty(CLibrary&, ObjectEntry& entry, int property, const cha
 bool GetStoreIntProperty(const ObjectEntry& entry, int property, int* value) {
   std::optional<int> result;
   if (entry.kind == kKindAccount) {
-    const AccountRecord& account = entry.account;
+    const AccountRecord& account = entry.account();
     if (property == LTC_PROP_PROTOCOL) result = CodeOfValue(kProtocolCodes, account.protocol).value_or(account.protocol);
     if (property == LTC_PROP_PORT) result = account.port;
     if (property == LTC_PROP_NUMBER_2002) result = account.number2002;
     if (property == LTC_PROP_NUMBER_2003) result = account.number2003;
   } else if (entry.kind == kKindProxy) {
-    if (property == LTC_PROP_PORT) result = entry.proxy.port;
+    if (property == LTC_PROP_PORT) result = entry.proxy().port;
   }
   if (!result) return false;
   if (value) *value = *result;
@@ -136,14 +136,14 @@ bool GetStoreIntProperty(const ObjectEntry& entry, int property, int* value) {
 bool GetStoreTextProperty(const ObjectEntry& entry, int property, std::string* text) {
   const std::string* result = nullptr;
   if (entry.kind == kKindAccount) {
-    const AccountRecord& account = entry.account;
+    const AccountRecord& account = entry.account();
     if (property == LTC_PROP_NAME) result = &account.name;
     if (property == LTC_PROP_SERVER_NAME) result = &account.serverName;
     if (property == LTC_PROP_USER_NAME) result = &account.userName;
     if (property == LTC_PROP_TEXT_2004) result = &account.text2004;
   } else if (entry.kind == kKindProxy) {
-    if (property == LTC_PROP_NAME) result = &entry.proxy.name;
-    if (property == LTC_PROP_USER_NAME) result = &entry.proxy.userName;
+    if (property == LTC_PROP_NAME) result = &entry.proxy().name;
+    if (property == LTC_PROP_USER_NAME) result = &entry.proxy().userName;
   }
   if (!result) return false;
   if (text) *text = *result;
@@ -161,8 +161,8 @@ int GetStoreRecordOperation(CLibrary& library, int storeId, int selector, int n,
   if (library.Entry(storeId).kind != kKindStore) return 0;
   ObjectEntry& target = library.Entry(targetId);
   AccountStore& store = AccountStore::Instance();
-  if (selector == kSelectAccount) return store.CopyAccount(n, target.account) ? 1 : 0;
-  if (selector == kSelectProxy) return store.CopyProxy(n, target.proxy) ? 1 : 0;
+  if (selector == kSelectAccount) return store.CopyAccount(n, target.account()) ? 1 : 0;
+  if (selector == kSelectProxy) return store.CopyProxy(n, target.proxy()) ? 1 : 0;
   return 0;
 }
 

@@ -60,6 +60,23 @@ TEST_F(ArchiveOperations, EverySaveKindButOneWritesAnArchiveThatLoadsBack) {
   }
 }
 
+TEST_F(ArchiveOperations, PlainLoadAfterAnArchiveLoadCarriesNothing) {
+  const std::string payload = dir_ / "payload-source";
+  ASSERT_TRUE(WriteFileBytes(payload, "attached bytes\n"));
+  const std::string archive = dir_ / "a.cra", plain = dir_ / "a.cr";
+  ASSERT_EQ(ops.SaveDocument(handle, BuildDocument(payload), archive.c_str(), 2), 1);
+  ScopedTempDir folder;
+  ASSERT_EQ(ops.LoadArchive(handle, archive.c_str(), folder.path().c_str()), 1);
+  // The loaded document, written as a plain Cairn, names its attachment.
+  ASSERT_EQ(ops.SaveDocument(handle, ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0), plain.c_str(), 1), 1);
+  EXPECT_NE(ReadFileBytes(plain).value_or("").find("payload.txt"), std::string::npos);
+  // A plain Cairn carries no attachment: loading it must not point into the archive loaded before.
+  EXPECT_EQ(ops.LoadDocument(handle, plain.c_str()), 0);
+  LTCHandle fresh = ops.CreateLibrary();
+  EXPECT_EQ(ops.LoadDocument(fresh, plain.c_str()), 0);
+  ops.DestroyLibrary(fresh);
+}
+
 TEST_F(ArchiveOperations, LoadWithoutTheCodeFails) {
   const std::string payload = dir_ / "payload-source";
   ASSERT_TRUE(WriteFileBytes(payload, "secret bytes"));

@@ -1,9 +1,8 @@
 #include "library/properties.h"
 
-#include <ctime>
-
 #include "library/ltclib.h"
 #include "library/model/exceptions.h"
+#include "library/model/file_time.h"
 #include "library/model/folder_path.h"
 #include "library/store_properties.h"
 #include "library/value_codes.h"
@@ -34,33 +33,6 @@ T* LinkTarget(CLibrary& library, int id, int kind, int index) {
   ObjectEntry& entry = library.Entry(id);
   if (entry.kind != kind) Raise(index);
   return static_cast<T*>(entry.object);
-}
-
-void SetFileTime(File& file, int value) {
-  if (value < 0) return;
-  const std::time_t t = value;
-  std::tm local{};
-  localtime_r(&t, &local);
-  file.year = local.tm_year + 1900;
-  file.month = local.tm_mon + 1;
-  file.day = local.tm_mday;
-  file.hour = local.tm_hour;
-  file.minute = local.tm_min;
-  file.second = local.tm_sec;
-  file.hasTime = 1;
-  file.synchronize = 1;
-}
-
-int FileTime(const File& file) {
-  std::tm local{};
-  local.tm_year = file.year - 1900;
-  local.tm_mon = file.month - 1;
-  local.tm_mday = file.day;
-  local.tm_hour = file.hour;
-  local.tm_min = file.minute;
-  local.tm_sec = file.second;
-  local.tm_isdst = -1;
-  return static_cast<int>(std::mktime(&local));
 }
 
 // The entry of |id| for a property access; raises 1 for an id outside the table.
@@ -132,7 +104,10 @@ void SetIntProperty(CLibrary& library, int id, int property, int value) {
     case kKindFile: {
       auto& file = *static_cast<File*>(entry.object);
       switch (property) {
-        case LTC_PROP_FILE_TIME: SetFileTime(file, value); return;
+        case LTC_PROP_FILE_TIME:
+          // A negative time is ignored; a stored one switches synchronizing on.
+          if (value >= 0 && SetFileTime(file, value)) file.synchronize = 1;
+          return;
         case LTC_PROP_UPDATE_RULE: file.updateRule = Coded(kUpdateRuleCodes, value); return;
         case LTC_PROP_SYNCHRONIZE: file.synchronize = Flag(value); return;
         case LTC_PROP_TRANSFER_MODE: file.transferMode = Coded(kTransferModeCodes, value); return;
@@ -271,7 +246,7 @@ bool GetIntProperty(CLibrary& library, int id, int property, int* value) {
     }
     case kKindFile: {
       const auto& file = *static_cast<const File*>(entry.object);
-      if (property == LTC_PROP_FILE_TIME && file.year != 0) result = FileTime(file);
+      if (property == LTC_PROP_FILE_TIME && file.year != 0) result = static_cast<int>(FileTimeOf(file));
       if (property == LTC_PROP_HAS_TIME) result = file.hasTime;
       if (property == LTC_PROP_UPDATE_RULE) result = CodeOf(kUpdateRuleCodes, file.updateRule);
       if (property == LTC_PROP_SYNCHRONIZE) result = file.synchronize;

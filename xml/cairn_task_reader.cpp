@@ -2,6 +2,7 @@
 // file lists and files.
 #include <ctime>
 
+#include "library/model/file_time.h"
 #include "library/model/folder_path.h"
 #include "platform/cp932.h"
 #include "xml/cairn_read_support.h"
@@ -67,16 +68,7 @@ int ReadAttachments(const HLXMLNode& attachList, Task& task, CUAData& document) 
 void ReadFileTime(const std::string& text, File& file) {
   const long long seconds = DecimalOf(text);
   if (seconds < 0) return;
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm local{};
-  if (!localtime_r(&t, &local)) return;
-  file.hasTime = 1;
-  file.year = local.tm_year + 1900;
-  file.month = local.tm_mon + 1;
-  file.day = local.tm_mday;
-  file.hour = local.tm_hour;
-  file.minute = local.tm_min;
-  file.second = local.tm_sec;
+  SetFileTime(file, static_cast<std::time_t>(seconds));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "library/model/exceptions.h"
 #include "library/model/folder_path.h"
 #include "xml/cairn_values.h"
-#include "xml/local_time.h"
+#include "library/model/file_time.h"
 
 namespace ltc {
 namespace {
@@ -83,18 +83,6 @@ void WriteAttachments(const Builder& b, const Task& task, const HLXMLNode& eleme
 }
 
 }  // namespace
-
-long long FileTimeOf(const File& file) {
-  std::tm local{};
-  local.tm_year = file.year - 1900;
-  local.tm_mon = file.month - 1;
-  local.tm_mday = file.day;
-  local.tm_hour = file.hour;
-  local.tm_min = file.minute;
-  local.tm_sec = file.second;
-  local.tm_isdst = -1;
-  return LocalToUtcSeconds(local);
-}
 
 void WriteInformation(const CUAData& document, const HLXMLDoc& dom, const HLXMLNode& root) {
   if (document.creator.empty() && document.comment.empty()) return;

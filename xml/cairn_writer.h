@@ -29,8 +29,4 @@ void WriteTask(const Task& task, const HLXMLDoc& dom, const HLXMLNode& taskList)
 void WriteSource(const Source& source, const HLXMLDoc& dom, const HLXMLNode& sourceList);
 void WriteFileList(const FileList& fileList, const HLXMLDoc& dom, const HLXMLNode& source, int protocol);
 
-// Seconds since 1970-01-01 00:00 UTC of a file's local date and time, with
-// daylight saving time decided by the time zone's rules; -1 when it has none.
-long long FileTimeOf(const File& file);
-
 }  // namespace ltc

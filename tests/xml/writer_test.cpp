@@ -6,6 +6,7 @@
 
 #include "file_size_limit.h"
 #include "library/model/exceptions.h"
+#include "library/model/file_time.h"
 #include "library/model/folder_path.h"
 #include "test_env.h"
 #include "xml/cairn_writer.h"

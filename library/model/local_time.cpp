@@ -1,4 +1,4 @@
-#include "xml/local_time.h"
+#include "library/model/local_time.h"
 
 #include <optional>
 

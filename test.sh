@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds into build/ and runs every test headless.
 #   ./test.sh             normal build and test run
-#   ./test.sh --sanitize  the same suite built with ASan and UBSan in build-sanitize/
+#   ./test.sh --sanitize  the same suite built with ASan and UBSan (leaks included) in
+#                         build-sanitize/ (or $LTPK_SANITIZE_BUILD)
 set -euo pipefail
 LTPK_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$LTPK_ROOT/scripts/setup.sh"
@@ -9,8 +10,10 @@ ltpk_install
 export QT_QPA_PLATFORM=offscreen
 if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  ltpk_build build-sanitize -DLTPK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-  ctest --test-dir "$LTPK_ROOT/build-sanitize" --output-on-failure -j "$(nproc)"
+  export LSAN_OPTIONS=suppressions=$LTPK_ROOT/scripts/lsan.supp
+  dir=${LTPK_SANITIZE_BUILD:-build-sanitize}
+  ltpk_build "$dir" -DLTPK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  ctest --test-dir "$LTPK_ROOT/$dir" --output-on-failure -j "$(nproc)"
 else
   ltpk_build build
   ctest --test-dir "$LTPK_ROOT/build" --output-on-failure -j "$(nproc)"

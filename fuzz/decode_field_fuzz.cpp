@@ -11,13 +11,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const ltc::StoreKey key = ltc::StoreKeyFromText(ltc::kDefaultStoreKey);
+  static const ltc::FieldCodec codec(key);
   const std::string_view field(reinterpret_cast<const char*>(data), size);
   const std::string text = ltc::DecodeField(field, key);
   // Half a block at the end is deciphered as a whole one.
   ltc::fuzz::Check(size < 2 || text.size() <= ((size - 2) / 2 + 7) / 8 * 8, "a decoded text longer than its field");
   ltc::fuzz::Check(text.find('\0') == std::string::npos, "a decoded text holds a zero byte");
-  const std::string encoded = ltc::EncodeField(text, key);
+  const std::string encoded = codec.Encode(text);
   ltc::fuzz::Check(encoded.size() == ltc::EncodedFieldLength(text.size()), "an encoded field of the wrong length");
-  ltc::fuzz::Check(ltc::DecodeField(encoded, key) == text, "a text does not survive its encoding");
+  ltc::fuzz::Check(codec.Decode(encoded) == text, "a text does not survive its encoding");
   return 0;
 }

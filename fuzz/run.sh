@@ -7,6 +7,9 @@
 # <build>/fuzz-corpus/ from run to run; findings land in <build>/fuzz-findings/.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+LTPK_ROOT=$ROOT
+source "$ROOT/scripts/setup.sh"
+ltpk_install
 SECONDS_EACH=${1:-300}
 JOBS=${2:-6}
 shift $(( $# < 2 ? $# : 2 ))

@@ -2,7 +2,7 @@
 # Usage: source scripts/setup.sh; ltpk_install; ltpk_build <build-dir> [cmake options...]
 
 LTPK_PACKAGES=(cmake g++ make pkg-config zlib1g-dev libxml2-dev libxml2-utils qt6-base-dev
-  libgtest-dev libbenchmark-dev xdg-utils fonts-noto-cjk)
+  libgtest-dev libbenchmark-dev xdg-utils fonts-noto-cjk clang libclang-rt-14-dev)
 
 ltpk_install() {
   local missing=()

@@ -251,6 +251,8 @@ TEST_F(BadInputTest, StoreLinesOfRandomLetters) {
   std::filesystem::create_directories(folder);
   ASSERT_TRUE(WriteFileBytes(folder + "/ant", file));
   hostile += lines + 2;
+  // The tables are the process's: empty them of what earlier tests left.
+  ASSERT_EQ(ops.SetIntProperty(handle, 0, LTC_PROP_STORE_DISCARD, 0), 1);
   ASSERT_EQ(ops.SetIntProperty(handle, 0, LTC_PROP_STORE_LOAD, 0), 1);
   EXPECT_EQ(ops.GetChildCount(handle, 0, LTC_KIND_ACCOUNT), 1);
   EXPECT_EQ(ops.GetChildCount(handle, 0, LTC_KIND_PROXY), 0);

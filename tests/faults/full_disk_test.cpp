@@ -102,6 +102,8 @@ TEST_F(FullDiskTest, StoreSave) {
     ops.SetTextProperty(handle, 1, LTC_PROP_PASSWORD, "secret");
     return ops.SetIntProperty(handle, 0, LTC_PROP_STORE_ADD, 1);
   };
+  // The tables are the process's: empty them of what earlier tests left.
+  ASSERT_EQ(ops.SetIntProperty(handle, 0, LTC_PROP_STORE_DISCARD, 0), 1);
   ASSERT_EQ(ops.SetIntProperty(handle, 0, LTC_PROP_STORE_LOAD, 0), 1);
   ASSERT_EQ(addAccount("first"), 1);
   const std::string folder = user.data() + "/Harbourline/Lattice";

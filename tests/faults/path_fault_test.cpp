@@ -21,10 +21,11 @@ class PathFaultTest : public FaultTest {
   std::string StoreFolder() const { return user.data() + "/Harbourline/Lattice"; }
   std::string SettingsFolder() const { return user.config() + "/Harbourline"; }
 
-  int AddAccount(const char* name) {
-    ops.SetIntProperty(handle, 1, LTC_PROP_RESET_RECORD, 0);
-    ops.SetTextProperty(handle, 1, LTC_PROP_NAME, name);
-    return ops.SetIntProperty(handle, 0, LTC_PROP_STORE_ADD, 1);
+  int AddAccount(const char* name) { return AddAccount(handle, name); }
+  int AddAccount(LTCHandle library, const char* name) {
+    ops.SetIntProperty(library, 1, LTC_PROP_RESET_RECORD, 0);
+    ops.SetTextProperty(library, 1, LTC_PROP_NAME, name);
+    return ops.SetIntProperty(library, 0, LTC_PROP_STORE_ADD, 1);
   }
 
   // An archive of one attachment named data.bin, whose own file is gone again.
@@ -68,6 +69,7 @@ TEST_F(PathFaultTest, ExtractionTargetIsAFolder) {
 
 TEST_F(PathFaultTest, StoreFileIsAFolder) {
   const FolderSnapshot before = MakeFolder(StoreFolder() + "/ant");
+  ops.SetIntProperty(handle, 0, LTC_PROP_STORE_DISCARD, 0);
   ops.SetIntProperty(handle, 0, LTC_PROP_STORE_LOAD, 0);
   AddAccount("account");
   ExpectUnchanged(StoreFolder() + "/ant", before);
@@ -119,17 +121,22 @@ TEST_F(PathFaultTest, FolderWhereNothingCanBeMade) {
   EXPECT_EQ(ops.SaveDocument(handle, document, (target + ".cr").c_str(), 1), 0);
   EXPECT_EQ(ops.SaveDocument(handle, document, (target + ".cra").c_str(), 2), 0);
   EXPECT_EQ(ops.LoadArchive(handle, archive.c_str(), kNoWritesFolder), 0);
-  // The store and the settings in such a folder: nothing is written, nothing read back.
+  // The store and the settings in such a folder (a library made there records
+  // that store path for the process): nothing is written, nothing read back.
   {
     const ScopedEnv data("XDG_DATA_HOME", std::string(kNoWritesFolder));
     const ScopedEnv config("XDG_CONFIG_HOME", std::string(kNoWritesFolder));
-    ops.SetIntProperty(handle, 0, LTC_PROP_STORE_LOAD, 0);
-    AddAccount("account");
+    const LTCHandle there = ops.CreateLibrary();
+    ops.SetIntProperty(there, 0, LTC_PROP_STORE_LOAD, 0);
+    AddAccount(there, "account");
     EXPECT_FALSE(WriteSetting("settings", "TargetRoot", "value"));
-    ops.SetIntProperty(handle, 0, LTC_PROP_STORE_DISCARD, 0);
-    ops.SetIntProperty(handle, 0, LTC_PROP_STORE_LOAD, 0);
-    EXPECT_EQ(ops.GetChildCount(handle, 0, LTC_KIND_ACCOUNT), 0);
+    ops.SetTargetRoot(there, "value");
+    ops.SetIntProperty(there, 0, LTC_PROP_STORE_DISCARD, 0);
+    ops.SetIntProperty(there, 0, LTC_PROP_STORE_LOAD, 0);
+    EXPECT_EQ(ops.GetChildCount(there, 0, LTC_KIND_ACCOUNT), 0);
+    ops.DestroyLibrary(there);
   }
+  ops.DestroyLibrary(ops.CreateLibrary());  // the test's own store path again
   EXPECT_FALSE(std::filesystem::exists(target + ".cr"));
   EXPECT_FALSE(std::filesystem::exists(target + ".cra"));
   ExpectNoTemporaryFiles();

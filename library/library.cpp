@@ -56,7 +56,7 @@ void CLibrary::ClearDocument(bool keepCode) {
 void CLibrary::RebuildIds() {
   CutToStanding();
   auto append = [this](int kind, ModelObject* object, ChildMap& map) {
-    map[object] = static_cast<std::uint16_t>(objects_.size());
+    map[object] = static_cast<int>(objects_.size());
     objects_.emplace_back(kind, object);
   };
   std::size_t count = kStandingEntries + 1 + document.browseList.size();

@@ -51,7 +51,8 @@ class ObjectEntry {
   std::unique_ptr<ProxyRecord> proxy_;
 };
 
-using ChildMap = std::unordered_map<const void*, std::uint16_t>;
+// Object to id; ids are ints, as a document may hold more than 65,535 objects.
+using ChildMap = std::unordered_map<const void*, int>;
 
 class CLibrary {
  public:

@@ -230,6 +230,34 @@ TEST_F(BadInputTest, HostileXml) {
   }());
 }
 
+TEST_F(BadInputTest, MoreObjectsThanSixteenBitIds) {
+  // 65,540 files: the ids of the last ones lie past 65,535 and must still name them.
+  constexpr int kFiles = 65540;
+  std::string files;
+  for (int i = 0; i < kFiles; ++i) files += "<file name=\"f" + std::to_string(i) + "\"/>";
+  const std::string text = std::string(kDeclaration) +
+                           "<Lattice xmlns=\"x-schema:lattice\"><version>1</version><location>local</location>"
+                           "<tasklist><task><name>task</name><destination><type>save</type><folder>d</folder>"
+                           "</destination><sourcelist><source><protocol>http</protocol><server><name>h</name>"
+                           "</server><filelist>" + files + "</filelist></source></sourcelist></task></tasklist>"
+                           "</Lattice>";
+  const std::string path = work / "many.cr";
+  ASSERT_TRUE(WriteFileBytes(path, text));
+  ++hostile;
+  ASSERT_EQ(ops.LoadDocument(handle, path.c_str()), 1);
+  const int document = ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0);
+  const int task = ops.GetChildId(handle, document, LTC_KIND_TASK, 0);
+  const int source = ops.GetChildId(handle, task, LTC_KIND_SOURCE, 0);
+  const int list = ops.GetChildId(handle, source, LTC_KIND_FILE_LIST, 0);
+  ASSERT_EQ(ops.GetChildCount(handle, list, LTC_KIND_FILE), kFiles);
+  for (const int n : {0, 65000, kFiles - 5, kFiles - 1}) {
+    SCOPED_TRACE("file " + std::to_string(n));
+    const int file = ops.GetChildId(handle, list, LTC_KIND_FILE, n);
+    EXPECT_GT(file, list);
+    EXPECT_EQ(Text(file, LTC_PROP_FILE_NAME), "f" + std::to_string(n));
+  }
+}
+
 TEST_F(BadInputTest, StoreLinesOfRandomLetters) {
   const FieldCodec codec(StoreKeyFromText(kDefaultStoreKey));
   AccountRecord good;

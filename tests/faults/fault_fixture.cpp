@@ -66,7 +66,13 @@ int FaultTest::BuildDocument(const std::vector<std::string>& files) {
   return document;
 }
 
-void FaultTest::ExpectUnchanged(const std::string& folder, const FolderSnapshot& before) const {
+void FaultTest::TearDown() {
+  if (faults > 0) RecordProperty("faults", faults);
+  LibraryTest::TearDown();
+}
+
+void FaultTest::ExpectUnchanged(const std::string& folder, const FolderSnapshot& before) {
+  ++faults;
   const FolderSnapshot after = Snapshot(folder);
   EXPECT_EQ(after.size(), before.size()) << "files added or removed";
   for (const auto& [name, bytes] : before) {

@@ -29,13 +29,17 @@ class FaultTest : public LibraryTest {
 
   // Expects |folder| (default: the work folder) to hold exactly |before|, and the
   // temporary folder nothing.
-  void ExpectUnchanged(const FolderSnapshot& before) const { ExpectUnchanged(work.path(), before); }
-  void ExpectUnchanged(const std::string& folder, const FolderSnapshot& before) const;
+  // Each call counts as one fault tried (reported as the test property "faults").
+  void ExpectUnchanged(const FolderSnapshot& before) { ExpectUnchanged(work.path(), before); }
+  void ExpectUnchanged(const std::string& folder, const FolderSnapshot& before);
   // Expects nothing in the temporary folder but the test's own folders.
   void ExpectNoTemporaryFiles() const;
 
+  void TearDown() override;
+
   ScopedTempDir work;  // where documents, archives and attachments lie
   int document = -1;
+  int faults = 0;
 };
 
 }  // namespace ltc::test

@@ -1,6 +1,5 @@
 #pragma once
-// A scripted user: records every box, dialog and chooser it is shown, one line each,
-// and answers from queues. An unscripted question fails the test and answers Cancel.
+// The authoring tests' user: scripted answers, local files and mail.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,67 +10,21 @@
 #include <vector>
 
 #include "app/authoring/user_interface.h"
+#include "scripted_user.h"
 
 namespace ltpk::test {
 
-class FakeUi : public UserInterface {
+// The scripted user of the authoring tests, with a scripted file system and mail.
+class FakeUi : public ScriptedUser<UserInterface> {
  public:
-  // Log lines: "M <caption> <icon>: <text>", "Q <caption>: <text>",
-  // "D <saveName> | <source>" (the save-name dialog as opened),
-  // "C <filter> .<extension> [<proposed>]", "S <path>" (mail).
-  std::vector<std::string> log;
-
-  std::deque<bool> questionAnswers;
-  std::deque<std::optional<SaveNameFields>> dialogAnswers;  // nothing: Cancel
-  std::deque<std::string> chooserAnswers;                   // empty: Cancel
   bool mailResult = true;
-  std::vector<std::string> mailed;
+  std::vector<std::string> mailed;  // "S <path>" in the log
 
   // Scripted local files; a path not listed here is looked up on the real file system.
   std::map<std::string, FileStatus> files;
 
   void AddFile(const std::string& path) { files[path] = FileStatus::kFile; }
   void AddFolder(const std::string& path) { files[path] = FileStatus::kFolder; }
-
-  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
-    static const char* const kIcons[] = {"stop", "exclamation", "question"};
-    log.push_back("M " + caption + " " + kIcons[static_cast<int>(icon)] + ": " + text);
-  }
-
-  bool AskOkCancel(const std::string& text, const std::string& caption) override {
-    log.push_back("Q " + caption + ": " + text);
-    if (questionAnswers.empty()) {
-      ADD_FAILURE() << "unscripted question: " << text;
-      return false;
-    }
-    const bool answer = questionAnswers.front();
-    questionAnswers.pop_front();
-    return answer;
-  }
-
-  bool EditSaveName(SaveNameFields& fields) override {
-    log.push_back("D " + fields.saveName + " | " + fields.source);
-    if (dialogAnswers.empty()) {
-      ADD_FAILURE() << "unscripted save-name dialog for " << fields.source;
-      return false;
-    }
-    const std::optional<SaveNameFields> answer = dialogAnswers.front();
-    dialogAnswers.pop_front();
-    if (!answer) return false;
-    fields = *answer;
-    return true;
-  }
-
-  std::string ChooseSaveFile(const SaveFileRequest& request) override {
-    log.push_back("C " + request.filterName + " ." + request.extension + " [" + request.proposedName + "]");
-    if (chooserAnswers.empty()) {
-      ADD_FAILURE() << "unscripted file chooser";
-      return {};
-    }
-    std::string answer = chooserAnswers.front();
-    chooserAnswers.pop_front();
-    return answer;
-  }
 
   // Scripted paths are written without a trailing "/".
   static std::string Normal(std::string path) {

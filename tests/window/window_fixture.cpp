@@ -26,46 +26,6 @@ QApplication& TestApplication() {
   return *application;
 }
 
-void FakeWindowUi::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
-  static const char* const kIcons[] = {"stop", "exclamation", "question"};
-  log.push_back("M " + caption + " " + kIcons[static_cast<int>(icon)] + ": " + text);
-}
-
-bool FakeWindowUi::AskOkCancel(const std::string& text, const std::string& caption) {
-  log.push_back("Q " + caption + ": " + text);
-  if (questionAnswers.empty()) {
-    ADD_FAILURE() << "unscripted question: " << text;
-    return false;
-  }
-  const bool answer = questionAnswers.front();
-  questionAnswers.pop_front();
-  return answer;
-}
-
-bool FakeWindowUi::EditSaveName(SaveNameFields& fields) {
-  log.push_back("D " + fields.saveName + " | " + fields.source);
-  if (dialogAnswers.empty()) {
-    ADD_FAILURE() << "unscripted save-name dialog for " << fields.source;
-    return false;
-  }
-  const std::optional<SaveNameFields> answer = dialogAnswers.front();
-  dialogAnswers.pop_front();
-  if (!answer) return false;
-  fields = *answer;
-  return true;
-}
-
-std::string FakeWindowUi::ChooseSaveFile(const SaveFileRequest& request) {
-  log.push_back("C " + request.filterName + " ." + request.extension + " [" + request.proposedName + "]");
-  if (chooserAnswers.empty()) {
-    ADD_FAILURE() << "unscripted file chooser";
-    return {};
-  }
-  std::string answer = chooserAnswers.front();
-  chooserAnswers.pop_front();
-  return answer;
-}
-
 bool FakeWindowUi::SendMail(const std::string& attachmentPath) {
   log.push_back("S " + attachmentPath);
   mailedBytes.push_back(ltc::test::ReadFileBytes(attachmentPath).value_or("<missing>"));
@@ -75,13 +35,6 @@ bool FakeWindowUi::SendMail(const std::string& attachmentPath) {
 bool FakeWindowUi::OpenPage(const std::string& path) {
   log.push_back("H " + path);
   return pageShown;
-}
-
-std::vector<std::string> FakeWindowUi::Messages() const {
-  std::vector<std::string> messages;
-  std::copy_if(log.begin(), log.end(), std::back_inserter(messages),
-               [](const std::string& line) { return line.starts_with("M "); });
-  return messages;
 }
 
 void WindowTest::SetUp() {

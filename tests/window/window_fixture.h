@@ -16,6 +16,7 @@
 #include "app/window/main_dialog.h"
 #include "app/window/mail_document.h"
 #include "app/window/window_interface.h"
+#include "scripted_user.h"
 #include "test_env.h"
 
 class QApplication;
@@ -26,31 +27,19 @@ namespace ltpk::test {
 // The one application of the test run, made on first use.
 QApplication& TestApplication();
 
-// Log lines: "M <caption> <icon>: <text>", "Q <caption>: <text>",
-// "D <saveName> | <source>", "C <filter> .<extension> [<proposed>]", "S <path>", "H <path>".
-class FakeWindowUi : public WindowUserInterface {
+// The scripted user of the window tests; adds "S <path>" (mail) and "H <path>" (help page).
+class FakeWindowUi : public ScriptedUser<WindowUserInterface> {
  public:
-  std::vector<std::string> log;
-  std::deque<bool> questionAnswers;
-  std::deque<std::optional<SaveNameFields>> dialogAnswers;  // nothing: Cancel
-  std::deque<std::string> chooserAnswers;                   // empty: Cancel
   bool mailResult = true;
   bool pageShown = true;
   // The bytes of each file SendMail was shown, read while it still existed.
   std::vector<std::string> mailedBytes;
 
-  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
-  bool AskOkCancel(const std::string& text, const std::string& caption) override;
-  bool EditSaveName(SaveNameFields& fields) override;
-  std::string ChooseSaveFile(const SaveFileRequest& request) override;
   FileStatus StatusOf(const std::string& path) override { return LocalFileStatus(path); }
   std::vector<FolderEntry> ListFolder(const std::string& path) override { return LocalFolderEntries(path); }
   bool SendMail(const std::string& attachmentPath) override;
   bool OpenPage(const std::string& path) override;
   void SetOwner(QWidget*) override {}
-
-  // The lines beginning "M ".
-  std::vector<std::string> Messages() const;
 };
 
 class WindowTest : public ::testing::Test {

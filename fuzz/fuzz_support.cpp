@@ -77,6 +77,20 @@ std::size_t CountEntries(const std::string& path) {
   return count;
 }
 
+void CheckOnlyEntries(const std::string& folder, std::initializer_list<std::string_view> names,
+                      std::string_view after) {
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    bool known = false;
+    for (const std::string_view allowed : names) known = known || name == allowed;
+    if (known) continue;
+    std::fprintf(stderr, "FINDING: %s appeared after %.*s\n", name.c_str(), static_cast<int>(after.size()),
+                 after.data());
+    std::abort();
+  }
+}
+
 void Check(bool ok, std::string_view what) {
   if (ok) return;
   std::fprintf(stderr, "FINDING: %.*s\n", static_cast<int>(what.size()), what.data());

@@ -4,6 +4,7 @@
 // it, and checks that stop the run with a finding.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t s
 void EmptyFolder(const std::string& path);
 // Names in |path| (none when it cannot be read).
 std::size_t CountEntries(const std::string& path);
+
+// A finding when |folder| holds anything not named in |names|.
+void CheckOnlyEntries(const std::string& folder, std::initializer_list<std::string_view> names,
+                      std::string_view after);
 
 // Stops the run as a finding when |ok| is false.
 void Check(bool ok, std::string_view what);

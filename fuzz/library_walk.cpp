@@ -1,7 +1,6 @@
 #include "fuzz/library_walk.h"
 
 #include <array>
-#include <cstring>
 #include <initializer_list>
 
 #include "fuzz/fuzz_support.h"
@@ -24,18 +23,22 @@ constexpr std::array kProperties = {
     LTC_PROP_BROWSE_FAVORITE,
 };
 
-// A text read back must end inside the buffer it was copied into.
+// Texts are copied out as strncpy does: never past the size the caller gives
+// (a text read from a file may be longer than any buffer, and then fills it
+// without a zero byte).
 void ReadAll(LTCHandle handle, int id) {
+  constexpr char kGuard = 0x7F;
   for (const int property : kProperties) {
-    std::array<char, 300> buffer{};
     int value = 0;
     GetIntProperty(handle, id, property, &value);
     ReadIntProperty(handle, id, property, &value);
-    if (GetTextProperty(handle, id, property, buffer.data(), static_cast<int>(buffer.size())))
-      Check(std::memchr(buffer.data(), '\0', buffer.size()) != nullptr, "text read back without its end");
-    ReadTextProperty(handle, id, property, buffer.data(), static_cast<int>(buffer.size()));
-    std::array<char, 4> small{};
-    GetTextProperty(handle, id, property, small.data(), static_cast<int>(small.size()));
+    for (const int size : {300, 4}) {
+      std::array<char, 301> buffer{};
+      buffer.fill(kGuard);
+      GetTextProperty(handle, id, property, buffer.data(), size);
+      ReadTextProperty(handle, id, property, buffer.data(), size);
+      Check(buffer[static_cast<std::size_t>(size)] == kGuard, "a text copied past the buffer's size");
+    }
   }
 }
 

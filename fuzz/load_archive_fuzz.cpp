@@ -1,8 +1,9 @@
 // LoadArchive (operation 19) on arbitrary bytes, built twice: without a code,
 // and (LTPK_FUZZ_WITH_CODE) with the code LTPK_FUZZ_CODE set before the load.
-// The same bytes also go through the record reader of the tools. An archive that loads is walked and
-// saved again as an archive (its attachments copied from the loaded one), and
-// that archive read once more.
+// Nothing may be unpacked outside its folder. The same bytes also go through
+// the record reader of the tools. An archive that loads is walked and saved
+// again as an archive (its attachments copied from the loaded one), and that
+// archive read once more.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #endif
   const int loaded = LoadArchive(handle, input.c_str(), folder.c_str());
   ltc::fuzz::CheckNoTemporaryFiles("LoadArchive");
+  ltc::fuzz::CheckOnlyEntries(ltc::fuzz::Scratch(),
+                              {"input.cra", "output.cra", "unpacked", "tmp", "home", "config", "data"}, "LoadArchive");
   const int read = ReadArchiveRecords(input.c_str(), IgnoreRecord, nullptr);
   ltc::fuzz::Check(!loaded || read == LTC_ARCHIVE_READ, "an archive loads but its records do not read");
   ltc::fuzz::CheckNoTemporaryFiles("ReadArchiveRecords");

@@ -23,8 +23,8 @@ cmake --build "$BUILD" -j "$JOBS" --target fuzz_all >/dev/null
 
 RUN="$BUILD/fuzz-run"
 rm -rf "$RUN"
-mkdir -p "$RUN/logs" "$BUILD/fuzz-corpus" "$BUILD/fuzz-findings"
-"$BUILD/bin/fuzz_seeds" "$RUN/seeds" "$ROOT/tests/fixtures" >/dev/null 2>&1 || {
+mkdir -p "$RUN/logs" "$RUN/tmp/seeds" "$BUILD/fuzz-corpus" "$BUILD/fuzz-findings"
+TMPDIR="$RUN/tmp/seeds" "$BUILD/bin/fuzz_seeds" "$RUN/seeds" "$ROOT/tests/fixtures" >/dev/null 2>&1 || {
   echo "fuzz: the seed corpora could not be made" >&2; exit 1; }
 
 # Longest input and dictionary of each target.

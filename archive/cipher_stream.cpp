@@ -7,10 +7,10 @@
 
 namespace ltc {
 
-EncryptingSink::EncryptingSink(const CBlowfish& cipher, ByteSink& next)
+CipherSink::CipherSink(const CBlowfish& cipher, ByteSink& next)
     : cipher_(cipher), next_(next), buffer_(kCipherChunkBytes) {}
 
-bool EncryptingSink::Write(const std::uint8_t* data, std::size_t size) {
+bool CipherSink::Write(const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
     const std::size_t n = std::min(size, buffer_.size() - used_);
     std::memcpy(buffer_.data() + used_, data, n);
@@ -21,6 +21,8 @@ bool EncryptingSink::Write(const std::uint8_t* data, std::size_t size) {
   }
   return true;
 }
+
+bool CipherSink::Finish() { return used_ == 0 || Flush(); }
 
 bool EncryptingSink::Flush() {
   const std::uint32_t n = cipher_.EncryptBuffer(buffer_.data(), buffer_.data(), static_cast<std::uint32_t>(used_));
@@ -28,26 +30,10 @@ bool EncryptingSink::Flush() {
   return next_.Write(buffer_.data(), n);
 }
 
-bool EncryptingSink::Finish() { return used_ == 0 || Flush(); }
-
-DecryptingSink::DecryptingSink(const CBlowfish& cipher, ByteSink& next, std::uint32_t keep)
-    : cipher_(cipher), next_(next), buffer_(kCipherChunkBytes), limited_(keep != 0), remaining_(keep) {}
-
-bool DecryptingSink::Write(const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const std::size_t n = std::min(size, buffer_.size() - used_);
-    std::memcpy(buffer_.data() + used_, data, n);
-    used_ += n;
-    data += n;
-    size -= n;
-    if (used_ == buffer_.size() && !Flush()) return false;
-  }
-  return true;
-}
-
 bool DecryptingSink::Flush() {
   const std::size_t k = used_;
-  std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(k), buffer_.begin() + static_cast<std::ptrdiff_t>((k + 7) & ~std::size_t{7}), 0);
+  std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(k),
+            buffer_.begin() + static_cast<std::ptrdiff_t>((k + 7) & ~std::size_t{7}), 0);
   cipher_.DecryptBuffer(buffer_.data(), buffer_.data(), static_cast<std::uint32_t>(k));
   used_ = 0;
   std::size_t pass = k;
@@ -57,7 +43,5 @@ bool DecryptingSink::Flush() {
   }
   return pass == 0 || next_.Write(buffer_.data(), pass);
 }
-
-bool DecryptingSink::Finish() { return used_ == 0 || Flush(); }
 
 }  // namespace ltc

@@ -83,7 +83,7 @@ inline constexpr std::string_view kEditNotCp932 =
 inline constexpr std::string_view kNameRequired = "名前はかならず入力してください。";
 inline constexpr std::string_view kCodesDiffer = "正式と確認の２つの暗号コードが異なっています";
 inline constexpr std::string_view kBadNameCharacters =
-    "名前、タイトルに不適切な文字が含まれています。(\\,:,/,\"..\"など）";
+    "名前、タイトルに不適切な文字が含まれています。(\\,:,/,\\\"..\\\"など）";
 inline constexpr std::string_view kCodeTooLong = "暗号コードは16バイト以内で入力してください。";
 inline constexpr std::string_view kFieldsNotCp932 =
     "名前、タイトル、サブタイトル、暗号コードに、Shift-JIS（コードページ932）で表せない文字が含まれています。";

@@ -13,7 +13,7 @@ namespace {
 using ltc::test::Sjis;
 
 const std::string kBadCharacters =
-    "M 注意 exclamation: 名前、タイトルに不適切な文字が含まれています。(\\,:,/,\"..\"など）";
+    "M 注意 exclamation: 名前、タイトルに不適切な文字が含まれています。(\\,:,/,\\\"..\\\"など）";
 const std::string kSaveFailed = "M エラー stop: Cairnファイルを保存するときにエラーが発生しました";
 
 bool Has(const std::vector<std::string>& calls, const std::string& prefix) {

@@ -39,7 +39,7 @@ TEST_F(SaveSendTest, SaveTakesTheFieldsAsTheyAreShown) {
   Edit("name")->setText("a/b");
   Click("save");
   EXPECT_THAT(ui.Messages(),
-              ElementsAre("M 注意 exclamation: 名前、タイトルに不適切な文字が含まれています。(\\,:,/,\"..\"など）"));
+              ElementsAre("M 注意 exclamation: 名前、タイトルに不適切な文字が含まれています。(\\,:,/,\\\"..\\\"など）"));
   EXPECT_EQ(dialog->name(), QStringLiteral("a/b"));
 }
 

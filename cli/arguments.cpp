@@ -6,14 +6,14 @@ namespace ltpk::cli {
 namespace {
 
 const OptionSpec* FindLong(std::span<const OptionSpec> specs, std::string_view name) {
-  for (const OptionSpec& spec : specs)
-    if (spec.name == name) return &spec;
+  for (const OptionSpec& option : specs)
+    if (option.name == name) return &option;
   return nullptr;
 }
 
 const OptionSpec* FindShort(std::span<const OptionSpec> specs, char name) {
-  for (const OptionSpec& spec : specs)
-    if (spec.shortName != 0 && spec.shortName == name) return &spec;
+  for (const OptionSpec& option : specs)
+    if (option.shortName != 0 && option.shortName == name) return &option;
   return nullptr;
 }
 
@@ -34,7 +34,7 @@ std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, st
       continue;
     }
 
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* option = nullptr;
     std::optional<std::string> inlineValue;
     if (word[1] == '-') {
       std::string_view name = std::string_view(word).substr(2);
@@ -42,17 +42,17 @@ std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, st
         inlineValue = std::string(name.substr(equals + 1));
         name = name.substr(0, equals);
       }
-      spec = FindLong(specs, name);
+      option = FindLong(specs, name);
     } else if (word.size() == 2) {
-      spec = FindShort(specs, word[1]);
+      option = FindShort(specs, word[1]);
     }
-    if (!spec) {
+    if (!option) {
       *error = msg::Format(msg::kUnknownOption, word);
       return std::nullopt;
     }
 
     std::string value;
-    if (spec->takesValue) {
+    if (option->takesValue) {
       if (inlineValue) {
         value = *inlineValue;
       } else if (i + 1 < words.size()) {
@@ -65,7 +65,7 @@ std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, st
       *error = msg::Format(msg::kUnexpectedValue, word);
       return std::nullopt;
     }
-    parsed.values_[std::string(spec->name)].push_back(std::move(value));
+    parsed.values_[std::string(option->name)].push_back(std::move(value));
   }
   return parsed;
 }

@@ -119,29 +119,29 @@ void MakeArchives(const fs::path& out, const fs::path& work, const char* code, c
   for (int i = 0; i < 2000; ++i) longer += std::to_string(i * 7919 % 1000) + (i % 13 ? " " : "\n");
   Write(work / "longer.txt", longer);
 
-  struct Spec {
+  struct Seed {
     std::string name;
     std::vector<std::vector<std::string>> tasks;  // attachment files per task
   };
-  const std::vector<Spec> specs = {
+  const std::vector<Seed> seeds = {
       {"none.cra", {{}, {}}},
       {"one.cra", {{"hello.txt"}, {}}},
       {"three.cra", {{"hello.txt", "empty.bin"}, {"longer.txt"}}},
   };
-  for (const Spec& spec : specs) {
+  for (const Seed& seed : seeds) {
     Loaded loaded;
     ltc::fuzz::Check(LoadDocument(loaded.handle, rich.c_str()) == 1, "the rich seed does not load");
     const int document = loaded.Document();
-    for (std::size_t t = 0; t < spec.tasks.size(); ++t) {
+    for (std::size_t t = 0; t < seed.tasks.size(); ++t) {
       const int task = GetChildId(loaded.handle, document, LTC_KIND_TASK, static_cast<int>(t));
-      for (const std::string& file : spec.tasks[t]) Attach(loaded.handle, task, file, (work / file).string());
+      for (const std::string& file : seed.tasks[t]) Attach(loaded.handle, task, file, (work / file).string());
     }
     if (code) ltc::fuzz::Check(SetTextProperty(loaded.handle, document, LTC_PROP_ENCRYPTION_CODE, code) == 1, "code");
-    const fs::path path = out / target / spec.name;
+    const fs::path path = out / target / seed.name;
     ltc::fuzz::Check(SaveDocument(loaded.handle, document, path.c_str(), 2) == 1, "an archive seed not saved");
     Loaded again;
     if (code) SetTextProperty(again.handle, CreateObject(again.handle, LTC_KIND_DOCUMENT), LTC_PROP_ENCRYPTION_CODE, code);
-    const fs::path unpacked = work / ("unpacked-" + target + spec.name);
+    const fs::path unpacked = work / ("unpacked-" + target + seed.name);
     fs::create_directories(unpacked);
     ltc::fuzz::Check(LoadArchive(again.handle, path.c_str(), unpacked.c_str()) == 1, "an archive seed does not load");
   }

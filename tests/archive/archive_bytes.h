@@ -54,32 +54,32 @@ inline void SetU32(std::string& s, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
 }
 
-inline std::string BuildArchive(const ArchiveSpec& spec) {
-  std::string s = spec.magic;
-  PutU32(s, spec.version);
+inline std::string BuildArchive(const ArchiveSpec& layout) {
+  std::string s = layout.magic;
+  PutU32(s, layout.version);
   PutU32(s, 0);
-  PutU32(s, spec.seed);
-  std::uint32_t running = spec.seed;
+  PutU32(s, layout.seed);
+  std::uint32_t running = layout.seed;
   int checks = 0;
   auto check = [&] {
     running += static_cast<std::uint32_t>(s.size());
-    PutU32(s, running + (checks++ == spec.badCheck ? 1 : 0));
+    PutU32(s, running + (checks++ == layout.badCheck ? 1 : 0));
   };
   check();
-  PutU32(s, static_cast<std::uint32_t>(spec.taskTable.size()));
-  for (const std::uint32_t v : spec.taskTable) PutU32(s, v);
-  PutU32(s, spec.count.value_or(static_cast<std::uint32_t>(spec.records.size())));
+  PutU32(s, static_cast<std::uint32_t>(layout.taskTable.size()));
+  for (const std::uint32_t v : layout.taskTable) PutU32(s, v);
+  PutU32(s, layout.count.value_or(static_cast<std::uint32_t>(layout.records.size())));
   const std::size_t indexAt = s.size();
-  s.append(8 * spec.records.size(), '\0');
+  s.append(8 * layout.records.size(), '\0');
   check();
-  PutU32(s, spec.documentLength.value_or(static_cast<std::uint32_t>(spec.document.size())));
-  s += spec.document;
-  for (std::size_t k = 0; k < spec.records.size(); ++k) {
-    const RecordSpec& r = spec.records[k];
+  PutU32(s, layout.documentLength.value_or(static_cast<std::uint32_t>(layout.document.size())));
+  s += layout.document;
+  for (std::size_t k = 0; k < layout.records.size(); ++k) {
+    const RecordSpec& r = layout.records[k];
     check();
     PutU32(s, r.nameLength.value_or(static_cast<std::uint32_t>(r.name.size())));
     s += r.name;
-    SetU32(s, indexAt + 8 * k, static_cast<std::uint32_t>(s.size() + spec.offsetShift));
+    SetU32(s, indexAt + 8 * k, static_cast<std::uint32_t>(s.size() + layout.offsetShift));
     SetU32(s, indexAt + 8 * k + 4, static_cast<std::uint32_t>(14 + r.data.size()));
     s.push_back(static_cast<char>(r.compressed));
     PutU32(s, r.plain.value_or(static_cast<std::uint32_t>(r.data.size())));

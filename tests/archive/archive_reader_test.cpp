@@ -49,10 +49,10 @@ class ArchiveReader : public ::testing::Test {
   }
   // A small valid archive with two records.
   ArchiveSpec TwoRecords() {
-    ArchiveSpec spec;
-    spec.taskTable = {0, 1};
-    spec.records = {Record("one.txt", Gzip("first attachment\n")), Record("two.bin", Gzip(std::string(3000, 'z')))};
-    return spec;
+    ArchiveSpec layout;
+    layout.taskTable = {0, 1};
+    layout.records = {Record("one.txt", Gzip("first attachment\n")), Record("two.bin", Gzip(std::string(3000, 'z')))};
+    return layout;
   }
 
   // The library's temporary files standing in the temporary folder.
@@ -67,8 +67,8 @@ class ArchiveReader : public ::testing::Test {
 };
 
 TEST_F(ArchiveReader, IndexOfAValidArchive) {
-  const ArchiveSpec spec = TwoRecords();
-  const std::string bytes = test::BuildArchive(spec);
+  const ArchiveSpec layout = TwoRecords();
+  const std::string bytes = test::BuildArchive(layout);
   ArchiveIndex index;
   ASSERT_EQ(ReadIndex(bytes, index), 1);
   EXPECT_EQ(index.taskTable, (std::vector<std::uint32_t>{0, 1}));
@@ -76,10 +76,10 @@ TEST_F(ArchiveReader, IndexOfAValidArchive) {
   EXPECT_EQ(index.entries[0].name, "one.txt");
   EXPECT_EQ(index.entries[1].name, "two.bin");
   EXPECT_EQ(index.byName.at("two.bin"), 1u);
-  EXPECT_EQ(index.entries[1].recordSize, static_cast<std::int64_t>(14 + spec.records[1].data.size()));
+  EXPECT_EQ(index.entries[1].recordSize, static_cast<std::int64_t>(14 + layout.records[1].data.size()));
   EXPECT_EQ(bytes[index.entries[0].offset], '\x01') << "the offset is the compressed flag's";
   ASSERT_TRUE(index.document);
-  EXPECT_EQ(test::ReadFileBytes(index.document->path()), spec.document);
+  EXPECT_EQ(test::ReadFileBytes(index.document->path()), layout.document);
   index.document.reset();
   EXPECT_TRUE(LtFiles().empty()) << "the document file goes with the index";
 }
@@ -112,10 +112,10 @@ TEST_F(ArchiveReader, RefusesForgedOrDamagedArchives) {
       {"index off its records", [](ArchiveSpec& s) { s.offsetShift = 1; }},
   };
   for (const Case& c : cases) {
-    ArchiveSpec spec = TwoRecords();
-    c.change(spec);
+    ArchiveSpec layout = TwoRecords();
+    c.change(layout);
     ArchiveIndex index;
-    EXPECT_EQ(ReadIndex(test::BuildArchive(spec), index), 0) << c.label;
+    EXPECT_EQ(ReadIndex(test::BuildArchive(layout), index), 0) << c.label;
     EXPECT_TRUE(index.entries.empty() && index.byName.empty() && !index.document) << c.label;
     EXPECT_TRUE(LtFiles().empty()) << c.label;
   }
@@ -135,10 +135,10 @@ TEST_F(ArchiveReader, AcceptsTheLimits) {
       {"seed near the wrap", [](ArchiveSpec& s) { s.seed = 0xFFFFFFF0u; }},
   };
   for (const Case& c : cases) {
-    ArchiveSpec spec = TwoRecords();
-    c.change(spec);
+    ArchiveSpec layout = TwoRecords();
+    c.change(layout);
     ArchiveIndex index;
-    EXPECT_EQ(ReadIndex(test::BuildArchive(spec), index), 1) << c.label;
+    EXPECT_EQ(ReadIndex(test::BuildArchive(layout), index), 1) << c.label;
   }
 }
 
@@ -155,9 +155,9 @@ class ArchiveExtract : public ArchiveReader {
  protected:
   // Extracts the only record of an archive holding |record|; the result and what the output holds.
   std::pair<int, std::optional<std::string>> Extract(const RecordSpec& record, const char* code) {
-    ArchiveSpec spec;
-    spec.records = {record};
-    const std::string bytes = test::BuildArchive(spec);
+    ArchiveSpec layout;
+    layout.records = {record};
+    const std::string bytes = test::BuildArchive(layout);
     const std::string archive = Put("one.cra", bytes);
     ArchiveIndex index;
     EXPECT_EQ(ReadArchiveIndex(archive.c_str(), index), 1);
@@ -224,9 +224,9 @@ TEST_F(ArchiveExtract, ReplacesALinkAtTheTargetWithoutFollowingIt) {
 }
 
 TEST_F(ArchiveExtract, BadOffsetsAndPathsFail) {
-  ArchiveSpec spec;
-  spec.records = {Record("a", Gzip("x"))};
-  const std::string archive = Put("one.cra", test::BuildArchive(spec));
+  ArchiveSpec layout;
+  layout.records = {Record("a", Gzip("x"))};
+  const std::string archive = Put("one.cra", test::BuildArchive(layout));
   const std::string output = out_ / "out";
   for (const std::int64_t offset : {std::int64_t{-1}, std::int64_t{1} << 40, std::int64_t{1000000}})
     EXPECT_EQ(ExtractAttachment(archive.c_str(), output.c_str(), offset, nullptr, 0), 0) << offset;
@@ -239,9 +239,9 @@ TEST_F(ArchiveExtract, BadOffsetsAndPathsFail) {
 TEST_F(ArchiveReader, LoadRefusesNamesThatAreNoPlainFileNames) {
   const std::string names[] = {"a/b", "a\\b", "C:x", "..", ".", "", "/etc/x", "\\x", std::string("a\0b", 3)};
   for (const std::string& bad : names) {
-    ArchiveSpec spec = TwoRecords();
-    spec.records[1].name = bad;
-    const std::string archive = Put("bad.cra", test::BuildArchive(spec));
+    ArchiveSpec layout = TwoRecords();
+    layout.records[1].name = bad;
+    const std::string archive = Put("bad.cra", test::BuildArchive(layout));
     test::ScopedTempDir folder;
     CUAData document;
     EXPECT_EQ(LoadArchive(archive.c_str(), folder.path().c_str(), document, nullptr, 0, nullptr), 0) << bad;
@@ -253,9 +253,9 @@ TEST_F(ArchiveReader, LoadRefusesNamesThatAreNoPlainFileNames) {
 TEST_F(ArchiveReader, ADoubleByteNameMayEndInTheBackslashByte) {
   const std::string so = test::Sjis("ソ");  // 0x83 0x5C
   ASSERT_EQ(so, "\x83\x5C");
-  ArchiveSpec spec = TwoRecords();
-  spec.records[1].name = so + ".txt";
-  const std::string archive = Put("so.cra", test::BuildArchive(spec));
+  ArchiveSpec layout = TwoRecords();
+  layout.records[1].name = so + ".txt";
+  const std::string archive = Put("so.cra", test::BuildArchive(layout));
   test::ScopedTempDir folder;
   CUAData document;
   LoadArchive(archive.c_str(), folder.path().c_str(), document, nullptr, 0, nullptr);

@@ -26,6 +26,7 @@
 #include "archive/blowfish.h"
 #include "archive/compression.h"
 #include "library/model/uadata.h"
+#include "process_timing.h"
 
 #ifdef LTPK_HAVE_OPENSSL
 #define OPENSSL_SUPPRESS_DEPRECATED
@@ -34,17 +35,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Best;
+using bench::Clock;
+using bench::Run;
+using bench::TimeProcess;
 constexpr std::size_t kMiB = 1 << 20;
 // 16 bytes: the longest code the library takes, and openssl's Blowfish key length.
 constexpr char kCode[] = "0123456789abcdef";
 constexpr char kCodeHex[] = "30313233343536373839616263646566";
-
-struct Run {
-  double seconds = 0;
-  long peakKiB = 0;
-  bool ok = false;
-};
 
 // ---- The child: one save or one load --------------------------------------
 
@@ -79,37 +77,7 @@ int ChildLoad(const char* archive, const char* folder, bool withCode) {
 
 // ---- Timing processes ---------------------------------------------------------
 
-Run TimeProcess(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  Run run;
-  const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
-  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  run.peakKiB = usage.ru_maxrss;
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return run;
-}
-
 Run Shell(const std::string& command) { return TimeProcess({"/bin/sh", "-c", command}); }
-
-Run Best(int rounds, const std::function<Run()>& once) {
-  Run best;
-  for (int i = 0; i < rounds; ++i) {
-    const Run r = once();
-    if (!r.ok) return r;
-    if (!best.ok || r.seconds < best.seconds) best = r;
-  }
-  return best;
-}
 
 Run TimeInProcess(const std::function<bool()>& work) {
   Run run;

@@ -22,16 +22,16 @@
 #include <vector>
 
 #include "ltclib.h"
+#include "process_timing.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Best;
+using bench::ChildOutput;
+using bench::Clock;
+using bench::Run;
+using bench::TimeProcess;
 
-struct Run {
-  double seconds = 0;  // the operation alone for our children, the whole process for xmllint
-  long peakKiB = 0;
-  bool ok = false;
-};
 
 // ---- The children -------------------------------------------------------------
 
@@ -107,48 +107,6 @@ int ChildLoad(const char* path) {
 
 // ---- Timing processes -----------------------------------------------------------
 
-// Runs |args|; |selfTimed| children report their own seconds on standard output.
-Run TimeProcess(const std::vector<std::string>& args, bool selfTimed) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  Run run;
-  const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(selfTimed ? fds[1] : devNull, STDOUT_FILENO);
-    dup2(devNull, STDERR_FILENO);  // xmllint's verdicts, the wrapper's success line
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  std::string reported;
-  char buffer[64];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) reported.append(buffer, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
-  run.seconds = selfTimed ? std::atof(reported.c_str()) : std::chrono::duration<double>(Clock::now() - start).count();
-  run.peakKiB = usage.ru_maxrss;
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return run;
-}
-
-Run Best(int rounds, const std::function<Run()>& once) {
-  Run best;
-  for (int i = 0; i < rounds; ++i) {
-    const Run r = once();
-    if (!r.ok) return r;
-    if (!best.ok || r.seconds < best.seconds) best = r;
-  }
-  return best;
-}
-
 double MegaBytes(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 ? static_cast<double>(st.st_size) / 1e6 : 0;
@@ -193,24 +151,24 @@ int main(int argc, char** argv) {
   char self[4096] = {};
   if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
   const std::string exe = self;
-  const bool xmllint = TimeProcess({"xmllint", "--version"}, false).ok;
+  const bool xmllint = TimeProcess({"xmllint", "--version"}, ChildOutput::kSilent).ok;
   std::printf("Cairn XML benchmark: best of %d, in %s%s\n", rounds, work.c_str(),
               xmllint ? "" : " (xmllint not found: no comparison)");
 
   for (const int files : sizes) {
     const std::string path = work + "/bench" + std::to_string(files) + ".cr";
-    const Run save = Best(rounds, [&] { return TimeProcess({exe, "--child-save", std::to_string(files), path}, true); });
+    const Run save = Best(rounds, [&] { return TimeProcess({exe, "--child-save", std::to_string(files), path}, ChildOutput::kSelfTimed); });
     std::printf("\n%d files (%.1f MB):\n", files, MegaBytes(path));
     Line("SaveDocument, kind 1 (operation 17)", save);
-    const Run load = Best(rounds, [&] { return TimeProcess({exe, "--child-load", path}, true); });
+    const Run load = Best(rounds, [&] { return TimeProcess({exe, "--child-load", path}, ChildOutput::kSelfTimed); });
     Line("LoadDocument (operation 18)", load);
     if (!xmllint) continue;
-    const Run parse = Best(rounds, [&] { return TimeProcess({"xmllint", "--noout", path}, false); });
+    const Run parse = Best(rounds, [&] { return TimeProcess({"xmllint", "--noout", path}, ChildOutput::kSilent); });
     Line("xmllint --noout", parse);
     const Run validate =
-        Best(rounds, [&] { return TimeProcess({"xmllint", "--noout", "--schema", schema, path}, false); });
+        Best(rounds, [&] { return TimeProcess({"xmllint", "--noout", "--schema", schema, path}, ChildOutput::kSilent); });
     Line("xmllint --noout --schema Lattice1.xml", validate);
-    const Run encode = Best(rounds, [&] { return TimeProcess({"xmllint", "--encode", "Shift_JIS", path}, false); });
+    const Run encode = Best(rounds, [&] { return TimeProcess({"xmllint", "--encode", "Shift_JIS", path}, ChildOutput::kSilent); });
     Line("xmllint --encode Shift_JIS", encode);
     std::printf("  Ratios:\n");
     Ratio("load time / xmllint --noout --schema", load.seconds, validate.seconds, 2.0, load.ok && validate.ok);

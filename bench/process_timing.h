@@ -1,0 +1,77 @@
+#pragma once
+// Timing a child process: its seconds, its own peak resident memory, and the
+// best of several rounds. Shared by the benchmarks that compare against tools.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+  double seconds = 0;
+  long peakKiB = 0;
+  bool ok = false;
+};
+
+enum class ChildOutput {
+  kInherit,    // the child writes where this program does
+  kSilent,     // standard output and error go to /dev/null
+  kSelfTimed,  // the child reports its own seconds on standard output; errors go to /dev/null
+};
+
+// Runs |args| (the program looked up on PATH) and waits for it.
+inline Run TimeProcess(const std::vector<std::string>& args, ChildOutput output = ChildOutput::kInherit) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  Run run;
+  const auto start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    if (output != ChildOutput::kInherit) {
+      const int devNull = open("/dev/null", O_WRONLY);
+      dup2(output == ChildOutput::kSelfTimed ? fds[1] : devNull, STDOUT_FILENO);
+      dup2(devNull, STDERR_FILENO);
+    }
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string reported;
+  char buffer[64];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) reported.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return run;
+  run.seconds = output == ChildOutput::kSelfTimed ? std::atof(reported.c_str())
+                                                  : std::chrono::duration<double>(Clock::now() - start).count();
+  run.peakKiB = usage.ru_maxrss;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
+
+// The fastest of |rounds| runs; the first failed run ends the rounds.
+inline Run Best(int rounds, const std::function<Run()>& once) {
+  Run best;
+  for (int i = 0; i < rounds; ++i) {
+    const Run r = once();
+    if (!r.ok) return r;
+    if (!best.ok || r.seconds < best.seconds) best = r;
+  }
+  return best;
+}
+
+}  // namespace bench

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "library/model/uadata.h"
+#include "model/uadata.h"
 #include "platform/temp_file.h"
 
 namespace ltc {

@@ -17,7 +17,7 @@
 #include "archive/gzip_stream.h"
 #include "archive/progress_meter.h"
 #include "archive/stream_pump.h"
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 #include "platform/file_paths.h"
 #include "platform/limits.h"
 #include "platform/notify.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Saving a document as a Cairn archive (.cra).
-#include "library/model/uadata.h"
+#include "model/uadata.h"
 
 namespace ltc {
 

@@ -1,6 +1,6 @@
 #include "archive/document_section.h"
 
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 #include "platform/temp_file.h"
 #include "xml/cairn_reader.h"
 #include "xml/cairn_writer.h"

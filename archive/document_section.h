@@ -2,7 +2,7 @@
 // The document section of an archive: the Cairn XML text, through the writer and reader.
 #include <string>
 
-#include "library/model/uadata.h"
+#include "model/uadata.h"
 
 namespace ltc {
 

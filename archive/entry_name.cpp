@@ -1,6 +1,6 @@
 #include "archive/entry_name.h"
 
-#include "library/model/folder_path.h"
+#include "model/folder_path.h"
 
 namespace ltc {
 

@@ -25,7 +25,7 @@
 #include "archive/archive_writer.h"
 #include "archive/blowfish.h"
 #include "archive/compression.h"
-#include "library/model/uadata.h"
+#include "model/uadata.h"
 #include "process_timing.h"
 
 #ifdef LTPK_HAVE_OPENSSL

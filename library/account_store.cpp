@@ -1,6 +1,6 @@
 #include "library/account_store.h"
 
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 #include "library/store_path.h"
 
 namespace ltc {

@@ -12,7 +12,7 @@
 #include "archive/document_section.h"
 #include "library/library_handle.h"
 #include "library/ltclib.h"
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 #include "platform/file_paths.h"
 #include "platform/temp_file.h"
 

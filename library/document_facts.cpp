@@ -4,7 +4,7 @@
 
 #include "library/library_handle.h"
 #include "library/ltclib.h"
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 #include "library/properties.h"
 #include "library/value_codes.h"
 

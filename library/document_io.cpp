@@ -4,7 +4,7 @@
 
 #include "archive/archive_reader.h"
 #include "archive/archive_writer.h"
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 #include "platform/file_paths.h"
 #include "xml/cairn_reader.h"
 #include "xml/cairn_writer.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 #include "library/store_path.h"
 #include "library/store_properties.h"
 

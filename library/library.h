@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "library/account_record.h"
-#include "library/model/uadata.h"
+#include "model/uadata.h"
 #include "platform/limits.h"
 
 namespace ltc {

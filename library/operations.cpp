@@ -8,7 +8,7 @@
 #include "library/library.h"
 #include "library/library_handle.h"
 #include "library/ltclib.h"
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 #include "library/properties.h"
 #include "library/store_properties.h"
 #include "library/target_root.h"

@@ -1,9 +1,9 @@
 #include "library/properties.h"
 
 #include "library/ltclib.h"
-#include "library/model/exceptions.h"
-#include "library/model/file_time.h"
-#include "library/model/folder_path.h"
+#include "model/exceptions.h"
+#include "model/file_time.h"
+#include "model/folder_path.h"
 #include "library/store_properties.h"
 #include "library/value_codes.h"
 

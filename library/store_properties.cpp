@@ -4,7 +4,7 @@
 
 #include "library/account_store.h"
 #include "library/ltclib.h"
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 #include "library/value_codes.h"
 #include "platform/limits.h"
 

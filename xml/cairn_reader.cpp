@@ -4,7 +4,7 @@
 #include <ctime>
 #include <exception>
 
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 #include "xml/cairn_read_support.h"
 
 namespace ltc {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/model/uadata.h"
+#include "model/uadata.h"
 #include "xml/hlxml.h"
 
 namespace ltc {

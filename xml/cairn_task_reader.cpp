@@ -2,8 +2,8 @@
 // file lists and files.
 #include <ctime>
 
-#include "library/model/file_time.h"
-#include "library/model/folder_path.h"
+#include "model/file_time.h"
+#include "model/folder_path.h"
 #include "platform/cp932.h"
 #include "xml/cairn_read_support.h"
 #include "xml/cairn_reader.h"

@@ -3,10 +3,10 @@
 #include <ctime>
 #include <string_view>
 
-#include "library/model/exceptions.h"
-#include "library/model/folder_path.h"
+#include "model/exceptions.h"
+#include "model/folder_path.h"
 #include "xml/cairn_values.h"
-#include "library/model/file_time.h"
+#include "model/file_time.h"
 
 namespace ltc {
 namespace {

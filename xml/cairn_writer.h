@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "library/model/uadata.h"
+#include "model/uadata.h"
 #include "xml/hlxml.h"
 
 namespace ltc {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 #include "platform/folders.h"
 #include "platform/limits.h"
 #include "platform/temp_file.h"

@@ -1,6 +1,6 @@
 #include "xml/dom_text.h"
 
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 #include "platform/cp932.h"
 #include "platform/limits.h"
 #include "xml/hlxml.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "library/model/folder_path.h"
+#include "model/folder_path.h"
 #include "platform/limits.h"
 #include "xml/cairn_reader.h"
 

@@ -9,7 +9,7 @@
 #include "archive/blowfish.h"
 #include "archive/compression.h"
 #include "archive_bytes.h"
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 #include "platform/notify.h"
 #include "test_env.h"
 

@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 #include "file_size_limit.h"
 #include "library_fixture.h"
 #include "platform/settings.h"

@@ -1,7 +1,7 @@
 // The DOM wrapper: declaration, conversions, opening against the schema, walks.
 #include <gtest/gtest.h>
 
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 #include "test_env.h"
 #include "xml/hlxml.h"
 #include "xml_test_util.h"

@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "file_size_limit.h"
-#include "library/model/exceptions.h"
-#include "library/model/file_time.h"
-#include "library/model/folder_path.h"
+#include "model/exceptions.h"
+#include "model/file_time.h"
+#include "model/folder_path.h"
 #include "test_env.h"
 #include "xml/cairn_writer.h"
 #include "xml_test_util.h"

@@ -2,7 +2,7 @@
 // Helpers of the XML tests: documents in memory, texts in and out of CP932.
 #include <string>
 
-#include "library/model/uadata.h"
+#include "model/uadata.h"
 #include "test_env.h"
 
 namespace ltc::test {

@@ -1,4 +1,4 @@
-#include "library/model/local_time.h"
+#include "model/local_time.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/model/uadata.h"
+#include "model/uadata.h"
 
 namespace ltc {
 

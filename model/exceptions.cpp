@@ -1,4 +1,4 @@
-#include "library/model/exceptions.h"
+#include "model/exceptions.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // 1970-01-01 00:00:00 UTC.
 #include <ctime>
 
-#include "library/model/uadata.h"
+#include "model/uadata.h"
 
 namespace ltc {
 

@@ -1,4 +1,4 @@
-#include "library/model/uadata.h"
+#include "model/uadata.h"
 
 namespace ltc {
 

@@ -1,4 +1,4 @@
-#include "library/model/folder_path.h"
+#include "model/folder_path.h"
 
 namespace ltc {
 

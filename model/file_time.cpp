@@ -1,6 +1,6 @@
-#include "library/model/file_time.h"
+#include "model/file_time.h"
 
-#include "library/model/local_time.h"
+#include "model/local_time.h"
 
 namespace ltc {
 

@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "platform/failure_detail.h"
+
 namespace ltc {
 namespace {
 
@@ -18,7 +22,10 @@ std::uint32_t GetLe32(const std::uint8_t* b) {
 }  // namespace
 
 bool ArchiveOutput::Write(const std::uint8_t* data, std::size_t size) {
-  if (size > 0 && std::fwrite(data, 1, size, file_) != size) return false;
+  if (size > 0 && std::fwrite(data, 1, size, file_) != size) {
+    NoteFileFailure(path_, errno);
+    return false;
+  }
   position_ += size;
   return true;
 }
@@ -36,8 +43,11 @@ bool ArchiveOutput::Check() {
 
 bool ArchiveOutput::Patch(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
   if (offset + size > position_) return false;
-  return fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0 && std::fwrite(data, 1, size, file_) == size &&
-         fseeko(file_, static_cast<off_t>(position_), SEEK_SET) == 0;
+  const bool ok = fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0 &&
+                  std::fwrite(data, 1, size, file_) == size &&
+                  fseeko(file_, static_cast<off_t>(position_), SEEK_SET) == 0;
+  if (!ok) NoteFileFailure(path_, errno);
+  return ok;
 }
 
 bool ArchiveOutput::PatchU32(std::uint64_t offset, std::uint32_t value) {

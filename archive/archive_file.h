@@ -21,7 +21,9 @@ inline constexpr std::uint32_t kRecordHeaderBytes = 14;
 // reports failure; patching seeks back and returns to the end.
 class ArchiveOutput : public ByteSink {
  public:
-  explicit ArchiveOutput(std::FILE* file) : file_(file) {}
+  // |fileSystemPath| names the file in the failure detail of a failed write.
+  explicit ArchiveOutput(std::FILE* file, std::string fileSystemPath = {})
+      : file_(file), path_(std::move(fileSystemPath)) {}
 
   bool Write(const std::uint8_t* data, std::size_t size) override;
   bool U8(std::uint8_t value) { return Write(&value, 1); }
@@ -40,6 +42,7 @@ class ArchiveOutput : public ByteSink {
 
  private:
   std::FILE* file_;
+  std::string path_;
   std::uint64_t position_ = 0;
   std::uint32_t check_ = 0;
 };

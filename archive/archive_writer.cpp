@@ -18,6 +18,7 @@
 #include "archive/progress_meter.h"
 #include "archive/stream_pump.h"
 #include "model/exceptions.h"
+#include "platform/failure_detail.h"
 #include "platform/file_paths.h"
 #include "platform/limits.h"
 #include "platform/notify.h"
@@ -27,6 +28,11 @@ namespace ltc {
 namespace {
 
 constexpr std::uint64_t kMax32 = 0xFFFFFFFFu;
+
+constexpr std::string_view kNameNotCarriedReason =
+    "an archive cannot carry this save name: give a plain file name without \\, / or :, "
+    "other than . and ..";
+constexpr std::string_view kFileUnreadableReason = "the file to attach cannot be read";
 
 // One attachment as it will be written.
 struct Planned {
@@ -63,8 +69,10 @@ bool PlanAttachments(CUAData& document, bool haveSourceArchive, std::vector<Plan
     if (running > kArchiveMaxFirstIndex) return false;  // a reader would refuse the task table
     running += task->attachments.size();
     for (Attachment* a : task->attachments) {
-      if (!IsSafeEntryName(a->name) || a->name.size() >= kArchiveNameLimit || !ToFileSystemPath(a->name))
+      if (!IsSafeEntryName(a->name) || a->name.size() >= kArchiveNameLimit || !ToFileSystemPath(a->name)) {
+        NoteItemFailure(a->name, ItemProblem::kNameNotCarried, kNameNotCarriedReason);
         return false;
+      }
       Planned p{a, {}, 0};
       if (a->carried) {
         if (!haveSourceArchive) return false;
@@ -72,7 +80,15 @@ bool PlanAttachments(CUAData& document, bool haveSourceArchive, std::vector<Plan
       } else {
         const auto path = ToFileSystemPath(a->sourcePath);
         struct stat st {};
-        if (a->sourcePath.empty() || !path || stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        if (a->sourcePath.empty() || !path) {
+          NoteItemFailure(a->name, ItemProblem::kFileUnreadable, kFileUnreadableReason);
+          return false;
+        }
+        if (stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+          NoteFileFailure(*path, S_ISDIR(st.st_mode) ? EISDIR : st.st_mode != 0 ? EINVAL : errno);
+          NoteItemFailure(a->name, ItemProblem::kFileUnreadable, kFileUnreadableReason);
+          return false;
+        }
         p.sourcePath = *path;
         p.bytes = static_cast<std::uint64_t>(st.st_size);
       }
@@ -177,7 +193,7 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
 
   std::optional<ReplacingFile> file = ReplacingFile::Open(*target);
   if (!file) return 0;
-  ArchiveOutput out(file->file());
+  ArchiveOutput out(file->file(), *target);
   ProgressMeter meter(total);
   if (!meter.Start()) return Cancelled();
 

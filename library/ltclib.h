@@ -244,6 +244,31 @@ int VerifyArchiveRecord(const char* path, long long offset, const char* code, in
    LTC_RECORD_SOUND meaning only that the code fits. Restores nothing. */
 int TestArchiveCode(const char* path, long long offset, const char* code, int codeLength);
 
+/* What the latest failed file operation knew about its failure, beside the
+   result and the last-error text, which stay as they are. SaveDocument,
+   LoadDocument and LoadArchive (and the tool functions that say so) empty it
+   when they begin and leave it empty when they succeed. Texts are code page 932 (reason:
+   English, ASCII) and stay valid until the next of those calls begins. */
+enum {
+  LTC_ITEM_OK = 0,
+  LTC_ITEM_NAME_NOT_CARRIED = 1,  /* a save name that an archive cannot carry and unpack again */
+  LTC_ITEM_TEXT_TOO_LONG = 2,     /* longer than a text of the document may be */
+  LTC_ITEM_TEXT_NOT_WRITABLE = 3, /* holds a character that a document cannot carry */
+  LTC_ITEM_FILE_UNREADABLE = 4    /* the item's local file cannot be read */
+};
+typedef struct LTCFailureDetail {
+  const char* path;         /* the file concerned, or "" */
+  int systemError;          /* errno of the system call that failed, 0 when none */
+  const char* systemReason; /* strerror of it, or "" */
+  const char* item;         /* the item refused (a save name, a text), or "" */
+  int itemProblem;          /* LTC_ITEM_...: what is wrong with it, so the caller can say how to fix it */
+  const char* reason;       /* what was found, e.g. "record 2 at offset 4711: stored length exceeds the file", or "" */
+  long long offset;         /* where in the file, -1 when not known */
+} LTCFailureDetail;
+/* 1 and |detail| filled when something is known about the latest failure;
+   0 and |detail| filled with empty texts, 0 and -1 otherwise. */
+int GetFailureDetail(LTCFailureDetail* detail);
+
 /* Row |index| of the file-format message table (0 to 43; row 44 for any other). */
 const char* GetFormatMessageText(int index);
 

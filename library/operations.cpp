@@ -12,6 +12,7 @@
 #include "library/properties.h"
 #include "library/store_properties.h"
 #include "library/target_root.h"
+#include "platform/failure_detail.h"
 #include "platform/limits.h"
 #include "platform/notify.h"
 
@@ -34,6 +35,12 @@ int Guarded(LTCHandle handle, int failure, Work&& work) {
     RecordError(e);
     return failure;
   }
+}
+
+// A save or load: as Guarded with the failure 0, and the failure's detail kept.
+template <class Work>
+int GuardedFileWork(LTCHandle handle, Work&& work) {
+  return ltc::WithFailureDetail(1, [&] { return Guarded(handle, 0, work); });
 }
 
 // Copies |text| as strncpy does with the caller's size.
@@ -137,19 +144,19 @@ int GetChildCount(LTCHandle handle, int id, int childKind) {
 }
 
 int SaveDocument(LTCHandle handle, int id, const char* path, int saveKind) {
-  return Guarded(handle, 0, [=](ltc::CLibrary& library) {
+  return GuardedFileWork(handle, [=](ltc::CLibrary& library) {
     return ltc::SaveDocumentOperation(library, id, path ? path : "", saveKind);
   });
 }
 
 int LoadDocument(LTCHandle handle, const char* path) {
-  return Guarded(handle, 0, [=](ltc::CLibrary& library) {
+  return GuardedFileWork(handle, [=](ltc::CLibrary& library) {
     return ltc::LoadDocumentOperation(library, path ? path : "");
   });
 }
 
 int LoadArchive(LTCHandle handle, const char* path, const char* folder) {
-  return Guarded(handle, 0, [=](ltc::CLibrary& library) {
+  return GuardedFileWork(handle, [=](ltc::CLibrary& library) {
     return ltc::LoadArchiveOperation(library, path ? path : "", folder ? folder : "");
   });
 }

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
+#include "platform/failure_detail.h"
 #include "platform/file_paths.h"
 
 namespace ltc {
@@ -18,7 +20,10 @@ std::string TempFolder() {
 std::optional<TempFile> TempFile::Create() {
   std::string pattern = TempFolder() + "/LTXXXXXX";
   const int fd = mkstemp(pattern.data());  // mode 0600
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    NoteFileFailure(TempFolder(), errno);
+    return std::nullopt;
+  }
   close(fd);
   return TempFile(std::move(pattern));
 }
@@ -41,7 +46,10 @@ TempFile::~TempFile() {
 std::optional<ReplacingFile> ReplacingFile::Open(const std::string& target, unsigned mode) {
   struct stat st {};
   if (stat(target.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return std::nullopt;  // never replace a folder or device
+    if (!S_ISREG(st.st_mode)) {  // never replace a folder or device
+      NoteFileFailure(target, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+      return std::nullopt;
+    }
     mode = st.st_mode & 0777;  // never carry set-id bits over to the new file
   } else {
     const mode_t mask = umask(0);
@@ -50,10 +58,15 @@ std::optional<ReplacingFile> ReplacingFile::Open(const std::string& target, unsi
   }
   std::string temp = ParentFolder(target) + "/.LTXXXXXX";
   const int fd = mkstemp(temp.data());
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    // The folder is what could not take the file; name the target the user gave.
+    NoteFileFailure(target, errno);
+    return std::nullopt;
+  }
   fchmod(fd, mode);
   std::FILE* f = fdopen(fd, "w+b");
   if (!f) {
+    NoteFileFailure(target, errno);
     close(fd);
     unlink(temp.c_str());
     return std::nullopt;
@@ -75,8 +88,16 @@ ReplacingFile::~ReplacingFile() {
 bool ReplacingFile::Commit() {
   if (!file_) return false;
   bool ok = std::fflush(file_.get()) == 0 && !std::ferror(file_.get()) && fsync(fileno(file_.get())) == 0;
-  ok = std::fclose(file_.release()) == 0 && ok;
-  if (!ok || std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+  if (!ok) NoteFileFailure(target_, errno);
+  if (std::fclose(file_.release()) != 0 && ok) {
+    NoteFileFailure(target_, errno);
+    ok = false;
+  }
+  if (ok && std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+    NoteFileFailure(target_, errno);
+    ok = false;
+  }
+  if (!ok) {
     unlink(tempPath_.c_str());
     tempPath_.clear();
     return false;

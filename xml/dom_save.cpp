@@ -1,7 +1,10 @@
 // Saving a DOM document as Shift-JIS (code page 932) text.
 #include <libxml/xmlsave.h>
 
+#include <cerrno>
 #include <cstring>
+
+#include "platform/failure_detail.h"
 
 #include "platform/temp_file.h"
 #include "xml/dom_document.h"
@@ -12,7 +15,9 @@ namespace {
 int WriteToFile(void* context, const char* buffer, int length) {
   auto* out = static_cast<std::FILE*>(context);
   const auto size = static_cast<std::size_t>(length);
-  return std::fwrite(buffer, 1, size, out) == size ? length : -1;
+  if (std::fwrite(buffer, 1, size, out) == size) return length;
+  NoteFileFailure({}, errno);
+  return -1;
 }
 
 // Escapes element text: &, < and > become entity references. Carriage returns
@@ -58,13 +63,19 @@ int HLXMLDoc::Save(std::FILE* out) const {
   if (xmlSaveSetEscape(ctxt.get(), EscapeText) != 0) return 0;
   const bool written = xmlSaveDoc(ctxt.get(), document()->doc) >= 0;
   const bool closed = xmlSaveClose(ctxt.release()) >= 0;
-  return written && closed && std::fflush(out) == 0 && !std::ferror(out) ? 1 : 0;
+  const bool flushed = std::fflush(out) == 0 && !std::ferror(out);
+  if (!flushed) NoteFileFailure({}, errno);
+  return written && closed && flushed ? 1 : 0;
 }
 
 int HLXMLDoc::Save(const std::string& fileSystemPath) const {
   if (empty()) return 0;
   auto file = ReplacingFile::Open(fileSystemPath);
-  if (!file || !Save(file->file())) return 0;
+  if (!file) return 0;
+  if (!Save(file->file())) {
+    NoteFailedFile(fileSystemPath);
+    return 0;
+  }
   return file->Commit() ? 1 : 0;
 }
 

@@ -2,13 +2,23 @@
 
 #include "model/exceptions.h"
 #include "platform/cp932.h"
+#include "platform/failure_detail.h"
 #include "platform/limits.h"
 #include "xml/hlxml.h"
 
 namespace ltc {
 namespace {
 
+constexpr std::string_view kTooLongReason = "longer than the 259 characters a text of a document may hold";
+constexpr std::string_view kNotWritableReason =
+    "holds a character that a document cannot carry (a control character, or one outside code page 932)";
+
 [[noreturn]] void RaiseBadText() { throw CUAException(ua_error::kBadCairn); }
+
+[[noreturn]] void RaiseBadText(std::string_view cp932, ItemProblem problem) {
+  NoteItemFailure(cp932, problem, problem == ItemProblem::kTextTooLong ? kTooLongReason : kNotWritableReason);
+  RaiseBadText();
+}
 
 // XML 1.0 carries no C0 control character but tab, line feed and carriage
 // return: a text holding one would be saved into a file that cannot be read back.
@@ -20,7 +30,7 @@ bool HasForbiddenControl(std::string_view text) {
 
 std::string Convert(std::string_view cp932) {
   auto utf8 = Cp932ToUtf8(cp932);
-  if (!utf8 || HasForbiddenControl(*utf8)) RaiseBadText();
+  if (!utf8 || HasForbiddenControl(*utf8)) RaiseBadText(cp932, ItemProblem::kTextNotWritable);
   return std::move(*utf8);
 }
 
@@ -38,9 +48,9 @@ std::size_t Utf16Units(std::string_view utf8) {
 std::string ToDomText(std::string_view cp932) {
   // Every CP932 byte gives at least one UTF-16 unit or half of one, so a text of
   // more than twice the limit in bytes cannot fit: refuse it before converting.
-  if (cp932.size() > 2 * kMaxDomTextUnits) RaiseBadText();
+  if (cp932.size() > 2 * kMaxDomTextUnits) RaiseBadText(cp932, ItemProblem::kTextTooLong);
   std::string utf8 = Convert(cp932);
-  if (Utf16Units(utf8) > kMaxDomTextUnits) RaiseBadText();
+  if (Utf16Units(utf8) > kMaxDomTextUnits) RaiseBadText(cp932, ItemProblem::kTextTooLong);
   return utf8;
 }
 

@@ -40,6 +40,5 @@ inline constexpr int kRowBadAttachment = 24;
 inline constexpr int kRowNoTempFile = 25;
 inline constexpr int kRowBadArchive = 39;
 inline constexpr int kRowCodeNeeded = 40;
-inline constexpr int kRowUserCancelled = 43;
 
 }  // namespace ltpk::cli

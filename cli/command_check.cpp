@@ -48,7 +48,6 @@ int CheckRecords(const CairnFile& file, const Arguments& args) {
     const std::string& key = code ? code->text : std::string();
     const int result =
         VerifyArchiveRecord(file.cp932.c_str(), record.offset, key.c_str(), static_cast<int>(key.size()));
-    if (ProgressBar::Interrupted()) return Problem(file, FormatMessage(kRowUserCancelled));
     const std::string where = msg::Format(msg::kRecordAt, file.names[i], std::to_string(record.offset));
     switch (result) {
       case LTC_RECORD_SOUND: break;

@@ -14,6 +14,7 @@
 #include "cli/library_reader.h"
 #include "cli/progress_bar.h"
 #include "cli/terminal.h"
+#include "platform/signal_cleanup.h"
 
 namespace ltpk::cli {
 namespace {
@@ -21,15 +22,23 @@ namespace {
 constexpr std::string_view kCommand = "extract";
 constexpr OptionSpec kSpecs[] = {{"code-file", 0, true}, {"quiet", 'q', false}};
 
-// The folder, made when it is missing. False, told, when there is none to write into.
-bool EnsureFolder(const std::string& path) {
+// The folder, made when it is missing; a folder made here goes again when an
+// interrupt ends the run with it still empty (|made|). False, told, when there
+// is none to write into.
+bool EnsureFolder(const std::string& path, ltc::CleanupOnSignal& made) {
   struct stat status {};
   if (stat(path.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) return true;
     PrintError(msg::Format(msg::kNotFolder, path, std::strerror(ENOTDIR)));
     return false;
   }
-  if (errno == ENOENT && mkdir(path.c_str(), 0777) == 0) return true;
+  if (errno == ENOENT) {
+    const ltc::SignalBlock block;  // the folder exists only with its registration
+    if (mkdir(path.c_str(), 0777) == 0) {
+      made = ltc::CleanupOnSignal(path, ltc::CleanupOnSignal::Kind::kFolder);
+      return true;
+    }
+  }
   PrintError(msg::Format(msg::kNotFolder, path, std::strerror(errno)));
   return false;
 }
@@ -98,7 +107,8 @@ int RunExtract(std::span<const std::string> words) {
       return kExitFailure;
     }
   }
-  if (!EnsureFolder(folder)) return kExitFailure;
+  ltc::CleanupOnSignal madeFolder;
+  if (!EnsureFolder(folder, madeFolder)) return kExitFailure;
 
   int loaded = 0;
   {
@@ -106,8 +116,7 @@ int RunExtract(std::span<const std::string> words) {
     loaded = ops.LoadArchive(handle, file->cp932.c_str(), folderText->c_str());
   }
   if (loaded != 1) {
-    if (!ProgressBar::Interrupted())
-      PrintError(msg::Format(msg::kCheckProblem, file->path, FormatMessage(kRowBadArchive)));
+    PrintError(msg::Format(msg::kCheckProblem, file->path, FormatMessage(kRowBadArchive)));
     return kExitFailure;
   }
   const std::string prefix = folder.ends_with('/') ? folder : folder + "/";

@@ -1,7 +1,6 @@
 #include "cli/progress_bar.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -13,14 +12,6 @@ namespace {
 
 constexpr int kBarWidth = 30;
 constexpr int kPermille = 1000;
-
-volatile std::sig_atomic_t g_interrupted = 0;
-void (*g_previousInterrupt)(int) = SIG_DFL;
-
-void OnInterrupt(int) {
-  g_interrupted = 1;
-  std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program
-}
 
 std::string Size(long long bytes) {
   static constexpr const char* kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB"};
@@ -40,23 +31,18 @@ std::string Size(long long bytes) {
 bool ShouldDrawProgress(bool quiet) { return !quiet && IsTerminal(stderr); }
 
 ProgressBar::ProgressBar(bool draw) : draw_(draw) {
-  g_interrupted = 0;
-  g_previousInterrupt = std::signal(SIGINT, OnInterrupt);
   SetProgressHook(&ProgressBar::Report, this);
 }
 
 ProgressBar::~ProgressBar() {
   SetProgressHook(nullptr, nullptr);
-  std::signal(SIGINT, g_previousInterrupt);
   Clear();
 }
-
-bool ProgressBar::Interrupted() { return g_interrupted != 0; }
 
 int ProgressBar::Report(long long done, long long total, void* context) {
   auto* self = static_cast<ProgressBar*>(context);
   if (self->draw_) self->Draw(done, total);
-  return g_interrupted ? 0 : 1;
+  return 1;
 }
 
 void ProgressBar::Draw(long long done, long long total) {

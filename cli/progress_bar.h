@@ -1,9 +1,8 @@
 #pragma once
-// Progress of long archive work on standard error, and Ctrl-C as a request to
-// stop it. While a ProgressBar lives it is the library's progress hook; the bar
-// is drawn only when |draw| is set (standard error is a terminal, no --quiet).
-// An interrupt makes the hook ask the library to stop, which then fails with
-// nothing left behind; a second interrupt ends the program at once.
+// Progress of long archive work on standard error. While a ProgressBar lives it
+// is the library's progress hook; the bar is drawn only when |draw| is set
+// (standard error is a terminal, no --quiet). An interrupt ends the program
+// with nothing left behind (platform/signal_cleanup.h).
 #include <cstdint>
 
 namespace ltpk::cli {
@@ -14,9 +13,6 @@ class ProgressBar {
   ~ProgressBar();
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
-
-  // True when the user interrupted the work.
-  static bool Interrupted();
 
   // Progress of work that the caller does in steps of its own.
   void Update(long long done, long long total) {

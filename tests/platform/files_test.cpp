@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "platform/settings.h"
 #include "platform/temp_file.h"
@@ -68,6 +73,67 @@ TEST(ReplacingFileTest, FullDiskFailsTheCommitAndKeepsTheOldFile) {
   EXPECT_FALSE(out->Commit());
   EXPECT_EQ(ReadFileBytes(target), "old");
   EXPECT_EQ(ListFolder(user.root()).size(), 5u) << "no temporary file is left";
+}
+
+TEST(ReplacingFileTest, ModeComesFromTheFileItselfNeverThroughALink) {
+  IsolatedUser user;
+  const std::string shared = user.root() + "/shared", link = user.home() + "/a.txt";
+  ASSERT_TRUE(WriteFileBytes(shared, "theirs"));
+  ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+  ASSERT_EQ(symlink(shared.c_str(), link.c_str()), 0);
+  const mode_t mask = umask(022);
+  auto out = ReplacingFile::Open(link);
+  umask(mask);
+  ASSERT_TRUE(out);
+  std::fputs("mine", out->file());
+  ASSERT_TRUE(out->Commit());
+  struct stat st {};
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_EQ(ReadFileBytes(shared), "theirs");
+  ASSERT_EQ(stat(shared.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0777u);
+}
+
+TEST(ReplacingFileTest, StagedFileWaitsHiddenUntilCommit) {
+  IsolatedUser user;
+  const std::string target = user.home() + "/b.txt";
+  ASSERT_TRUE(WriteFileBytes(target, "old"));
+  auto out = ReplacingFile::Open(target);
+  ASSERT_TRUE(out);
+  std::fputs("new", out->file());
+  ASSERT_TRUE(out->Stage());
+  EXPECT_EQ(out->file(), nullptr);
+  const std::vector<std::string> names = ListFolder(user.home());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_TRUE(names[0].starts_with(".LT")) << names[0];
+  EXPECT_EQ(ReadFileBytes(target), "old");
+  ASSERT_TRUE(out->Commit());
+  EXPECT_EQ(ReadFileBytes(target), "new");
+  EXPECT_EQ(ListFolder(user.home()), std::vector<std::string>{"b.txt"});
+}
+
+TEST(ReplacingFileTest, AKilledWriterLeavesNothingWhereUnnamedFilesExist) {
+  IsolatedUser user;
+  const int probe = open(user.home().c_str(), O_TMPFILE | O_RDWR, 0600);
+  if (probe < 0) GTEST_SKIP() << "no unnamed files in " << user.home();
+  close(probe);
+  const std::string target = user.home() + "/doc.cra";
+  ASSERT_TRUE(WriteFileBytes(target, "old"));
+  const pid_t child = fork();
+  if (child == 0) {
+    auto out = ReplacingFile::Open(target);
+    if (!out) _exit(3);
+    std::fputs("half of the new", out->file());
+    std::fflush(out->file());
+    raise(SIGKILL);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(ReadFileBytes(target), "old");
+  EXPECT_EQ(ListFolder(user.home()), std::vector<std::string>{"doc.cra"});
 }
 
 TEST(SettingsTest, KeepsOtherEntriesAndEscapesLineBreaks) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/failure_detail.h"
+#include "platform/file_paths.h"
 
 namespace ltc {
 namespace {
@@ -54,6 +55,12 @@ bool ArchiveOutput::PatchU32(std::uint64_t offset, std::uint32_t value) {
   std::uint8_t b[4];
   PutLe32(b, value);
   return Patch(offset, b, 4);
+}
+
+std::optional<ArchiveInput> ArchiveInput::OpenPath(const char* path) {
+  const std::optional<std::string> fileSystemPath = ToFileSystemPath(path ? path : "");
+  if (!fileSystemPath || fileSystemPath->empty()) return std::nullopt;
+  return Open(*fileSystemPath);
 }
 
 std::optional<ArchiveInput> ArchiveInput::Open(const std::string& fileSystemPath) {

@@ -53,6 +53,8 @@ class ArchiveInput {
  public:
   // Nothing when |fileSystemPath| cannot be opened or is not a regular file.
   static std::optional<ArchiveInput> Open(const std::string& fileSystemPath);
+  // The same for the library's CP932 |path|; nothing also for a null or empty one.
+  static std::optional<ArchiveInput> OpenPath(const char* path);
 
   bool Read(void* data, std::size_t size);
   bool U8(std::uint8_t& value) { return Read(&value, 1); }

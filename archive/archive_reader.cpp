@@ -11,6 +11,7 @@
 #include "archive/entry_name.h"
 #include "archive/gzip_stream.h"
 #include "archive/progress_meter.h"
+#include "archive/record_head.h"
 #include "archive/stream_pump.h"
 #include "model/exceptions.h"
 #include "platform/file_paths.h"
@@ -23,12 +24,6 @@ namespace {
 // The fewest bytes one attachment takes: its index entry, and a record with an
 // empty name and no data.
 constexpr std::uint64_t kMinEntryBytes = 8 + 4 + 4 + kRecordHeaderBytes;
-
-std::optional<ArchiveInput> OpenArchive(const char* path) {
-  const auto fsPath = ToFileSystemPath(path ? path : "");
-  if (!fsPath || fsPath->empty()) return std::nullopt;
-  return ArchiveInput::Open(*fsPath);
-}
 
 bool ReadIndex(ArchiveInput& in, ArchiveIndex& index) {
   std::uint8_t magic[4];
@@ -67,14 +62,15 @@ bool ReadIndex(ArchiveInput& in, ArchiveIndex& index) {
 
   for (std::size_t i = 0; i < index.entries.size(); ++i) {
     ArchiveEntry& e = index.entries[i];
-    std::uint32_t nameLength, plain, stored;
-    std::uint8_t compressed, encrypted;
+    std::uint32_t nameLength;
     if (!in.Check() || !in.U32(nameLength) || nameLength >= kArchiveNameLimit || !in.Text(e.name, nameLength))
       return false;
     // The index must name this record, or an extraction would read some other bytes.
     if (e.offset != static_cast<std::int64_t>(in.position())) return false;
-    if (!in.U8(compressed) || !in.U32(plain) || !in.U8(encrypted) || !in.U32(stored) || !in.Check()) return false;
-    if (e.recordSize != static_cast<std::int64_t>(kRecordHeaderBytes) + stored || !in.Skip(stored)) return false;
+    const std::optional<RecordHead> head = ReadRecordHead(in, HeadCheck::kCompare);
+    if (!head || e.recordSize != static_cast<std::int64_t>(kRecordHeaderBytes) + head->storedLength ||
+        !in.Skip(head->storedLength))
+      return false;
     index.byName[e.name] = i;
   }
   // The closing check: a file cut anywhere is refused.
@@ -92,28 +88,24 @@ void ClearIndex(ArchiveIndex& index) {
 // beside it that replaces the target only once everything has come out right.
 bool ExtractRecord(ArchiveInput& in, std::int64_t offset, const std::string& outputPath, const CBlowfish* cipher,
                    ProgressMeter* meter) {
-  std::uint8_t compressed, encrypted;
-  std::uint32_t plain, stored, check;
-  if (offset < 0 || !in.Seek(static_cast<std::uint64_t>(offset)) || !in.U8(compressed) || !in.U32(plain) ||
-      !in.U8(encrypted) || !in.U32(stored) || !in.U32(check))
-    return false;
-  if (compressed > 1 || encrypted > 1 || stored > in.remaining()) return false;
-  if (encrypted && !cipher) return false;  // encrypted bytes are no attachment
+  const std::optional<RecordHead> record = ReadRecordHeadAt(in, offset);
+  if (!record || !record->Sound(in)) return false;
+  if (record->encrypted && !cipher) return false;  // encrypted bytes are no attachment
 
   std::optional<ReplacingFile> output = ReplacingFile::Open(outputPath);
   if (!output) return false;
   FileSink file(output->file());
   ByteSink* head = &file;
   std::optional<GunzipSink> gunzip;
-  if (compressed) {
+  if (record->compressed) {
     gunzip.emplace(*head);
     if (!gunzip->ok()) return false;
     head = &*gunzip;
   }
   std::optional<DecryptingSink> decrypting;
-  if (encrypted) head = &decrypting.emplace(*cipher, *head, plain);
+  if (record->encrypted) head = &decrypting.emplace(*cipher, *head, record->plainLength);
 
-  if (!PumpArchive(in, stored, *head, meter)) return false;
+  if (!PumpArchive(in, record->storedLength, *head, meter)) return false;
   if (decrypting && !decrypting->Finish()) return false;
   if (gunzip && !gunzip->Finish()) return false;
   return output->Commit();
@@ -130,7 +122,7 @@ const CBlowfish* Keyed(std::optional<CBlowfish>& cipher, const char* code, int c
 
 int ReadArchiveIndex(const char* path, ArchiveIndex& index) {
   ClearIndex(index);
-  std::optional<ArchiveInput> in = OpenArchive(path);
+  std::optional<ArchiveInput> in = ArchiveInput::OpenPath(path);
   if (in && ReadIndex(*in, index)) return 1;
   ClearIndex(index);
   return 0;
@@ -138,7 +130,7 @@ int ReadArchiveIndex(const char* path, ArchiveIndex& index) {
 
 int ExtractAttachment(const char* archivePath, const char* outputPath, std::int64_t entryOffset, const char* code,
                       int codeLength) {
-  std::optional<ArchiveInput> in = OpenArchive(archivePath);
+  std::optional<ArchiveInput> in = ArchiveInput::OpenPath(archivePath);
   const auto output = ToFileSystemPath(outputPath ? outputPath : "");
   if (!in || !output || output->empty()) return 0;
   std::optional<CBlowfish> cipher;
@@ -148,7 +140,7 @@ int ExtractAttachment(const char* archivePath, const char* outputPath, std::int6
 int LoadArchive(const char* path, const char* folder, CUAData& document, const char* code, int codeLength,
                 const std::function<void()>& clearDocument) {
   ArchiveIndex index;
-  std::optional<ArchiveInput> in = OpenArchive(path);
+  std::optional<ArchiveInput> in = ArchiveInput::OpenPath(path);
   if (!in || !ReadIndex(*in, index)) return 0;
   // The task table is only validated.
   index.taskTable.clear();

@@ -16,6 +16,7 @@
 #include "archive/entry_name.h"
 #include "archive/gzip_stream.h"
 #include "archive/progress_meter.h"
+#include "archive/record_head.h"
 #include "archive/stream_pump.h"
 #include "model/exceptions.h"
 #include "platform/failure_detail.h"
@@ -130,15 +131,13 @@ bool WriteNewRecord(ArchiveOutput& out, const Planned& p, const CBlowfish* ciphe
 // A carried attachment: its record copied from the source archive under a new position check.
 bool CopyCarriedRecord(ArchiveOutput& out, ArchiveInput& source, const Attachment& a, ProgressMeter& meter,
                        std::uint64_t& stored) {
-  std::uint8_t compressed, encrypted;
-  std::uint32_t plain, length;
-  if (a.entry.offset < 0 || !source.Seek(static_cast<std::uint64_t>(a.entry.offset)) || !source.U8(compressed) ||
-      !source.U32(plain) || !source.U8(encrypted) || !source.U32(length) || !source.Skip(4))
+  const std::optional<RecordHead> head = ReadRecordHeadAt(source, a.entry.offset);
+  if (!head || !head->Sound(source)) return false;
+  if (!out.U8(head->compressed) || !out.U32(head->plainLength) || !out.U8(head->encrypted) ||
+      !out.U32(head->storedLength) || !out.Check())
     return false;
-  if (compressed > 1 || encrypted > 1 || length > source.remaining()) return false;
-  if (!out.U8(compressed) || !out.U32(plain) || !out.U8(encrypted) || !out.U32(length) || !out.Check()) return false;
-  stored = length;
-  return PumpArchive(source, length, out, &meter);
+  stored = head->storedLength;
+  return PumpArchive(source, head->storedLength, out, &meter);
 }
 
 bool CopyDocument(ArchiveOutput& out, const TempFile& xml) {

@@ -27,7 +27,9 @@ void StoreLe32(std::uint8_t* b, std::uint32_t v) {
   b[3] = static_cast<std::uint8_t>(v >> 24);
 }
 
-std::uint32_t RoundUpToBlock(std::uint32_t length) { return (length + 7u) & ~7u; }
+constexpr std::uint32_t kBlock = kBlowfishBlockBytes;
+
+std::uint32_t RoundUpToBlock(std::uint32_t length) { return static_cast<std::uint32_t>(WholeBlowfishBlocks(length)); }
 
 UniqueFile OpenFile(const char* libraryPath, const char* mode) {
   const std::optional<std::string> path = ToFileSystemPath(libraryPath ? libraryPath : "");
@@ -92,8 +94,8 @@ template <int Lanes>
 void CBlowfish::EncipherBlocks(const std::uint8_t* in, std::uint8_t* out) const {
   std::uint32_t a[Lanes], b[Lanes];
   for (int n = 0; n < Lanes; ++n) {
-    a[n] = LoadLe32(in + 8 * n);
-    b[n] = LoadLe32(in + 8 * n + 4);
+    a[n] = LoadLe32(in + kBlock * n);
+    b[n] = LoadLe32(in + kBlock * n + 4);
   }
 #pragma GCC unroll 8
   for (int i = 0; i < 16; i += 2) {
@@ -103,8 +105,8 @@ void CBlowfish::EncipherBlocks(const std::uint8_t* in, std::uint8_t* out) const 
     for (int n = 0; n < Lanes; ++n) a[n] ^= F(b[n]);
   }
   for (int n = 0; n < Lanes; ++n) {
-    StoreLe32(out + 8 * n, b[n] ^ p_[17]);
-    StoreLe32(out + 8 * n + 4, a[n] ^ p_[16]);
+    StoreLe32(out + kBlock * n, b[n] ^ p_[17]);
+    StoreLe32(out + kBlock * n + 4, a[n] ^ p_[16]);
   }
 }
 
@@ -112,8 +114,8 @@ template <int Lanes>
 void CBlowfish::DecipherBlocks(const std::uint8_t* in, std::uint8_t* out) const {
   std::uint32_t a[Lanes], b[Lanes];
   for (int n = 0; n < Lanes; ++n) {
-    a[n] = LoadLe32(in + 8 * n);
-    b[n] = LoadLe32(in + 8 * n + 4);
+    a[n] = LoadLe32(in + kBlock * n);
+    b[n] = LoadLe32(in + kBlock * n + 4);
   }
 #pragma GCC unroll 8
   for (int i = 17; i > 1; i -= 2) {
@@ -123,20 +125,20 @@ void CBlowfish::DecipherBlocks(const std::uint8_t* in, std::uint8_t* out) const 
     for (int n = 0; n < Lanes; ++n) a[n] ^= F(b[n]);
   }
   for (int n = 0; n < Lanes; ++n) {
-    StoreLe32(out + 8 * n, b[n] ^ p_[0]);
-    StoreLe32(out + 8 * n + 4, a[n] ^ p_[1]);
+    StoreLe32(out + kBlock * n, b[n] ^ p_[0]);
+    StoreLe32(out + kBlock * n + 4, a[n] ^ p_[1]);
   }
 }
 
 std::uint32_t CBlowfish::EncryptBuffer(const void* in, void* out, std::uint32_t length) const {
   const auto* src = static_cast<const std::uint8_t*>(in);
   auto* dst = static_cast<std::uint8_t*>(out);
-  const std::uint32_t whole = length & ~7u;
+  const std::uint32_t whole = length / kBlock * kBlock;
   std::uint32_t o = 0;
-  for (; o + 8 * kLanes <= whole; o += 8 * kLanes) EncipherBlocks<kLanes>(src + o, dst + o);
-  for (; o < whole; o += 8) EncipherBlocks<1>(src + o, dst + o);
+  for (; o + kBlock * kLanes <= whole; o += kBlock * kLanes) EncipherBlocks<kLanes>(src + o, dst + o);
+  for (; o < whole; o += kBlock) EncipherBlocks<1>(src + o, dst + o);
   if (o < length) {
-    std::uint8_t last[8] = {};
+    std::uint8_t last[kBlock] = {};
     std::memcpy(last, src + o, length - o);
     EncipherBlocks<1>(last, dst + o);
   }
@@ -148,8 +150,8 @@ void CBlowfish::DecryptBuffer(const void* in, void* out, std::uint32_t length) c
   auto* dst = static_cast<std::uint8_t*>(out);
   const std::uint32_t end = RoundUpToBlock(length);
   std::uint32_t o = 0;
-  for (; o + 8 * kLanes <= end; o += 8 * kLanes) DecipherBlocks<kLanes>(src + o, dst + o);
-  for (; o < end; o += 8) DecipherBlocks<1>(src + o, dst + o);
+  for (; o + kBlock * kLanes <= end; o += kBlock * kLanes) DecipherBlocks<kLanes>(src + o, dst + o);
+  for (; o < end; o += kBlock) DecipherBlocks<1>(src + o, dst + o);
 }
 
 std::uint32_t CBlowfish::EncryptFile(const char* source, const char* target, std::uint32_t bufferSize) const {

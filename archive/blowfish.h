@@ -6,9 +6,17 @@
 // big-endian). Every block is enciphered on its own; a short last block is
 // filled with zero bytes. Nothing detects a wrong key.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace ltc {
+
+inline constexpr std::size_t kBlowfishBlockBytes = 8;
+
+// |length| rounded up to whole blocks.
+constexpr std::size_t WholeBlowfishBlocks(std::size_t length) {
+  return (length + kBlowfishBlockBytes - 1) / kBlowfishBlockBytes * kBlowfishBlockBytes;
+}
 
 class CBlowfish {
  public:

@@ -33,7 +33,7 @@ bool EncryptingSink::Flush() {
 bool DecryptingSink::Flush() {
   const std::size_t k = used_;
   std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(k),
-            buffer_.begin() + static_cast<std::ptrdiff_t>((k + 7) & ~std::size_t{7}), 0);
+            buffer_.begin() + static_cast<std::ptrdiff_t>(WholeBlowfishBlocks(k)), 0);
   cipher_.DecryptBuffer(buffer_.data(), buffer_.data(), static_cast<std::uint32_t>(k));
   used_ = 0;
   std::size_t pass = k;

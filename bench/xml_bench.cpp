@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "ltclib.h"
+#include "library/ltclib.h"
 #include "process_timing.h"
 
 namespace {

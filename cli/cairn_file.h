@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/authoring/library_session.h"
-#include "library/ltclib.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk::cli {
 

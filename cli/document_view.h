@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "library/ltclib.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk::cli {
 

@@ -3,21 +3,20 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/cp932.h"
-#include "platform/limits.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk::cli {
 namespace {
 
-// A text read back from a document holds at most kMaxDomTextUnits UTF-16 units,
-// each at most two code page 932 bytes; store texts are shorter.
-constexpr std::size_t kReadBufferBytes = 2 * ltc::kMaxDomTextUnits + 1;
+// Room for the longest text read back from a document and its zero byte; store
+// texts are shorter.
+constexpr std::size_t kReadBufferBytes = LTC_READ_TEXT_BYTES + 1;
 
 }  // namespace
 
-std::string Utf8(std::string_view cp932) { return ltc::Cp932ToUtf8OrRaw(cp932); }
+std::string Utf8(std::string_view cp932) { return ltclib::Cp932ToUtf8OrRaw(cp932); }
 
-std::optional<std::string> Cp932(std::string_view utf8) { return ltc::Utf8ToCp932(utf8); }
+std::optional<std::string> Cp932(std::string_view utf8) { return ltclib::Utf8ToCp932(utf8); }
 
 // A text getter's answer as UTF-8; the buffer keeps a zero byte after what it may hold.
 template <class Getter>
@@ -53,7 +52,7 @@ std::optional<int> LibraryReader::FactInt(int id, int property) const {
 
 std::string LastLibraryError() {
   const char* text = GetLastErrorText();
-  return Utf8(std::string_view(text, strnlen(text, ltc::kLastErrorBytes)));
+  return Utf8(std::string_view(text, strnlen(text, LTC_LAST_ERROR_BYTES)));
 }
 
 }  // namespace ltpk::cli

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "library/ltclib.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk::cli {
 

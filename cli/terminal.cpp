@@ -6,10 +6,9 @@
 
 #include <csignal>
 #include <cstring>
+#include <memory>
 
 #include "cli/cli_text.h"
-#include "platform/limits.h"
-#include "platform/temp_file.h"
 
 namespace ltpk::cli {
 namespace {
@@ -96,7 +95,7 @@ LineRead ReadLine(std::FILE* stream, std::string* line) {
   while ((c = std::fgetc(stream)) != EOF) {
     any = true;
     if (c == '\n') break;
-    if (line->size() >= ltc::kInputLineBytes) {
+    if (line->size() >= kInputLineBytes) {
       // Skip the rest of the line so that a caller may go on with the next one.
       while ((c = std::fgetc(stream)) != EOF && c != '\n') {}
       return LineRead::kTooLong;
@@ -109,7 +108,7 @@ LineRead ReadLine(std::FILE* stream, std::string* line) {
 }
 
 std::optional<std::string> ReadFirstLine(const std::string& path, std::string* error) {
-  const ltc::UniqueFile file(std::fopen(path.c_str(), "rb"));
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!file) {
     *error = msg::Format(msg::kCannotRead, path, std::strerror(errno));
     return std::nullopt;
@@ -155,7 +154,7 @@ std::optional<std::string> AskHidden(std::string_view prompt) {
       }
       if (c == '\n') break;
       // An overlong answer is kept whole up to the limit; the caller's checks refuse it.
-      if (answer.size() < ltc::kInputLineBytes) answer.push_back(c);
+      if (answer.size() < kInputLineBytes) answer.push_back(c);
     }
   }
   WriteAll(tty.get(), "\n");

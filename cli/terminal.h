@@ -2,12 +2,15 @@
 // The terminal side of the command-line program: where output and errors go,
 // lines read from standard input and files, and questions asked on the
 // controlling terminal without echo.
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace ltpk::cli {
+
+inline constexpr std::size_t kInputLineBytes = 4096;  // a line read from input or a file (items, codes)
 
 // True when |stream| is a terminal.
 bool IsTerminal(std::FILE* stream);
@@ -18,7 +21,7 @@ void PrintError(std::string_view utf8);
 enum class LineRead { kLine, kEnd, kTooLong };
 
 // One line of |stream| without its line feed (and a carriage return before it),
-// at most ltc::kInputLineBytes bytes.
+// at most kInputLineBytes bytes.
 LineRead ReadLine(std::FILE* stream, std::string* line);
 
 // The first line of the file at |path| (UTF-8): a code or a password. Nothing, with

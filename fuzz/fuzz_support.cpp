@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "ltclib.h"
+#include "library/ltclib.h"
 
 namespace ltc::fuzz {
 namespace fs = std::filesystem;

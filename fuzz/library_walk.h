@@ -1,7 +1,7 @@
 #pragma once
 // Reads back everything of a loaded document through the library's public
 // functions, so that hostile content meets every getter.
-#include "ltclib.h"
+#include "library/ltclib_tools.h"
 
 namespace ltc::fuzz {
 

@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/library_walk.h"
-#include "ltclib.h"
+#include "library/ltclib_tools.h"
 
 namespace {
 

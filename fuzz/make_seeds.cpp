@@ -14,7 +14,7 @@
 #include "library/field_codec.h"
 #include "library/store_file.h"
 #include "library/store_key.h"
-#include "ltclib.h"
+#include "library/ltclib.h"
 #include "platform/cp932.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "library/library_handle.h"
-#include "library/ltclib.h"
+#include "library/ltclib_tools.h"
 #include "model/exceptions.h"
 #include "library/properties.h"
 #include "library/value_codes.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "library/ltclib.h"
+#include "library/ltclib_tools.h"
 #include "platform/cp932.h"
 #include "platform/failure_detail.h"
 #include "platform/file_paths.h"

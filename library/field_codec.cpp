@@ -8,7 +8,6 @@ namespace {
 
 constexpr int kLetters = 26;
 constexpr int kAlphabetSize = 25;
-constexpr std::size_t kBlockBytes = 8;
 
 std::mt19937& Random() {
   static std::mt19937 engine{std::random_device{}()};
@@ -30,14 +29,12 @@ int AlphabetPosition(char key, char c) {
   return (c - key + kLetters) % kLetters - 1;
 }
 
-std::size_t WholeBlocks(std::size_t length) { return (length + kBlockBytes - 1) / kBlockBytes * kBlockBytes; }
-
 }  // namespace
 
 FieldCodec::FieldCodec(const StoreKey& key) { cipher_.SetKey(key.data(), static_cast<std::int32_t>(key.size())); }
 
 std::string FieldCodec::EncodeBytes(const unsigned char* bytes, std::size_t length) const {
-  std::vector<unsigned char> cipher(WholeBlocks(length));
+  std::vector<unsigned char> cipher(WholeBlowfishBlocks(length));
   cipher_.EncryptBuffer(bytes, cipher.data(), static_cast<std::uint32_t>(length));
   const char key = static_cast<char>('A' + RandomBelow(kLetters));
   std::string field;
@@ -57,18 +54,18 @@ std::string FieldCodec::Encode(std::string_view text) const {
 }
 
 std::string FieldCodec::EncodeEmpty() const {
-  const unsigned char zeros[kBlockBytes] = {};
+  const unsigned char zeros[kBlowfishBlockBytes] = {};
   return EncodeBytes(zeros, sizeof zeros);
 }
 
 std::string FieldCodec::Decode(std::string_view field) const {
   const std::size_t letters = field.size();
-  if (letters <= 3 || (letters - 2) % kBlockBytes != 0 || !IsCapital(field.front())) return {};
+  if (letters <= 3 || (letters - 2) % kBlowfishBlockBytes != 0 || !IsCapital(field.front())) return {};
   const char key = NextLetter(field.front());
   const std::size_t count = (letters - 2) / 2;
   // A field of half a block (inner length 8 modulo 16) is deciphered as a whole
   // block filled with zero bytes, never past the end of what was read.
-  std::vector<unsigned char> bytes(WholeBlocks(count), 0);
+  std::vector<unsigned char> bytes(WholeBlowfishBlocks(count), 0);
   for (std::size_t i = 0; i < count; ++i) {
     const int high = AlphabetPosition(key, field[1 + 2 * i]);
     const int low = AlphabetPosition(key, field[2 + 2 * i]);

@@ -94,6 +94,14 @@ enum {
   LTC_CODE_UNCOMPRESS_NONE = 171, LTC_CODE_UNCOMPRESS_ZIP = 172
 };
 
+/* Sizes of texts, in code page 932 bytes. */
+enum {
+  LTC_MAX_TEXT_BYTES = 260,   /* a text or path handed to the library, and a path read back */
+  LTC_CODE_BYTES = 16,        /* an encryption code (1104) */
+  LTC_READ_TEXT_BYTES = 518,  /* a text read back from a loaded document: 259 UTF-16 units */
+  LTC_LAST_ERROR_BYTES = 256  /* GetLastErrorText */
+};
+
 /* The interface version that CheckLibraryVersion accepts. */
 enum { LTC_VERSION_MAJOR = 1, LTC_VERSION_MINOR = 0, LTC_VERSION_BUILD = 5 };
 
@@ -164,113 +172,6 @@ void GetMessageHook(LTCMessageHook* hook, void** context);
    work to stop; it then fails with nothing left behind. A null hook reports nothing. */
 typedef int (*LTCProgressHook)(long long done, long long total, void* context);
 void SetProgressHook(LTCProgressHook hook, void* context);
-
-/* ---- Facts for tools ---------------------------------------------------------
-   What the command-line program shows and checks beyond the 22 operations: the
-   fields of a loaded document that no property reads back, and the records of
-   an archive. Texts are code page 932; a text pointer handed out stays valid
-   until the library's document next changes (a record's name: until the
-   visitor returns). None of these records a last-error text. */
-
-/* As GetIntProperty and GetTextProperty, and also the fields that only the set
-   operations reach: file list 1205, 1206, 1303, 1403; file 1504; browse entry
-   1801 to 1805. Coded fields read back as their value codes. 1 when produced. */
-int ReadIntProperty(LTCHandle handle, int id, int property, int* value);
-int ReadTextProperty(LTCHandle handle, int id, int property, char* buffer, int size);
-
-typedef struct LTCDocumentFacts {
-  const char* description;
-  const char* informationVersion;
-  int hasDate; /* 1 when year, month and day hold the document's date */
-  int year, month, day;
-  int encrypted; /* the document's encryption flag ("encrypt" read as yes) */
-} LTCDocumentFacts;
-/* 1 and |facts| filled when |id| names the document, else 0. */
-int GetDocumentFacts(LTCHandle handle, int id, LTCDocumentFacts* facts);
-
-typedef struct LTCAttachmentFacts {
-  const char* name;
-  const char* displayPath; /* 1601 */
-  const char* sourcePath;  /* 1602 */
-  int time, size;          /* 1603, 1604; as the document says */
-  int carried;             /* 1 when it lies in a loaded archive, at |offset| */
-  long long offset;
-} LTCAttachmentFacts;
-/* The |n|-th attachment of the task |taskId|: 1 and |facts| filled, or 0 when
-   there is no such attachment (attachments have no ids of their own). */
-int GetAttachmentFacts(LTCHandle handle, int taskId, int n, LTCAttachmentFacts* facts);
-
-/* One record of an archive, as its record head says. */
-typedef struct LTCArchiveRecord {
-  const char* name;
-  long long offset;        /* of the record's compressed flag */
-  long long recordSize;    /* from the index */
-  int compressed;          /* the flag bytes as stored */
-  int encrypted;
-  unsigned int plainLength; /* before encryption: the gzip stream's length */
-  unsigned int storedLength;
-  long long restoredLength; /* the length its gzip trailer gives (modulo 2^32); -1
-                               when the data is encrypted or not compressed */
-} LTCArchiveRecord;
-typedef void (*LTCArchiveRecordVisitor)(const LTCArchiveRecord* record, void* context);
-
-enum { LTC_ARCHIVE_NOT_ARCHIVE = -1, LTC_ARCHIVE_DAMAGED = 0, LTC_ARCHIVE_READ = 1 };
-/* Reads the archive at |path| as a load does (header, task table, index, document
-   section, every record head and position check) and hands each record to
-   |visitor| (which may be null), in index order. LTC_ARCHIVE_READ; or
-   LTC_ARCHIVE_NOT_ARCHIVE when the file does not begin with the magic "CRAR";
-   or LTC_ARCHIVE_DAMAGED, having visited nothing. */
-int ReadArchiveRecords(const char* path, LTCArchiveRecordVisitor visitor, void* context);
-
-/* Operation 19 without unpacking: clears the document, reads the archive's index
-   and document, and rebuilds the ids. The attachments are carried ones, readable
-   through GetAttachmentFacts. The encryption code is dropped. 1, or 0 on failure. */
-int LoadArchiveDocument(LTCHandle handle, const char* path);
-
-enum {
-  LTC_RECORD_SOUND = 1,
-  LTC_RECORD_DAMAGED = 0,     /* flags, length, gzip stream or check value wrong */
-  LTC_RECORD_CODE_NEEDED = -1, /* encrypted, and no code given */
-  LTC_RECORD_CODE_WRONG = -2,  /* encrypted, and the code does not open it */
-  LTC_RECORD_UNCHECKED = -3    /* no temporary file could be made to check it in */
-};
-/* Restores the record at |offset| of the archive at |path| completely, with the
-   code of |codeLength| bytes when it is encrypted, into a temporary file that is
-   removed again: gzip stream and check value are verified. */
-int VerifyArchiveRecord(const char* path, long long offset, const char* code, int codeLength);
-/* Only the head and, for an encrypted gzip record, the first block under the code:
-   LTC_RECORD_CODE_WRONG when that block does not open to the gzip signature
-   (a wrong code passes this test once in 2^24), else the results above, with
-   LTC_RECORD_SOUND meaning only that the code fits. Restores nothing. */
-int TestArchiveCode(const char* path, long long offset, const char* code, int codeLength);
-
-/* What the latest failed file operation knew about its failure, beside the
-   result and the last-error text, which stay as they are. SaveDocument,
-   LoadDocument and LoadArchive (and the tool functions that say so) empty it
-   when they begin and leave it empty when they succeed. Texts are code page 932 (reason:
-   English, ASCII) and stay valid until the next of those calls begins. */
-enum {
-  LTC_ITEM_OK = 0,
-  LTC_ITEM_NAME_NOT_CARRIED = 1,  /* a save name that an archive cannot carry and unpack again */
-  LTC_ITEM_TEXT_TOO_LONG = 2,     /* longer than a text of the document may be */
-  LTC_ITEM_TEXT_NOT_WRITABLE = 3, /* holds a character that a document cannot carry */
-  LTC_ITEM_FILE_UNREADABLE = 4    /* the item's local file cannot be read */
-};
-typedef struct LTCFailureDetail {
-  const char* path;         /* the file concerned, or "" */
-  int systemError;          /* errno of the system call that failed, 0 when none */
-  const char* systemReason; /* strerror of it, or "" */
-  const char* item;         /* the item refused (a save name, a text), or "" */
-  int itemProblem;          /* LTC_ITEM_...: what is wrong with it, so the caller can say how to fix it */
-  const char* reason;       /* what was found, e.g. "record 2 at offset 4711: stored length exceeds the file", or "" */
-  long long offset;         /* where in the file, -1 when not known */
-} LTCFailureDetail;
-/* 1 and |detail| filled when something is known about the latest failure;
-   0 and |detail| filled with empty texts, 0 and -1 otherwise. */
-int GetFailureDetail(LTCFailureDetail* detail);
-
-/* Row |index| of the file-format message table (0 to 43; row 44 for any other). */
-const char* GetFormatMessageText(int index);
 
 #ifdef __cplusplus
 }

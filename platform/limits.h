@@ -6,7 +6,6 @@ namespace ltc {
 
 inline constexpr std::size_t kMaxTextBytes = 260;      // paths and text fields, CP932 bytes
 inline constexpr std::size_t kMaxDomTextUnits = 259;   // UTF-16 units a DOM text may hold
-inline constexpr std::size_t kMaxFileNameBytes = 255;  // one component of a file-system path
 inline constexpr std::size_t kCodeBytes = 16;          // encryption code buffer
 inline constexpr std::size_t kLastErrorBytes = 256;    // process-wide last-error text
 inline constexpr std::size_t kSettingBytes = 256;      // buffer a stored setting is read into
@@ -19,9 +18,4 @@ inline constexpr std::size_t kArchiveMaxTasks = 64;          // task count an ar
 inline constexpr std::size_t kArchiveMaxFirstIndex = 512;    // largest task-table value read
 inline constexpr std::size_t kArchiveNameLimit = 16384;      // attachment names are shorter
 inline constexpr std::size_t kProgressStepBytes = 1 << 20;   // bytes between progress reports
-inline constexpr std::size_t kInputLineBytes = 4096;         // a line the command-line program reads (items, codes)
-
-inline constexpr int kMailHandOffWaitMs = 5000;             // the window waits this long for xdg-email's answer
-inline constexpr int kProgressShowDelayMs = 500;            // long work shows its progress dialog after this
-
 }  // namespace ltc

@@ -7,8 +7,7 @@
 #include "app/authoring/cp932_scan.h"
 #include "app/authoring/messages.h"
 #include "app/authoring/url_parser.h"
-#include "platform/cp932.h"
-#include "platform/limits.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk {
 namespace {
@@ -23,7 +22,7 @@ void Caution(UserInterface& ui, std::string_view message) {
 std::optional<DocumentFields> LibraryFields(const DocumentFields& fields) {
   DocumentFields out = fields;
   const auto convert = [](const std::string& utf8, std::string* cp932) {
-    const auto converted = ltc::Utf8ToCp932(utf8);
+    const auto converted = ltclib::Utf8ToCp932(utf8);
     if (converted) *cp932 = *converted;
     return converted.has_value();
   };
@@ -138,7 +137,7 @@ class LibraryMessages {
   static void Show(const char* cp932, void* context) {
     auto* self = static_cast<LibraryMessages*>(context);
     self->told_ = true;
-    self->ui_.ShowMessage(ltc::Cp932ToUtf8OrRaw(cp932 ? cp932 : ""), std::string(text::kCaptionError),
+    self->ui_.ShowMessage(ltclib::Cp932ToUtf8OrRaw(cp932 ? cp932 : ""), std::string(text::kCaptionError),
                           MessageIcon::kStop);
   }
 
@@ -150,7 +149,7 @@ class LibraryMessages {
 
 // Operation 17 on |utf8Path|; a failure that the library did not tell is told here.
 bool SaveTo(Builder& builder, int document, const std::string& utf8Path, int kind, UserInterface& ui) {
-  const auto path = ltc::Utf8ToCp932(utf8Path);
+  const auto path = ltclib::Utf8ToCp932(utf8Path);
   if (!path) {
     ui.ShowMessage(text::Format(text::kPathNotCp932, utf8Path), std::string(text::kCaptionError), MessageIcon::kStop);
     return false;
@@ -210,7 +209,7 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
     return false;
   }
   // A longer code would be refused by the library and the attachments saved in clear.
-  if (fields->encrypt && fields->code.size() > ltc::kCodeBytes) {
+  if (fields->encrypt && fields->code.size() > LTC_CODE_BYTES) {
     Caution(ui, text::kCodeTooLong);
     return false;
   }
@@ -257,7 +256,7 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
   request.filterName = std::string(archive ? text::kArchiveFilter : text::kCairnFilter);
   request.extension = std::string(extension);
   if (!fields->title.empty())
-    request.proposedName = ltc::Cp932ToUtf8OrRaw(Cp932Prefix(displayName, ltc::kMaxTextBytes - 1));
+    request.proposedName = ltclib::Cp932ToUtf8OrRaw(Cp932Prefix(displayName, LTC_MAX_TEXT_BYTES - 1));
   const std::string chosen = ui.ChooseSaveFile(request);
   if (chosen.empty()) return true;
   return SaveTo(builder, document, chosen, kind, ui);

@@ -5,7 +5,7 @@
 
 #include "app/authoring/messages.h"
 #include "app/authoring/url_parser.h"
-#include "platform/cp932.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk {
 namespace {
@@ -58,7 +58,7 @@ bool ItemList::AddItem(std::string_view input) { return AddOne(input, true); }
 
 bool ItemList::AddOne(std::string_view input, bool expandFolders) {
   const std::string shown(input);
-  const std::optional<std::string> cp932 = ltc::Utf8ToCp932(input);
+  const std::optional<std::string> cp932 = ltclib::Utf8ToCp932(input);
   if (!cp932) {
     ui_.ShowMessage(text::Format(text::kItemNotCp932, shown), ToText(text::kCaptionError), MessageIcon::kStop);
     return false;
@@ -87,7 +87,7 @@ bool ItemList::AddOne(std::string_view input, bool expandFolders) {
   // The proposed save name.
   std::string proposal;
   if (url->serviceType == kServiceFile) {
-    const std::string localPath = ltc::Cp932ToUtf8OrRaw(url->object);
+    const std::string localPath = ltclib::Cp932ToUtf8OrRaw(url->object);
     const FileStatus status = ui_.StatusOf(localPath);
     if (status == FileStatus::kFolder && expandFolders) {
       if (!ui_.AskOkCancel(ToText(text::kAddFolderQuestion), ToText(text::kProgramTitle))) return false;
@@ -107,9 +107,9 @@ bool ItemList::AddOne(std::string_view input, bool expandFolders) {
   std::string saveName = proposal;
   if (saveName.empty() || HasSaveName(saveName)) {
     ui_.ShowMessage(ToText(text::kSaveNameConflict), ToText(text::kCaptionCaution), MessageIcon::kExclamation);
-    SaveNameFields fields{ltc::Cp932ToUtf8OrRaw(proposal), shown};
+    SaveNameFields fields{ltclib::Cp932ToUtf8OrRaw(proposal), shown};
     while (ui_.EditSaveName(fields)) {
-      const std::optional<std::string> typed = ltc::Utf8ToCp932(fields.saveName);
+      const std::optional<std::string> typed = ltclib::Utf8ToCp932(fields.saveName);
       if (!typed) {
         ui_.ShowMessage(ToText(text::kEditNotCp932), ToText(text::kCaptionError), MessageIcon::kStop);
         continue;
@@ -178,8 +178,8 @@ bool ItemList::EditItem(std::size_t index) {
   if (index >= entries_.size()) return false;
   SaveNameFields fields{entries_[index].SaveNameUtf8(), entries_[index].SourceUtf8()};
   while (ui_.EditSaveName(fields)) {
-    const std::optional<std::string> saveName = ltc::Utf8ToCp932(fields.saveName);
-    const std::optional<std::string> source = ltc::Utf8ToCp932(fields.source);
+    const std::optional<std::string> saveName = ltclib::Utf8ToCp932(fields.saveName);
+    const std::optional<std::string> source = ltclib::Utf8ToCp932(fields.source);
     if (!saveName || !source) {
       ui_.ShowMessage(ToText(text::kEditNotCp932), ToText(text::kCaptionError), MessageIcon::kStop);
       continue;

@@ -4,8 +4,7 @@
 
 #include "app/authoring/cp932_scan.h"
 #include "app/authoring/messages.h"
-#include "platform/cp932.h"
-#include "platform/limits.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk {
 
@@ -36,18 +35,18 @@ LibrarySession::~LibrarySession() {
 }
 
 std::string LibrarySession::StoredName() const {
-  std::array<char, ltc::kMaxTextBytes + 1> buffer{};
-  ops_.GetTargetRoot(handle_, buffer.data(), static_cast<int>(ltc::kMaxTextBytes));
-  return ltc::Cp932ToUtf8OrRaw(buffer.data());
+  std::array<char, LTC_MAX_TEXT_BYTES + 1> buffer{};
+  ops_.GetTargetRoot(handle_, buffer.data(), static_cast<int>(LTC_MAX_TEXT_BYTES));
+  return ltclib::Cp932ToUtf8OrRaw(buffer.data());
 }
 
 void LibrarySession::StoreName(std::string_view name) const {
   if (name.empty()) return;
-  const auto cp932 = ltc::Utf8ToCp932(name);
+  const auto cp932 = ltclib::Utf8ToCp932(name);
   if (!cp932) return;
   // A 260-byte buffer with its terminating zero.
-  std::array<char, ltc::kMaxTextBytes> buffer{};
-  const std::string_view kept = Cp932Prefix(*cp932, ltc::kMaxTextBytes - 1);
+  std::array<char, LTC_MAX_TEXT_BYTES> buffer{};
+  const std::string_view kept = Cp932Prefix(*cp932, LTC_MAX_TEXT_BYTES - 1);
   kept.copy(buffer.data(), kept.size());
   ops_.SetTargetRoot(handle_, buffer.data());
 }

@@ -1,25 +1,27 @@
 #include "app/authoring/mail_send.h"
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "app/authoring/messages.h"
-#include "platform/limits.h"
-#include "platform/temp_file.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk {
 namespace {
+
+constexpr std::size_t kMaxFileNameBytes = NAME_MAX;  // one component of a path
 
 // The mail name as one file name: "/" becomes "_", and a name longer than the file
 // system takes is cut at a character boundary before its extension.
 std::string MailFileName(std::string name) {
   for (char& c : name)
     if (c == '/') c = '_';
-  if (name.size() <= ltc::kMaxFileNameBytes) return name;
+  if (name.size() <= kMaxFileNameBytes) return name;
   const std::size_t dot = name.rfind('.');
   const std::string extension = name.substr(dot);
-  std::size_t keep = ltc::kMaxFileNameBytes - extension.size();
+  std::size_t keep = kMaxFileNameBytes - extension.size();
   while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;  // UTF-8 continuation
   return name.substr(0, keep) + extension;
 }
@@ -34,7 +36,7 @@ MailOutbox::~MailOutbox() {
 
 std::optional<std::string> MailOutbox::NewFolder() {
   if (root_.empty()) {
-    std::string pattern = ltc::TempFolder() + "/LTXXXXXX";
+    std::string pattern = ltclib::TempFolder() + "/LTXXXXXX";
     if (!mkdtemp(pattern.data())) return std::nullopt;
     root_ = pattern;
   }

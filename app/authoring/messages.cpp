@@ -1,6 +1,6 @@
 #include "app/authoring/messages.h"
 
-#include "platform/cp932.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk::text {
 
@@ -12,7 +12,7 @@ std::string Format(std::string_view pattern, std::string_view value) {
 }
 
 std::string LibraryText(std::string_view utf8) {
-  return ltc::Utf8ToCp932(utf8).value_or(std::string(utf8));
+  return ltclib::Utf8ToCp932(utf8).value_or(std::string(utf8));
 }
 
 }  // namespace ltpk::text

@@ -3,8 +3,7 @@
 #include <array>
 
 #include "app/authoring/cp932_scan.h"
-#include "platform/cp932.h"
-#include "platform/limits.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk {
 namespace {
@@ -101,11 +100,11 @@ std::optional<ParsedUrl> ParseFileUrl(std::string_view rest) {
     path.remove_prefix(slash);
   }
   if (!path.starts_with("/")) return std::nullopt;
-  const auto utf8 = ltc::Cp932ToUtf8(path);
+  const auto utf8 = ltclib::Cp932ToUtf8(path);
   if (!utf8) return std::nullopt;
   const auto decoded = PercentDecoded(*utf8);
   if (!decoded || HasControlByte(*decoded)) return std::nullopt;
-  auto cp932 = ltc::Utf8ToCp932(*decoded);
+  auto cp932 = ltclib::Utf8ToCp932(*decoded);
   if (!cp932) return std::nullopt;
   return ParsedUrl{kServiceFile, "", std::move(*cp932), 0};
 }
@@ -196,7 +195,7 @@ std::optional<ParsedUrl> ParseUrl(std::string_view text) {
 }
 
 bool FileNameFromUrl(std::string_view url, std::string* name) {
-  if (url.empty() || url.size() > ltc::kMaxTextBytes) return false;
+  if (url.empty() || url.size() > LTC_MAX_TEXT_BYTES) return false;
   std::size_t query = url.find_first_of("?#");
   if (query == std::string_view::npos) query = url.size();
   const std::size_t slash = url.substr(0, query).rfind('/');

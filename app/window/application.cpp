@@ -6,7 +6,7 @@
 #include "app/window/main_dialog.h"
 #include "app/window/qt_text.h"
 #include "app/window/window_interface.h"
-#include "platform/folders.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk {
 namespace {
@@ -29,7 +29,7 @@ bool CLTpkApp::InitInstance(const QStringList& arguments) {
   }
   messages_ = std::make_unique<LibraryMessageBoxes>(ui_);
   storedName_ = library_->StoredName();
-  helpPath_ = ltc::ProgramDataFolder() + std::string(kHelpPage);
+  helpPath_ = ltclib::ProgramDataFolder() + std::string(kHelpPage);
 
   parameters_.clear();
   CLTpkCommandLineInfo commandLine(parameters_);

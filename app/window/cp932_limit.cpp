@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/cp932.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk {
 namespace {
@@ -17,7 +17,7 @@ int CharBefore(const QString& text, int end) {
 
 std::size_t CharBytes(const QString& text, qsizetype at, qsizetype length) {
   const std::u16string unit(reinterpret_cast<const char16_t*>(text.constData() + at), static_cast<std::size_t>(length));
-  const auto cp932 = ltc::Utf16ToCp932(unit);
+  const auto cp932 = ltclib::Utf16ToCp932(unit);
   return cp932 ? cp932->size() : 2;
 }
 

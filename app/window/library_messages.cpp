@@ -5,7 +5,7 @@
 #include "app/authoring/messages.h"
 #include "app/authoring/user_interface.h"
 #include "library/ltclib.h"
-#include "platform/cp932.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk {
 
@@ -18,7 +18,7 @@ LibraryMessageBoxes::~LibraryMessageBoxes() { SetMessageHook(nullptr, nullptr); 
 
 void LibraryMessageBoxes::Show(const char* cp932, void* context) {
   auto* self = static_cast<LibraryMessageBoxes*>(context);
-  self->ui_.ShowMessage(ltc::Cp932ToUtf8OrRaw(cp932 ? cp932 : ""), std::string(text::kProgramTitle),
+  self->ui_.ShowMessage(ltclib::Cp932ToUtf8OrRaw(cp932 ? cp932 : ""), std::string(text::kProgramTitle),
                         MessageIcon::kExclamation);
 }
 

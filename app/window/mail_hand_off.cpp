@@ -1,4 +1,5 @@
 #include "app/window/mail_hand_off.h"
+#include "app/window/window_limits.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 
-#include "platform/limits.h"
 
 extern char** environ;
 
@@ -38,7 +38,7 @@ MailHandOffResult MailHandOff::Send(const std::string& attachmentPath) {
 
   QElapsedTimer waited;
   waited.start();
-  while (waited.elapsed() < ltc::kMailHandOffWaitMs) {
+  while (waited.elapsed() < kMailHandOffWaitMs) {
     int status = 0;
     const pid_t ended = waitpid(pid, &status, WNOHANG);
     if (ended == pid) {

@@ -24,7 +24,7 @@
 #include "app/window/qt_text.h"
 #include "app/window/save_progress.h"
 #include "app/window/window_interface.h"
-#include "platform/limits.h"
+#include "library/ltclib.h"
 
 namespace ltpk {
 namespace {
@@ -69,22 +69,22 @@ CLTpkDlg::~CLTpkDlg() {
 void CLTpkDlg::CreateControls() {
   // In template order, which is the tab order.
   temporaryFolderBox_ = CheckBox(this, "temporaryFolder", text::kTemporaryFolderBox);
-  nameEdit_ = LimitedEdit(this, "name", ltc::kMaxTextBytes);
-  titleEdit_ = LimitedEdit(this, "title", ltc::kMaxTextBytes);
+  nameEdit_ = LimitedEdit(this, "name", LTC_MAX_TEXT_BYTES);
+  titleEdit_ = LimitedEdit(this, "title", LTC_MAX_TEXT_BYTES);
   subtitleBox_ = CheckBox(this, "useSubtitle", text::kSubtitleBox);
-  subtitleEdit_ = LimitedEdit(this, "subtitle", ltc::kMaxTextBytes);
+  subtitleEdit_ = LimitedEdit(this, "subtitle", LTC_MAX_TEXT_BYTES);
   pasteButton_ = Button(this, "paste", text::kPasteButton);
   editButton_ = Button(this, "edit", text::kEditButton);
   deleteButton_ = Button(this, "delete", text::kDeleteButton);
   deleteAllButton_ = Button(this, "deleteAll", text::kDeleteAllButton);
   listView_ = new CItemListCtrl(list_, this);
   listView_->setObjectName("list");
-  urlEdit_ = LimitedEdit(this, "url", ltc::kMaxTextBytes);
+  urlEdit_ = LimitedEdit(this, "url", LTC_MAX_TEXT_BYTES);
   addButton_ = Button(this, "add", text::kAddButton);
   encryptBox_ = CheckBox(this, "encrypt", text::kEncryptBox);
-  codeEdit_ = LimitedEdit(this, "code", ltc::kCodeBytes);
+  codeEdit_ = LimitedEdit(this, "code", LTC_CODE_BYTES);
   codeEdit_->setEchoMode(QLineEdit::Password);
-  confirmationEdit_ = LimitedEdit(this, "confirmation", ltc::kCodeBytes);
+  confirmationEdit_ = LimitedEdit(this, "confirmation", LTC_CODE_BYTES);
   confirmationEdit_->setEchoMode(QLineEdit::Password);
   helpButton_ = Button(this, "help", text::kHelpButton);
   sendButton_ = Button(this, "send", text::kSendButton);

@@ -8,7 +8,7 @@
 #include "app/window/cp932_limit.h"
 #include "app/window/dialog_units.h"
 #include "app/window/qt_text.h"
-#include "platform/limits.h"
+#include "library/ltclib.h"
 
 namespace ltpk {
 
@@ -25,8 +25,8 @@ CSaveNameDlg::CSaveNameDlg(QWidget* parent)
   source_->setObjectName("source");
   ok_->setObjectName("ok");
   cancel_->setObjectName("cancel");
-  saveName_->setValidator(new Cp932LimitValidator(ltc::kMaxTextBytes, saveName_));
-  source_->setValidator(new Cp932LimitValidator(ltc::kMaxTextBytes, source_));
+  saveName_->setValidator(new Cp932LimitValidator(LTC_MAX_TEXT_BYTES, saveName_));
+  source_->setValidator(new Cp932LimitValidator(LTC_MAX_TEXT_BYTES, source_));
   source_->setFocusPolicy(Qt::ClickFocus);  // not in the tab order
   ok_->setDefault(true);
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);

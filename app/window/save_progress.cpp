@@ -8,7 +8,7 @@
 #include "app/window/dialog_units.h"
 #include "app/window/qt_text.h"
 #include "library/ltclib.h"
-#include "platform/limits.h"
+#include "app/window/window_limits.h"
 
 namespace ltpk {
 namespace {
@@ -35,7 +35,7 @@ bool SaveProgress::Update(long long done, long long total) {
     dialog_->setAutoClose(false);
     dialog_->setAutoReset(false);
     dialog_->setRange(0, kSteps);
-    dialog_->setMinimumDuration(ltc::kProgressShowDelayMs);
+    dialog_->setMinimumDuration(kProgressShowDelayMs);
     dialog_->setValue(0);
   }
   const QLocale locale;

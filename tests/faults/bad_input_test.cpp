@@ -17,7 +17,7 @@
 #include "library/field_codec.h"
 #include "library/store_file.h"
 #include "library/store_key.h"
-#include "tests/authoring/fake_ui.h"
+#include "fake_ui.h"
 
 namespace ltc::test {
 namespace {

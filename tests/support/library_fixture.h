@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ltclib.h"
+#include "library/ltclib_tools.h"
 #include "test_env.h"
 
 namespace ltc::test {

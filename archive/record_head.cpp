@@ -1,0 +1,45 @@
+#include "archive/record_head.h"
+
+#include <array>
+#include <cstring>
+
+namespace ltc {
+namespace {
+
+constexpr std::uint8_t kGzipSignature[] = {0x1F, 0x8B, 0x08};  // magic and the deflate method
+constexpr std::uint32_t kGzipMinimumBytes = 18;  // header and trailer of an empty stream
+constexpr std::uint32_t kGzipLengthBytes = 4;    // the trailer's last word: the restored length
+
+}  // namespace
+
+std::optional<RecordHead> ReadRecordHead(ArchiveInput& in, HeadCheck check) {
+  RecordHead head;
+  if (!in.U8(head.compressed) || !in.U32(head.plainLength) || !in.U8(head.encrypted) || !in.U32(head.storedLength))
+    return std::nullopt;
+  std::uint32_t word = 0;
+  if (check == HeadCheck::kCompare ? !in.Check() : !in.U32(word)) return std::nullopt;
+  return head;
+}
+
+std::optional<RecordHead> ReadRecordHeadAt(ArchiveInput& in, std::int64_t offset) {
+  if (offset < 0 || !in.Seek(static_cast<std::uint64_t>(offset))) return std::nullopt;
+  return ReadRecordHead(in, HeadCheck::kPassOver);
+}
+
+std::int64_t RestoredLength(ArchiveInput& in, std::int64_t offset, const RecordHead& head) {
+  if (!head.compressed || head.encrypted || head.storedLength < kGzipMinimumBytes || offset < 0) return -1;
+  const std::uint64_t trailer =
+      static_cast<std::uint64_t>(offset) + kRecordHeaderBytes + head.storedLength - kGzipLengthBytes;
+  std::uint32_t length = 0;
+  if (!in.Seek(trailer) || !in.U32(length)) return -1;
+  return length;
+}
+
+bool OpensToGzip(ArchiveInput& in, const CBlowfish& cipher) {
+  std::array<std::uint8_t, kBlowfishBlockBytes> block{};
+  if (!in.Read(block.data(), block.size())) return false;
+  cipher.DecryptBuffer(block.data(), block.data(), kBlowfishBlockBytes);
+  return std::memcmp(block.data(), kGzipSignature, sizeof kGzipSignature) == 0;
+}
+
+}  // namespace ltc

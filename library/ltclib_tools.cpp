@@ -1,0 +1,24 @@
+// The C++ tool functions of the public tools header, over the platform's own.
+#include "library/ltclib_tools.h"
+
+#include "platform/cp932.h"
+#include "platform/folders.h"
+#include "platform/limits.h"
+#include "platform/temp_file.h"
+
+static_assert(ltc::kMaxTextBytes == LTC_MAX_TEXT_BYTES);
+static_assert(ltc::kCodeBytes == LTC_CODE_BYTES);
+static_assert(2 * ltc::kMaxDomTextUnits == LTC_READ_TEXT_BYTES);
+static_assert(ltc::kLastErrorBytes == LTC_LAST_ERROR_BYTES);
+
+namespace ltclib {
+
+std::optional<std::string> Cp932ToUtf8(std::string_view cp932) { return ltc::Cp932ToUtf8(cp932); }
+std::optional<std::string> Utf8ToCp932(std::string_view utf8) { return ltc::Utf8ToCp932(utf8); }
+std::optional<std::string> Utf16ToCp932(std::u16string_view utf16) { return ltc::Utf16ToCp932(utf16); }
+std::string Cp932ToUtf8OrRaw(std::string_view cp932) { return ltc::Cp932ToUtf8OrRaw(cp932); }
+
+std::string TempFolder() { return ltc::TempFolder(); }
+std::string ProgramDataFolder() { return ltc::ProgramDataFolder(); }
+
+}  // namespace ltclib

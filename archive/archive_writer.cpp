@@ -31,8 +31,8 @@ namespace {
 constexpr std::uint64_t kMax32 = 0xFFFFFFFFu;
 
 constexpr std::string_view kNameNotCarriedReason =
-    "an archive cannot carry this save name: give a plain file name without \\, / or :, "
-    "other than . and ..";
+    "an archive cannot carry it: a save name must be a plain file name without \\, / or :, "
+    "and not . or ..";
 constexpr std::string_view kFileUnreadableReason = "the file to attach cannot be read";
 
 // One attachment as it will be written.

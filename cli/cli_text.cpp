@@ -46,7 +46,9 @@ subfolders included, is added), a file:// URL, or an FTP or HTTP URL; relative
 paths are taken from the current folder. "-" reads items from standard input, one
 per line. A list that holds local files is written as a Cairn archive that carries
 them (.cra), any other as a plain Cairn (.cr); an OUT without an extension gets the
-one that fits. OUT is replaced when it exists, and only when the save succeeds.
+one that fits. OUT is replaced when it exists, and only when the save succeeds. An
+OUT that is one of the items or lies inside an item folder is refused, and so is an
+existing OUT that is neither a Cairn nor a Cairn archive, unless --force is given.
 
 Every item gets a save name, the name the downloading client saves it under: the
 last part of its path or URL. A save name that is empty or already taken by another
@@ -62,6 +64,7 @@ Options:
                            from LTPK_CODE, or asked twice on the terminal
       --code-file FILE     encrypt with the code on the first line of FILE
       --save-as ITEM=NAME  save ITEM (as given) under NAME; may be repeated
+  -f, --force              replace OUT even when it is not a Cairn
   -q, --quiet              no progress bar
   -h, --help               show this help
 

@@ -59,7 +59,20 @@ inline constexpr std::string_view kPasswordsDiffer = "the two passwords differ";
 inline constexpr std::string_view kSaveNameTakenBy =
     "save name \"%s\" of %s is already used by %s; settle it with --save-as %s=NAME";
 inline constexpr std::string_view kSaveNameEmpty = "%s has no save name; give one with --save-as %s=NAME";
+inline constexpr std::string_view kOutIsItem = "nothing written: %s is one of the items";
+inline constexpr std::string_view kOutInsideItem = "nothing written: %s lies inside the item folder %s";
+inline constexpr std::string_view kOutNotCairn =
+    "nothing written: %s exists and is neither a Cairn nor a Cairn archive; give --force to replace it";
 inline constexpr std::string_view kItemsRefused = "nothing written: %s of the items could not be added";
+
+// The detail of a failed save or load, after the library's message.
+inline constexpr std::string_view kFailedFile = "%s: %s";
+inline constexpr std::string_view kSomeFile = "the file";
+inline constexpr std::string_view kFailedItem = "%s: %s";
+inline constexpr std::string_view kFailedSaveName = "%s: save name \"%s\": %s";
+inline constexpr std::string_view kFixSaveName = "give it another save name with --save-as %s=NAME";
+inline constexpr std::string_view kFixItem = "leave it out, or give a shorter URL or path";
+inline constexpr std::string_view kFixFile = "check that the file is there and can be read";
 
 // Show.
 inline constexpr std::string_view kNotCairn = "%s: %s";

@@ -1,4 +1,6 @@
 // cairn build: the window's Save from the command line.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -13,7 +15,10 @@
 #include "cli/cli_text.h"
 #include "cli/code_source.h"
 #include "cli/commands.h"
+#include "cli/failure_report.h"
 #include "cli/item_text.h"
+#include "cli/library_reader.h"
+#include "cli/output_check.h"
 #include "cli/progress_bar.h"
 #include "cli/terminal.h"
 #include "cli/terminal_interface.h"
@@ -27,7 +32,7 @@ constexpr std::string_view kStdinItem = "-";
 constexpr OptionSpec kSpecs[] = {
     {"output", 'o', true},  {"name", 0, true},       {"title", 0, true},     {"subtitle", 0, true},
     {"temp-folder", 0, false}, {"encrypt", 0, false}, {"code-file", 0, true}, {"save-as", 0, true},
-    {"quiet", 'q', false},
+    {"force", 'f', false},     {"quiet", 'q', false},
 };
 
 // One item: the text AddItem takes, and the text the user gave, for messages.
@@ -95,6 +100,29 @@ bool SaveNamesSettled(const ItemList& list, const GivenNames& given) {
   return settled;
 }
 
+// The local files of the list and the local folders the user named (UTF-8).
+std::vector<std::string> LocalItems(const ItemList& list, const std::vector<Item>& items) {
+  std::vector<std::string> local;
+  for (const ItemEntry& entry : list.entries())
+    if (entry.serviceType == kServiceFile) local.push_back(Utf8(entry.object));
+  for (const Item& item : items) {
+    struct stat status {};
+    if (!HasUrlScheme(item.text) && stat(item.text.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+      local.push_back(item.given);
+  }
+  return local;
+}
+
+// The item of the list whose text of the document is |cp932|, as the user gave it.
+ItemLookup FindListItem(const ItemList& list, const GivenNames& given, std::string_view cp932) {
+  for (const ItemEntry& entry : list.entries()) {
+    const std::string shown = Shown(given, entry.SourceUtf8());
+    if (entry.saveName == cp932) return {shown, true};
+    if (entry.object == cp932 || entry.server == cp932) return {shown, false};
+  }
+  return {};
+}
+
 }  // namespace
 
 int RunBuild(std::span<const std::string> words) {
@@ -152,6 +180,8 @@ int RunBuild(std::span<const std::string> words) {
   const bool settled = SaveNamesSettled(list, given);
   if (refused > 0) PrintError(msg::Format(msg::kItemsRefused, std::to_string(refused)));
   if (refused > 0 || !settled) return kExitFailure;
+  const std::string target = WithExtension(*output, HasAttachments(list.entries()));
+  if (!OutputMayBeWritten(*output, target, LocalItems(list, items), args->Has("force"))) return kExitFailure;
 
   DocumentFields fields;
   fields.name = args->Value("name").value_or("");
@@ -178,13 +208,15 @@ int RunBuild(std::span<const std::string> words) {
     fields.confirmation = code->confirmation;
   }
 
-  const std::string target = WithExtension(*output, HasAttachments(list.entries()));
   bool saved = false;
   {
     const ProgressBar progress(ShouldDrawProgress(args->Has("quiet")));
     saved = BuildAndSave(fields, list.entries(), session->link(), ui, target);
   }
-  if (!saved) return kExitFailure;
+  if (!saved) {
+    PrintFailureDetail([&](std::string_view cp932) { return FindListItem(list, given, cp932); });
+    return kExitFailure;
+  }
   std::printf("%s\n", target.c_str());
   return kExitOk;
 }

@@ -129,7 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"code_file_missing", Build({"--code-file", "none.txt", "a.txt"}), 1, "",
                   "cairn: none.txt: No such file or directory\n", ""},
         BuildCase{"unwritable_output", {"build", "-o", "no/such/doc", "--name", "Doc", "http://example.com/a"}, 1,
-                  "", "cairn: Cairnファイルを保存するときにエラーが発生しました\n", ""}),
+                  "",
+                  "cairn: Cairnファイルを保存するときにエラーが発生しました\n"
+                  "cairn: no/such/doc.cr: No such file or directory\n",
+                  ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -1,0 +1,43 @@
+#include "cli/failure_report.h"
+
+#include "cli/cli_text.h"
+#include "cli/library_reader.h"
+#include "cli/terminal.h"
+#include "library/ltclib.h"
+
+namespace ltpk::cli {
+namespace {
+
+// How the user mends an item the library refused.
+std::string Fix(const LTCFailureDetail& d, const ItemLookup& item) {
+  switch (d.itemProblem) {
+    case LTC_ITEM_NAME_NOT_CARRIED: return msg::Format(msg::kFixSaveName, item.shown);
+    case LTC_ITEM_TEXT_TOO_LONG:
+    case LTC_ITEM_TEXT_NOT_WRITABLE:
+      return item.isSaveName ? msg::Format(msg::kFixSaveName, item.shown) : std::string(msg::kFixItem);
+    case LTC_ITEM_FILE_UNREADABLE: return std::string(msg::kFixFile);
+    default: return {};
+  }
+}
+
+}  // namespace
+
+void PrintFailureDetail(const FindItem& findItem) {
+  LTCFailureDetail d{};
+  if (GetFailureDetail(&d) != 1) return;
+  const std::string path = Utf8(d.path);
+  if (d.systemError != 0) PrintError(msg::Format(msg::kFailedFile, path.empty() ? msg::kSomeFile : path,
+                                                 Utf8(d.systemReason)));
+  if (*d.item) {
+    ItemLookup item = findItem ? findItem(d.item) : ItemLookup{};
+    if (item.shown.empty()) item.shown = Utf8(d.item);
+    PrintError(item.isSaveName ? msg::Format(msg::kFailedSaveName, item.shown, Utf8(d.item), Utf8(d.reason))
+                               : msg::Format(msg::kFailedItem, item.shown, Utf8(d.reason)));
+    const std::string fix = Fix(d, item);
+    if (!fix.empty()) PrintError(fix);
+  } else if (*d.reason) {
+    PrintError(path.empty() ? Utf8(d.reason) : msg::Format(msg::kFailedFile, path, Utf8(d.reason)));
+  }
+}
+
+}  // namespace ltpk::cli

@@ -94,7 +94,8 @@ class SignalTest : public testing::TestWithParam<Case> {
 
 TEST_P(SignalTest, OldFilesStayAndNothingIsLeft) {
   const Case c = GetParam();
-  std::vector<std::string> args{"build", "--name", "N", "-o", "doc.cra", "big.bin"};
+  // doc.cra holds no Cairn: only --force lets a build replace it.
+  std::vector<std::string> args{"build", "--name", "N", "--force", "-o", "doc.cra", "big.bin"};
   std::vector<std::string> before{"big.bin", "doc.cra"};
   if (std::string(c.command) == "extract") {
     // A sound archive, unpacked once into a new folder and once over the file it holds.

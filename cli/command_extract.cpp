@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "app/authoring/library_session.h"
 #include "cli/cairn_file.h"
@@ -14,7 +15,6 @@
 #include "cli/library_reader.h"
 #include "cli/progress_bar.h"
 #include "cli/terminal.h"
-#include "platform/signal_cleanup.h"
 
 namespace ltpk::cli {
 namespace {
@@ -25,7 +25,7 @@ constexpr OptionSpec kSpecs[] = {{"code-file", 0, true}, {"quiet", 'q', false}};
 // The folder, made when it is missing; a folder made here goes again when an
 // interrupt ends the run with it still empty (|made|). False, told, when there
 // is none to write into.
-bool EnsureFolder(const std::string& path, ltc::CleanupOnSignal& made) {
+bool EnsureFolder(const std::string& path, std::optional<ltclib::MadeFolder>& made) {
   struct stat status {};
   if (stat(path.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) return true;
@@ -33,11 +33,8 @@ bool EnsureFolder(const std::string& path, ltc::CleanupOnSignal& made) {
     return false;
   }
   if (errno == ENOENT) {
-    const ltc::SignalBlock block;  // the folder exists only with its registration
-    if (mkdir(path.c_str(), 0777) == 0) {
-      made = ltc::CleanupOnSignal(path, ltc::CleanupOnSignal::Kind::kFolder);
-      return true;
-    }
+    made = ltclib::MadeFolder::Make(path);
+    if (made) return true;
   }
   PrintError(msg::Format(msg::kNotFolder, path, std::strerror(errno)));
   return false;
@@ -107,7 +104,7 @@ int RunExtract(std::span<const std::string> words) {
       return kExitFailure;
     }
   }
-  ltc::CleanupOnSignal madeFolder;
+  std::optional<ltclib::MadeFolder> madeFolder;
   if (!EnsureFolder(folder, madeFolder)) return kExitFailure;
 
   int loaded = 0;

@@ -9,8 +9,7 @@
 #include "cli/commands.h"
 #include "cli/library_reader.h"
 #include "cli/terminal.h"
-#include "library/ltclib.h"
-#include "platform/signal_cleanup.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk::cli {
 
@@ -82,7 +81,7 @@ void ShowLibraryMessage(const char* cp932, void*) { ltpk::cli::PrintError(ltpk::
 int main(int argc, char** argv) {
   SetMessageHook(ShowLibraryMessage, nullptr);
   // An interrupted run removes what it was writing and ends by the signal (status 128 + n).
-  ltc::InstallSignalCleanup();
+  ltclib::InstallSignalCleanup();
   std::vector<std::string> words(argv + 1, argv + argc);
   const int status = ltpk::cli::Run(words);
   if (std::fflush(stdout) != 0 && status == ltpk::cli::kExitOk) return ltpk::cli::kExitFailure;

@@ -2,7 +2,7 @@
 // Progress of long archive work on standard error. While a ProgressBar lives it
 // is the library's progress hook; the bar is drawn only when |draw| is set
 // (standard error is a terminal, no --quiet). An interrupt ends the program
-// with nothing left behind (platform/signal_cleanup.h).
+// with nothing left behind (InstallSignalCleanup in library/ltclib_tools.h).
 #include <cstdint>
 
 namespace ltpk::cli {

@@ -1,9 +1,12 @@
 // The C++ tool functions of the public tools header, over the platform's own.
 #include "library/ltclib_tools.h"
 
+#include <sys/stat.h>
+
 #include "platform/cp932.h"
 #include "platform/folders.h"
 #include "platform/limits.h"
+#include "platform/signal_cleanup.h"
 #include "platform/temp_file.h"
 
 static_assert(ltc::kMaxTextBytes == LTC_MAX_TEXT_BYTES);
@@ -20,5 +23,18 @@ std::string Cp932ToUtf8OrRaw(std::string_view cp932) { return ltc::Cp932ToUtf8Or
 
 std::string TempFolder() { return ltc::TempFolder(); }
 std::string ProgramDataFolder() { return ltc::ProgramDataFolder(); }
+
+void InstallSignalCleanup() { ltc::InstallSignalCleanup(); }
+
+std::optional<MadeFolder> MadeFolder::Make(const std::string& path, unsigned mode) {
+  const ltc::SignalBlock block;  // the folder exists only with its registration
+  if (mkdir(path.c_str(), static_cast<mode_t>(mode)) != 0) return std::nullopt;
+  return MadeFolder(std::make_unique<ltc::CleanupOnSignal>(path, ltc::CleanupOnSignal::Kind::kFolder));
+}
+
+MadeFolder::MadeFolder(std::unique_ptr<ltc::CleanupOnSignal> cleanup) : cleanup_(std::move(cleanup)) {}
+MadeFolder::MadeFolder(MadeFolder&& other) noexcept = default;
+MadeFolder& MadeFolder::operator=(MadeFolder&& other) noexcept = default;
+MadeFolder::~MadeFolder() = default;
 
 }  // namespace ltclib

@@ -120,9 +120,14 @@ const char* GetFormatMessageText(int index);
 #ifdef __cplusplus
 }
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace ltc {
+class CleanupOnSignal;
+}
 
 namespace ltclib {
 
@@ -139,6 +144,26 @@ std::string TempFolder();
 /* The program's data folder: $LTPK_DATA_DIR, else data/ beside the executable,
    else share/ltpk under the install prefix. */
 std::string ProgramDataFolder();
+
+/* Interrupts (SIGINT, SIGTERM, SIGHUP): the files the library is writing, and the
+   folders made by MadeFolder, are removed, and the process ends by the signal
+   (status 128 + its number). */
+void InstallSignalCleanup();
+
+/* A folder made by the tool that goes again, when it is still empty, if an
+   interrupt ends the process while the object lives. */
+class MadeFolder {
+ public:
+  /* Nothing, with errno set, when mkdir fails. */
+  static std::optional<MadeFolder> Make(const std::string& path, unsigned mode = 0777);
+  MadeFolder(MadeFolder&& other) noexcept;
+  MadeFolder& operator=(MadeFolder&& other) noexcept;
+  ~MadeFolder(); /* forgets the folder; nothing is removed here */
+
+ private:
+  explicit MadeFolder(std::unique_ptr<ltc::CleanupOnSignal> cleanup);
+  std::unique_ptr<ltc::CleanupOnSignal> cleanup_;
+};
 
 }  // namespace ltclib
 #endif

@@ -70,6 +70,15 @@ void WriteFile(const Builder& b, const File& file, const HLXMLNode& fileList) {
   if (file.uncompressKind == 1) b.Coded(element, "uncompress", kUncompressTexts, 1);
 }
 
+// The comment with its CR LF line ends as line feeds, which the file gets as
+// CR LF again and the reader turns back into CR LF.
+std::string CommentText(const std::string& comment) {
+  std::string text;
+  for (std::size_t i = 0; i < comment.size(); ++i)
+    if (!(comment[i] == '\r' && i + 1 < comment.size() && comment[i + 1] == '\n')) text += comment[i];
+  return text;
+}
+
 void WriteAttachments(const Builder& b, const Task& task, const HLXMLNode& element) {
   if (task.attachments.empty()) return;
   const HLXMLNode list = b.Element(element, "attachlist");
@@ -89,7 +98,7 @@ void WriteInformation(const CUAData& document, const HLXMLDoc& dom, const HLXMLN
   const Builder b(dom);
   const HLXMLNode information = b.Element(root, "information");
   b.TextIfSet(information, "creator", document.creator);
-  b.TextIfSet(information, "comment", document.comment);
+  b.TextIfSet(information, "comment", CommentText(document.comment));
   if (document.hasDate == 1) {
     std::tm local{};
     if (!localtime_r(&document.date, &local)) Raise(ua_error::kSaveFailed);

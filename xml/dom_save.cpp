@@ -20,17 +20,23 @@ int WriteToFile(void* context, const char* buffer, int length) {
   return -1;
 }
 
-// Escapes element text: &, < and > become entity references. Carriage returns
-// stay as they are, so a line end CR LF is read back as the line feed that the
-// reader of comments turns into CR LF again (libxml2's own escape would keep
-// the CR as &#13; and add one CR per save and load).
+// Escapes element text: &, < and > become entity references and a carriage
+// return the character reference &#13;, so that every CR is read back as one;
+// a line feed is written as CR LF, which a parser reads back as the line feed.
+// A comment's CR LF line ends reach the file as CR LF (the writer hands them
+// in as line feeds) and the reader of comments turns them into CR LF again.
 int EscapeText(unsigned char* out, int* outLength, const xmlChar* in, int* inLength) {
   unsigned char* o = out;
   unsigned char* const outEnd = out + *outLength;
   const xmlChar* i = in;
   const xmlChar* const inEnd = in + *inLength;
   while (i < inEnd && o < outEnd) {
-    const char* entity = *i == '&' ? "&amp;" : *i == '<' ? "&lt;" : *i == '>' ? "&gt;" : nullptr;
+    const char* entity = *i == '&'    ? "&amp;"
+                         : *i == '<'  ? "&lt;"
+                         : *i == '>'  ? "&gt;"
+                         : *i == '\r' ? "&#13;"
+                         : *i == '\n' ? "\r\n"
+                                      : nullptr;
     if (entity) {
       const std::size_t n = std::strlen(entity);
       if (static_cast<std::size_t>(outEnd - o) < n) break;

@@ -3,7 +3,7 @@
 set -euo pipefail
 LTPK_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$LTPK_ROOT/scripts/setup.sh"
-ltpk_install
+ltpk_install build run
 ltpk_build build
 if [ -x "$LTPK_ROOT/build/bin/ltpk" ]; then
   # Qt needs a display unless a platform is named (QT_QPA_PLATFORM=offscreen, for example).

@@ -6,15 +6,16 @@
 set -euo pipefail
 LTPK_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$LTPK_ROOT/scripts/setup.sh"
-ltpk_install
 export QT_QPA_PLATFORM=offscreen
 if [ "${1:-}" = "--sanitize" ]; then
+  ltpk_install build run test sanitize
   export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS=suppressions=$LTPK_ROOT/scripts/lsan.supp
   dir=${LTPK_SANITIZE_BUILD:-build-sanitize}
-  ltpk_build "$dir" -DLTPK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+  ltpk_build "$dir" -DBUILD_TESTING=ON -DLTPK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
   ctest --test-dir "$LTPK_ROOT/$dir" --output-on-failure -j "$(nproc)"
 else
-  ltpk_build build
+  ltpk_install build run test
+  ltpk_build build -DBUILD_TESTING=ON
   ctest --test-dir "$LTPK_ROOT/build" --output-on-failure -j "$(nproc)"
 fi

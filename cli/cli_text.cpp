@@ -122,15 +122,15 @@ Passwords are never printed: add asks for one twice on the terminal without echo
 or reads the first line of --password-file.
 
 Options:
-      --proxy              a proxy instead of an account
-      --server HOST        the server's name
-      --user USER          the user name
-      --protocol ftp|http  the account's protocol (ftp unless given)
-      --port N             the port (none unless given)
-      --password-file FILE the password on the first line of FILE
-      --no-password        store no password
-      --json               list as one JSON object
-  -h, --help               show this help
+      --proxy               a proxy instead of an account
+      --server HOST         the server's name
+      --user USER           the user name
+      --protocol ftp|http   the account's protocol (ftp unless given)
+      --port N              the port (none unless given)
+      --password-file FILE  the password on the first line of FILE
+      --no-password         store no password
+      --json                list as one JSON object
+  -h, --help                show this help
 )";
 
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> values) {

@@ -9,7 +9,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 LTPK_ROOT=$ROOT
 source "$ROOT/scripts/setup.sh"
-ltpk_install
+ltpk_install build sanitize
 SECONDS_EACH=${1:-300}
 JOBS=${2:-6}
 shift $(( $# < 2 ? $# : 2 ))

@@ -1,20 +1,46 @@
-# Shared by run.sh and test.sh: install missing Debian packages, configure and build.
-# Usage: source scripts/setup.sh; ltpk_install; ltpk_build <build-dir> [cmake options...]
+# Shared by run.sh, test.sh and fuzz/run.sh: install the Debian packages that are
+# missing for a need, configure and build.
+# Usage: source scripts/setup.sh; ltpk_install NEED...; ltpk_build <build-dir> [cmake options...]
+#   needs: build (compile the programs), run (run them), test (the test suite),
+#          sanitize (the sanitizer and fuzz builds)
 
-LTPK_PACKAGES=(cmake g++ make pkg-config zlib1g-dev libxml2-dev libxml2-utils qt6-base-dev
-  libgtest-dev libbenchmark-dev xdg-utils fonts-noto-cjk clang libclang-rt-14-dev)
+LTPK_NEED_build=(cmake g++ make pkg-config zlib1g-dev libxml2-dev qt6-base-dev help2man)
+LTPK_NEED_run=(xdg-utils fonts-noto-cjk shared-mime-info)
+LTPK_NEED_test=(libgtest-dev appstream bash-completion libglib2.0-bin)
+LTPK_NEED_sanitize=(clang libclang-rt-14-dev libbenchmark-dev)
 
+# Installs what the needs ask for and is missing. Without apt-get, or without the
+# right to install, it names what is missing and goes on: the build may still work.
 ltpk_install() {
-  local missing=()
-  for p in "${LTPK_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  local need missing=()
+  for need in "$@"; do
+    local -n wanted="LTPK_NEED_$need"
+    local p
+    for p in "${wanted[@]}"; do
+      dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
   local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null; then sudo=(sudo); else
+      ltpk_missing "not root and no sudo" "${missing[@]}"; return 0
+    fi
+  fi
+  if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
+    ltpk_missing "no apt-get on this system" "${missing[@]}"; return 0
+  fi
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+    ltpk_missing "apt-get failed" "${missing[@]}"
+}
+
+ltpk_missing() {
+  local why=$1; shift
+  echo "setup: $why; these Debian packages (or your system's equivalents) are missing:" >&2
+  echo "  $*" >&2
+  echo "setup: trying the build anyway" >&2
 }
 
 ltpk_build() {

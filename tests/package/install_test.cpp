@@ -1,0 +1,47 @@
+// What "cmake --install" puts where, and that the installed programs run from there.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "installed_tree.h"
+#include "test_env.h"
+
+namespace ltc::test {
+namespace {
+
+bool IsFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+class InstallLayoutTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(InstallLayoutTest, FileIsInstalled) { EXPECT_TRUE(IsFile(InstalledPrefix() + "/" + GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(Package, InstallLayoutTest,
+                         ::testing::Values("bin/cairn", "bin/ltpk", "share/ltpk/Lattice1.xml",
+                                           "share/ltpk/Help/LTpkPro/index.htm", "share/applications/ltpk.desktop",
+                                           "share/mime/packages/ltpk-cairn.xml",
+                                           "share/icons/hicolor/scalable/apps/ltpk.svg",
+                                           "share/metainfo/net.harbourline.ltpk.metainfo.xml",
+                                           "share/man/man1/cairn.1", "share/man/man1/ltpk.1",
+                                           "share/bash-completion/completions/cairn"));
+
+TEST(InstallTest, DataFolderHoldsOnlyWhatTheProgramsRead) {
+  // The desktop's files belong in share/applications, share/mime and share/icons only.
+  EXPECT_EQ(ListFolder(InstalledPrefix() + "/share/ltpk"), (std::vector<std::string>{"Help", "Lattice1.xml"}));
+}
+
+TEST(InstallTest, InstalledCairnFindsItsSchema) {
+  IsolatedUser user;
+  const std::string cairn = Quoted(InstalledPrefix() + "/bin/cairn");
+  const std::string document = Quoted(user.root() + "/made.cr");
+  // Without LTPK_DATA_DIR the schema comes from share/ltpk beside bin/.
+  const ShellResult r = RunShell("unset LTPK_DATA_DIR; " + cairn + " build -q -o " + document +
+                                 " --name Made http://example.com/a.zip >/dev/null && " + cairn + " check " + document);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("made.cr: ok"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace ltc::test

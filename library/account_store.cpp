@@ -1,10 +1,16 @@
 #include "library/account_store.h"
 
-#include "model/exceptions.h"
 #include "library/store_path.h"
+#include "model/exceptions.h"
+#include "platform/failure_detail.h"
+#include "platform/file_lock.h"
+#include "platform/folders.h"
 
 namespace ltc {
 namespace {
+
+constexpr std::string_view kForeignKeyReason =
+    "the store file does not open under the store key now set ([store] StoreKey); it is left as it is";
 
 template <class Table, class Record>
 bool CopyNth(const Table& table, int n, Record& out) {
@@ -27,59 +33,63 @@ const StoreKey& AccountStore::Key() {
   return *key_;
 }
 
-void AccountStore::Load() {
+void AccountStore::Load() { ReadStoreFile(StoreFilePath(), FieldCodec(Key()), tables_); }
+
+void AccountStore::Discard() { tables_ = StoreTables(); }
+
+template <class Change>
+void AccountStore::ChangeFile(int failureRow, Change&& change) {
+  const std::string& path = StoreFilePath();
+  if (path.empty() || !MakeFolders(StoreFolder(), kStoreFolderMode)) throw CLTCException(failureRow);
+  const std::optional<FileLock> lock = FileLock::Acquire(StoreLockPath());
+  if (!lock) throw CLTCException(failureRow);
   const FieldCodec codec(Key());
-  const StoreRead result = ReadStoreFile(StoreFilePath(), codec, tables_);
-  if (result != StoreRead::kUnreadable) mirroredPath_ = StoreFilePath();
-}
-
-bool AccountStore::MirrorsFile() const { return mirroredPath_ && *mirroredPath_ == StoreFilePath(); }
-
-void AccountStore::Discard() {
-  tables_ = StoreTables();
-  mirroredPath_.reset();
-}
-
-bool AccountStore::MirrorFile() {
-  if (!MirrorsFile()) Load();
-  return MirrorsFile();
-}
-
-bool AccountStore::Save() {
-  if (!MirrorsFile()) return false;
-  const FieldCodec codec(Key());
-  return WriteStoreFile(StoreFilePath(), codec, tables_);
+  StoreTables current;
+  switch (ReadStoreFile(path, codec, current)) {
+    case StoreRead::kRead:
+    case StoreRead::kMissing: break;
+    case StoreRead::kUnreadable:
+      NoteFileFailure(path, errno);
+      throw CLTCException(failureRow);
+    case StoreRead::kForeignKey:
+      NoteFileFailure(path, 0);
+      NoteFailureReason(kForeignKeyReason);
+      throw CLTCException(failureRow);
+  }
+  change(current);
+  if (!WriteStoreFile(path, codec, current)) throw CLTCException(failureRow);
+  tables_ = std::move(current);
 }
 
 void AccountStore::AddAccount(const AccountRecord& account) {
-  MirrorFile();
-  if (tables_.accounts.contains(account.name)) throw CLTCException(ltc_error::kAccountAdd);
-  AccountRecord stored = account;
-  stored.password = FieldCodec(Key()).Encode(account.password);
-  tables_.accounts.insert_or_assign(stored.name, std::move(stored));
-  if (!Save()) return;
-  // The tables become what the file holds; should the file not read back, they stay as they are.
+  ChangeFile(ltc_error::kAccountAdd, [&](StoreTables& tables) {
+    if (tables.accounts.contains(account.name)) throw CLTCException(ltc_error::kAccountAdd);
+    AccountRecord stored = account;
+    stored.password = FieldCodec(Key()).Encode(account.password);
+    tables.accounts.insert_or_assign(stored.name, std::move(stored));
+  });
+  // The tables become what the file holds; should the file not read back, they stay as written.
   StoreTables reread;
   if (ReadStoreFile(StoreFilePath(), FieldCodec(Key()), reread) == StoreRead::kRead) tables_ = std::move(reread);
 }
 
 void AccountStore::AddProxy(const ProxyRecord& proxy) {
-  MirrorFile();
-  if (tables_.proxies.contains(proxy.name)) throw CLTCException(ltc_error::kAccountAdd);
-  tables_.proxies.insert_or_assign(proxy.name, proxy);
-  Save();
+  ChangeFile(ltc_error::kProxyAdd, [&](StoreTables& tables) {
+    if (tables.proxies.contains(proxy.name)) throw CLTCException(ltc_error::kAccountAdd);
+    tables.proxies.insert_or_assign(proxy.name, proxy);
+  });
 }
 
 void AccountStore::RemoveAccount(const std::string& name) {
-  MirrorFile();
-  if (tables_.accounts.erase(name) == 0) throw CLTCException(ltc_error::kAccountRemove);
-  Save();
+  ChangeFile(ltc_error::kAccountRemove, [&](StoreTables& tables) {
+    if (tables.accounts.erase(name) == 0) throw CLTCException(ltc_error::kAccountRemove);
+  });
 }
 
 void AccountStore::RemoveProxy(const std::string& name) {
-  MirrorFile();
-  if (tables_.proxies.erase(name) == 0) throw CLTCException(ltc_error::kProxyRemove);
-  Save();
+  ChangeFile(ltc_error::kProxyRemove, [&](StoreTables& tables) {
+    if (tables.proxies.erase(name) == 0) throw CLTCException(ltc_error::kProxyRemove);
+  });
 }
 
 bool AccountStore::CopyAccount(int n, AccountRecord& out) {

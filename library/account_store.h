@@ -12,11 +12,13 @@
 // property. The key is a setting (library/store_key.h), so the store protects
 // passwords from casual reading only.
 //
-// The file is rewritten whole after every add and remove. Before a change the
-// tables are made to hold every record of the file (it is read in first when
-// they have not been loaded since the start or the last discard), so that a
-// change made without a load never drops the stored records; and a file that
-// exists but cannot be read is never overwritten.
+// The file is rewritten whole after every add and remove, under a lock that
+// other processes take too (library/store_path.h): the change is applied to
+// the records the file holds at that moment, read again under the lock, so that
+// parallel changes never drop one another's records. A change whose file
+// cannot be written raises its row (the tables then stay as they were), and so
+// does one whose file exists but cannot be read or was written under another
+// store key: such a file is never overwritten.
 #include <optional>
 #include <string>
 
@@ -35,12 +37,13 @@ class AccountStore {
   void Load();
   // 1902: empties both tables; the file is not touched.
   void Discard();
-  // 1014: raise CLTCException 15 when the name is already stored. An account's
-  // password is encoded; after the file has been written the tables are read
-  // again from it. A file that cannot be written leaves the change in memory.
+  // 1014: raise CLTCException 15 when the name is already stored, 15 (account)
+  // or 18 (proxy) when the file cannot be read or written. An account's password
+  // is encoded; after the file has been written the tables are read again from it.
   void AddAccount(const AccountRecord& account);
   void AddProxy(const ProxyRecord& proxy);
-  // 1015: raise 16 (account) or 19 (proxy) when the name is not stored.
+  // 1015: raise 16 (account) or 19 (proxy) when the name is not stored or the
+  // file cannot be read or written.
   void RemoveAccount(const std::string& name);
   void RemoveProxy(const std::string& name);
 
@@ -62,16 +65,13 @@ class AccountStore {
  private:
   AccountStore() = default;
   const StoreKey& Key();
-  // Loads the file unless the tables already mirror it; false when they cannot.
-  bool MirrorFile();
-  // Writes the tables to the file; false when it was not written.
-  bool Save();
-
-  // True when the tables hold every record of the file at StoreFilePath().
-  bool MirrorsFile() const;
+  // Under the store's lock: reads the file, lets |change| alter its records,
+  // writes them back and makes them the tables. Raises |failureRow| when the
+  // file cannot be read (or is another key's) or written; |change| may raise its own.
+  template <class Change>
+  void ChangeFile(int failureRow, Change&& change);
 
   StoreTables tables_;
-  std::optional<std::string> mirroredPath_;  // the file the tables were last loaded from
   std::optional<StoreKey> key_;
 };
 

@@ -123,7 +123,9 @@ StoreRead ReadStoreFile(const std::string& path, const FieldCodec& codec, StoreT
   StoreTables read;
   std::string line;
   bool tooLong = false;
-  NextLine(file.get(), line, tooLong);  // the header says nothing the lines do not
+  // The header tells this key's store from any other file.
+  if (NextLine(file.get(), line, tooLong) && (tooLong || codec.Decode(line) != kStoreHeader))
+    return std::ferror(file.get()) ? StoreRead::kUnreadable : StoreRead::kForeignKey;
   while (NextLine(file.get(), line, tooLong))
     if (!tooLong) ReadStoreLine(line, codec, read);
   if (std::ferror(file.get())) return StoreRead::kUnreadable;

@@ -36,12 +36,15 @@ struct StoreTables {
 
 inline constexpr std::string_view kStoreHeader = "LatticeAcnt1.0";
 
-enum class StoreRead { kRead, kMissing, kUnreadable };
+// kForeignKey: the header line does not decode to kStoreHeader under the key in
+// use, so the file is some other key's store (or no store at all).
+enum class StoreRead { kRead, kMissing, kUnreadable, kForeignKey };
 
 // Reads the store file at |path| (UTF-8) into |tables|, each record in place of
 // one of the same name. Lines that are too short, too long or whose marker is
-// neither an account's nor a proxy's are skipped. kMissing when there is no
-// file, kUnreadable when it exists but cannot be read; |tables| is then unchanged.
+// neither an account's nor a proxy's are skipped; an empty file holds no
+// records. kMissing when there is no file, kUnreadable when it exists but
+// cannot be read, kForeignKey as above; |tables| is then unchanged.
 StoreRead ReadStoreFile(const std::string& path, const FieldCodec& codec, StoreTables& tables);
 
 // Replaces the store file at |path| with |tables|, accounts first, through a

@@ -1,11 +1,13 @@
 #include "library/store_path.h"
 
+#include "platform/file_paths.h"
 #include "platform/folders.h"
 
 namespace ltc {
 namespace {
 
-constexpr unsigned kStoreFolderMode = 0700;
+constexpr const char* kStoreFileName = "ant";
+constexpr const char* kStoreLockName = "ant.lock";
 
 std::string& StorePathText() {
   static std::string path;
@@ -15,13 +17,15 @@ std::string& StorePathText() {
 }  // namespace
 
 void ResolveStorePath() {
-  std::string path = AppDataFolder() + "/Harbourline";
-  MakeFolder(path, kStoreFolderMode);
-  path += "/Lattice";
-  MakeFolder(path, kStoreFolderMode);
-  StorePathText() = path + "/ant";
+  const std::string folder = AppDataFolder() + "/Harbourline/Lattice";
+  MakeFolders(folder, kStoreFolderMode);
+  StorePathText() = folder + "/" + kStoreFileName;
 }
 
 const std::string& StoreFilePath() { return StorePathText(); }
+
+std::string StoreFolder() { return ParentFolder(StoreFilePath()); }
+
+std::string StoreLockPath() { return StoreFolder() + "/" + kStoreLockName; }
 
 }  // namespace ltc

@@ -4,13 +4,18 @@
 
 namespace ltc {
 
-// Creates <application data>/Harbourline and its Lattice folder, one level at a
-// time and owner-only (0700), and records the store file path for the whole
-// process. A folder that cannot be created is not an error here: the store then
-// fails to open its file, which loads or saves nothing.
+// Creates every missing folder of <application data>/Harbourline/Lattice, the
+// application-data folder itself included, owner-only (0700), and records the
+// store file path for the whole process. A folder that cannot be made is not an
+// error here: the store tries again, and fails, when it writes its file.
 void ResolveStorePath();
 
 // The path recorded by the last ResolveStorePath (UTF-8); empty before the first.
 const std::string& StoreFilePath();
+// Its folder, and the lock file in it that writers of the store take in turn.
+std::string StoreFolder();
+std::string StoreLockPath();
+
+inline constexpr unsigned kStoreFolderMode = 0700;
 
 }  // namespace ltc

@@ -6,6 +6,7 @@
 #include "library/ltclib.h"
 #include "model/exceptions.h"
 #include "library/value_codes.h"
+#include "platform/failure_detail.h"
 #include "platform/limits.h"
 
 namespace ltc {
@@ -35,6 +36,8 @@ void RunStoreCommand(CLibrary& library, int property, int value) {
       // The value names the object whose record is added or removed; other objects do nothing.
       const ObjectEntry& object = library.Entry(value);
       const bool add = property == LTC_PROP_STORE_ADD;
+      // A failure to write the store keeps its detail (the file and why).
+      ResetFailureDetail();
       if (object.kind == kKindAccount) {
         if (add) store.AddAccount(object.account());
         else store.RemoveAccount(object.account().name);
@@ -42,6 +45,7 @@ void RunStoreCommand(CLibrary& library, int property, int value) {
         if (add) store.AddProxy(object.proxy());
         else store.RemoveProxy(object.proxy().name);
       }
+      ResetFailureDetail();
       return;
     }
     default: Raise(ltc_error::kBadProperty);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/failure_detail.h"
 #include "platform/file_paths.h"
 
 namespace ltc {
@@ -51,6 +52,15 @@ std::string ProgramDataFolder() {
 
 bool MakeFolder(const std::string& path, unsigned mode) {
   return mkdir(path.c_str(), mode) == 0 || (errno == EEXIST && IsFolder(path));
+}
+
+bool MakeFolders(const std::string& path, unsigned mode) {
+  if (path.empty() || IsFolder(path)) return true;
+  const std::string parent = ParentFolder(path);
+  if (parent != path && parent != "." && !MakeFolders(parent, mode)) return false;
+  if (MakeFolder(path, mode)) return true;
+  NoteFileFailure(path, errno == EEXIST ? ENOTDIR : errno);
+  return false;
 }
 
 }  // namespace ltc

@@ -16,5 +16,8 @@ std::string ProgramDataFolder();
 
 // Creates one folder level with |mode|; an existing folder counts as success.
 bool MakeFolder(const std::string& path, unsigned mode = 0777);
+// Creates every missing folder of |path|, each with |mode|. False, with the
+// failure noted (the level that could not be made and why), when one cannot be made.
+bool MakeFolders(const std::string& path, unsigned mode);
 
 }  // namespace ltc

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/file_lock.h"
 #include "platform/file_paths.h"
 #include "platform/folders.h"
 #include "platform/temp_file.h"
@@ -13,6 +14,9 @@ namespace {
 
 constexpr std::string_view kVendorFolder = "Harbourline";
 constexpr std::string_view kFileName = "Lattice.conf";
+constexpr const char* kLockSuffix = ".lock";
+constexpr unsigned kFolderMode = 0700;  // the folders made on the way, as the base folders should be
+constexpr unsigned kFileMode = 0600;
 
 struct Entry {
   std::string group, key, value;
@@ -82,6 +86,11 @@ std::optional<std::string> ReadSetting(std::string_view group, std::string_view 
 }
 
 bool WriteSetting(std::string_view group, std::string_view key, std::string_view value) {
+  const std::string path = SettingsFilePath();
+  if (!MakeFolders(ParentFolder(path), kFolderMode)) return false;
+  // Another process may write the file meanwhile: its entries are read under the lock.
+  const std::optional<FileLock> lock = FileLock::Acquire(path + kLockSuffix);
+  if (!lock) return false;
   std::vector<Entry> entries = ReadAll();
   bool found = false;
   for (Entry& e : entries)
@@ -91,9 +100,7 @@ bool WriteSetting(std::string_view group, std::string_view key, std::string_view
     }
   if (!found) entries.push_back({std::string(group), std::string(key), std::string(value)});
 
-  MakeFolder(ConfigFolder());
-  MakeFolder(ParentFolder(SettingsFilePath()));
-  auto out = ReplacingFile::Open(SettingsFilePath(), 0600);
+  auto out = ReplacingFile::Open(path, kFileMode);
   if (!out) return false;
   // Entries are written group by group in the order the groups first appear.
   std::vector<std::string> groups;

@@ -71,9 +71,10 @@ TEST_F(PathFaultTest, StoreFileIsAFolder) {
   const FolderSnapshot before = MakeFolder(StoreFolder() + "/ant");
   ops.SetIntProperty(handle, 0, LTC_PROP_STORE_DISCARD, 0);
   ops.SetIntProperty(handle, 0, LTC_PROP_STORE_LOAD, 0);
-  AddAccount("account");
+  EXPECT_EQ(AddAccount("account"), 0);
   ExpectUnchanged(StoreFolder() + "/ant", before);
-  EXPECT_EQ(ListFolder(StoreFolder()), std::vector<std::string>{"ant"});
+  // The lock file is the store's own and stays for the next writer.
+  EXPECT_EQ(ListFolder(StoreFolder()), (std::vector<std::string>{"ant", "ant.lock"}));
 }
 
 TEST_F(PathFaultTest, SettingsFileIsAFolder) {
@@ -81,7 +82,7 @@ TEST_F(PathFaultTest, SettingsFileIsAFolder) {
   EXPECT_FALSE(WriteSetting("settings", "TargetRoot", "value"));
   ops.SetTargetRoot(handle, "value");
   ExpectUnchanged(SettingsFolder() + "/Lattice.conf", before);
-  EXPECT_EQ(ListFolder(SettingsFolder()), std::vector<std::string>{"Lattice.conf"});
+  EXPECT_EQ(ListFolder(SettingsFolder()), (std::vector<std::string>{"Lattice.conf", "Lattice.conf.lock"}));
 }
 
 TEST_F(PathFaultTest, FolderWithoutWritePermission) {

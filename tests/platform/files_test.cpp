@@ -14,6 +14,7 @@ namespace ltc {
 namespace {
 
 using test::IsolatedUser;
+using test::ScopedEnv;
 using test::ListFolder;
 using test::ReadFileBytes;
 using test::WriteFileBytes;
@@ -146,6 +147,37 @@ TEST(SettingsTest, KeepsOtherEntriesAndEscapesLineBreaks) {
   EXPECT_EQ(ReadSetting("a", "k2"), " x ");
   EXPECT_EQ(ReadSetting("b", "k2"), std::nullopt);
   EXPECT_EQ(SettingsFilePath(), user.config() + "/Harbourline/Lattice.conf");
+}
+
+TEST(SettingsTest, FreshAccountGetsEveryFolderOwnerOnly) {
+  IsolatedUser user;
+  const ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
+  ASSERT_TRUE(WriteSetting("settings", "TargetRoot", "x"));
+  EXPECT_EQ(SettingsFilePath(), user.home() + "/.config/Harbourline/Lattice.conf");
+  for (const std::string& folder : {user.home() + "/.config", user.home() + "/.config/Harbourline"}) {
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0) << folder;
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+  }
+  EXPECT_EQ(ReadSetting("settings", "TargetRoot"), "x");
+}
+
+TEST(SettingsTest, ParallelWritersKeepEveryEntry) {
+  IsolatedUser user;
+  constexpr int kWriters = 24;
+  std::vector<pid_t> children;
+  for (int i = 0; i < kWriters; ++i) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(WriteSetting("parallel", "key" + std::to_string(i), std::to_string(i)) ? 0 : 1);
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (int i = 0; i < kWriters; ++i) EXPECT_EQ(ReadSetting("parallel", "key" + std::to_string(i)), std::to_string(i));
 }
 
 }  // namespace

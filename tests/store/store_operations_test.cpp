@@ -1,9 +1,12 @@
 // The store reached as a caller reaches it: through the bound operation table.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <functional>
 
 #include "model/exceptions.h"
 #include "file_size_limit.h"
@@ -78,7 +81,8 @@ TEST_F(StoreOperationsTest, FirstAccountMakesHeaderAndOneLineInOwnerOnlyPlaces) 
   EXPECT_EQ(ModeOf(user.data() + "/Harbourline"), 0700u);
   EXPECT_EQ(ModeOf(StoreFolder()), 0700u);
   EXPECT_EQ(ModeOf(StoreFile()), 0600u);
-  EXPECT_EQ(ListFolder(StoreFolder()), std::vector<std::string>{"ant"});
+  EXPECT_EQ(ListFolder(StoreFolder()), (std::vector<std::string>{"ant", "ant.lock"}));
+  EXPECT_EQ(ModeOf(StoreFolder() + "/ant.lock"), 0600u);
 }
 
 TEST_F(StoreOperationsTest, StoredNameCannotBeAddedAgain) {
@@ -371,20 +375,42 @@ TEST_F(StoreOperationsTest, CopiedAccountAddedAgainKeepsItsPassword) {
   EXPECT_EQ(StoredPassword("acc"), "secret");
 }
 
-TEST_F(StoreOperationsTest, UnwritableFileKeepsTheChangeInMemory) {
+TEST_F(StoreOperationsTest, ChangeWhoseFileCannotBeWrittenFailsAndIsNotKept) {
   ASSERT_EQ(AddAccount("a"), 1);
+  ASSERT_EQ(AddProxy("q"), 1);
   const std::string before = FileBytes();
-  {
-    ScopedFileSizeLimit full(before.size());
-    EXPECT_EQ(AddAccount("b"), 1);
-    EXPECT_EQ(AddProxy("p"), 1);
+  struct Case {
+    const char* label;
+    std::function<int()> change;
+    int row;
+  };
+  const Case cases[] = {
+      {"add account", [&] { return AddAccount("b"); }, ltc_error::kAccountAdd},
+      {"add proxy", [&] { return AddProxy("p"); }, ltc_error::kProxyAdd},
+      {"remove account", [&] { SetText(kAccount, LTC_PROP_NAME, "a"); return Command(LTC_PROP_STORE_REMOVE, kAccount); },
+       ltc_error::kAccountRemove},
+      {"remove proxy", [&] { SetText(kProxy, LTC_PROP_NAME, "q"); return Command(LTC_PROP_STORE_REMOVE, kProxy); },
+       ltc_error::kProxyRemove},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    {
+      ScopedFileSizeLimit full(16);  // not even the header fits
+      EXPECT_EQ(c.change(), 0);
+    }
+    EXPECT_EQ(std::string(GetLastErrorText()), Message(c.row));
+    LTCFailureDetail detail{};
+    ASSERT_EQ(GetFailureDetail(&detail), 1);
+    EXPECT_EQ(std::string(detail.path), StoreFile());
+    EXPECT_EQ(detail.systemError, EFBIG);
+    EXPECT_EQ(FileBytes(), before);
+    EXPECT_EQ(Count(LTC_KIND_ACCOUNT), 1);
+    EXPECT_EQ(Count(LTC_KIND_PROXY), 1);
+    EXPECT_EQ(ListFolder(StoreFolder()), (std::vector<std::string>{"ant", "ant.lock"}));
   }
-  EXPECT_EQ(FileBytes(), before);
-  EXPECT_EQ(Count(LTC_KIND_ACCOUNT), 2);
-  EXPECT_EQ(Count(LTC_KIND_PROXY), 1);
-  EXPECT_EQ(ListFolder(StoreFolder()), std::vector<std::string>{"ant"});
-  ASSERT_EQ(AddAccount("c"), 1);  // the next save that succeeds writes everything
-  EXPECT_EQ(CheckStoreFile(FileBytes()).size(), 4u);
+  ASSERT_EQ(AddAccount("c"), 1);  // the next save that succeeds writes what was stored, and the new record
+  EXPECT_EQ(CheckStoreFile(FileBytes()).size(), 3u);
+  EXPECT_EQ(GetFailureDetail(nullptr), 0);
 }
 
 TEST_F(StoreOperationsTest, UnreadableFileIsNeverOverwritten) {
@@ -392,10 +418,11 @@ TEST_F(StoreOperationsTest, UnreadableFileIsNeverOverwritten) {
   ASSERT_EQ(mkdir(StoreFolder().c_str(), 0700), 0);
   ASSERT_EQ(mkdir(StoreFile().c_str(), 0700), 0);  // unreadable as a file
   EXPECT_EQ(Command(LTC_PROP_STORE_LOAD), 1);
-  EXPECT_EQ(AddAccount("a"), 1);
-  EXPECT_EQ(Count(LTC_KIND_ACCOUNT), 1);
+  EXPECT_EQ(AddAccount("a"), 0);
+  EXPECT_EQ(std::string(GetLastErrorText()), Message(ltc_error::kAccountAdd));
+  EXPECT_EQ(Count(LTC_KIND_ACCOUNT), 0);
   EXPECT_EQ(ModeOf(StoreFile()) & 0700u, 0700u);
-  EXPECT_EQ(ListFolder(StoreFolder()), std::vector<std::string>{"ant"});
+  EXPECT_EQ(ListFolder(StoreFolder()), (std::vector<std::string>{"ant", "ant.lock"}));
 }
 
 TEST_F(StoreOperationsTest, KeyComesFromTheSetting) {
@@ -405,6 +432,84 @@ TEST_F(StoreOperationsTest, KeyComesFromTheSetting) {
   const std::string header = CrLfLines(FileBytes()).at(0);
   EXPECT_NE(DecodeField(header, DefaultKey()), kStoreHeader);
   EXPECT_EQ(CheckStoreFile(FileBytes(), StoreKeyFromText("a key of my own")).size(), 1u);
+}
+
+TEST_F(StoreOperationsTest, AnotherKeysFileIsNeitherLoadedNorOverwritten) {
+  ASSERT_EQ(AddAccount("a"), 1);
+  ASSERT_EQ(AddProxy("q"), 1);
+  const std::string before = FileBytes();
+  ASSERT_TRUE(WriteSetting(kStoreKeyGroup, kStoreKeyName, "a changed key"));
+  AccountStore::Instance().Restart();
+  EXPECT_EQ(Command(LTC_PROP_STORE_LOAD), 1);
+  EXPECT_EQ(Count(LTC_KIND_ACCOUNT), 0);
+  EXPECT_EQ(Count(LTC_KIND_PROXY), 0);
+  EXPECT_EQ(AddAccount("b"), 0);
+  EXPECT_EQ(std::string(GetLastErrorText()), Message(ltc_error::kAccountAdd));
+  LTCFailureDetail detail{};
+  ASSERT_EQ(GetFailureDetail(&detail), 1);
+  EXPECT_EQ(std::string(detail.path), StoreFile());
+  EXPECT_NE(std::string(detail.reason).find("store key"), std::string::npos) << detail.reason;
+  EXPECT_EQ(AddProxy("p"), 0);
+  EXPECT_EQ(FileBytes(), before);
+
+  // Under the old key again, everything is there.
+  ASSERT_TRUE(WriteSetting(kStoreKeyGroup, kStoreKeyName, ""));
+  AccountStore::Instance().Restart();
+  EXPECT_EQ(Command(LTC_PROP_STORE_LOAD), 1);
+  EXPECT_EQ(Count(LTC_KIND_ACCOUNT), 1);
+  EXPECT_EQ(Count(LTC_KIND_PROXY), 1);
+  EXPECT_EQ(AddAccount("b"), 1);
+}
+
+TEST_F(StoreOperationsTest, StoreWhoseFolderCannotBeMadeFailsTheAdd) {
+  ASSERT_TRUE(WriteFileBytes(user.root() + "/plain", "a file, not a folder"));
+  const ScopedEnv data("XDG_DATA_HOME", user.root() + "/plain/share");
+  LTCHandle fresh = ops.CreateLibrary();  // resolves the store path again
+  ops.SetIntProperty(fresh, kAccount, 0, 0);
+  ops.SetTextProperty(fresh, kAccount, LTC_PROP_NAME, "a");
+  EXPECT_EQ(ops.SetIntProperty(fresh, kStore, LTC_PROP_STORE_ADD, kAccount), 0);
+  EXPECT_EQ(std::string(GetLastErrorText()), Message(ltc_error::kAccountAdd));
+  LTCFailureDetail detail{};
+  ASSERT_EQ(GetFailureDetail(&detail), 1);
+  EXPECT_EQ(std::string(detail.path), user.root() + "/plain");  // the level that is no folder
+  EXPECT_EQ(detail.systemError, ENOTDIR);
+  EXPECT_EQ(ops.GetChildCount(fresh, kStore, LTC_KIND_ACCOUNT), 0);
+  ops.DestroyLibrary(fresh);
+}
+
+// Processes that change the store at the same time: every change survives.
+TEST_F(StoreOperationsTest, ParallelAddsAndRemovesLoseNothing) {
+  constexpr int kProcesses = 24;
+  for (int i = 0; i < kProcesses; ++i) ASSERT_EQ(AddAccount("old" + std::to_string(i)), 1);
+  std::vector<pid_t> children;
+  for (int i = 0; i < kProcesses; ++i) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      AccountStore::Instance().Restart();
+      LTCHandle own = ops.CreateLibrary();
+      handle = own;
+      const bool ok = AddAccount("new" + std::to_string(i)) == 1 && AddProxy("proxy" + std::to_string(i)) == 1 &&
+                      SetText(kAccount, LTC_PROP_NAME, ("old" + std::to_string(i)).c_str()) == 1 &&
+                      Command(LTC_PROP_STORE_REMOVE, kAccount) == 1;
+      _exit(ok ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  AccountStore::Instance().Restart();
+  ASSERT_EQ(Command(LTC_PROP_STORE_LOAD), 1);
+  const StoreTables& tables = AccountStore::Instance().tables();
+  EXPECT_EQ(tables.accounts.size(), static_cast<std::size_t>(kProcesses));
+  EXPECT_EQ(tables.proxies.size(), static_cast<std::size_t>(kProcesses));
+  for (int i = 0; i < kProcesses; ++i) {
+    EXPECT_TRUE(tables.accounts.contains("new" + std::to_string(i))) << i;
+    EXPECT_TRUE(tables.proxies.contains("proxy" + std::to_string(i))) << i;
+  }
 }
 
 }  // namespace

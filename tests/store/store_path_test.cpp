@@ -20,13 +20,21 @@ TEST(StorePathTest, FolderChainBelowTheApplicationDataFolder) {
   EXPECT_FALSE(Exists(StoreFilePath()));  // the file comes with the first save
 }
 
-TEST(StorePathTest, NothingIsCreatedAboveTheVendorFolder) {
+unsigned ModeOf(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(StorePathTest, EveryMissingFolderIsMadeOwnerOnly) {
   IsolatedUser user;
-  const std::string missing = user.root() + "/no such folder";
-  ScopedEnv data("XDG_DATA_HOME", missing);
+  // A fresh account: no application-data folder, nor the folder above it.
+  const std::string local = user.home() + "/.local";
+  ScopedEnv data("XDG_DATA_HOME", std::nullopt);
   ResolveStorePath();
-  EXPECT_EQ(StoreFilePath(), missing + "/Harbourline/Lattice/ant");
-  EXPECT_FALSE(Exists(missing));
+  EXPECT_EQ(StoreFilePath(), local + "/share/Harbourline/Lattice/ant");
+  for (const std::string& folder : {local, local + "/share", local + "/share/Harbourline",
+                                    local + "/share/Harbourline/Lattice"})
+    EXPECT_EQ(ModeOf(folder), 0700u) << folder;
 }
 
 }  // namespace

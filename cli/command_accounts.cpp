@@ -9,6 +9,7 @@
 #include "cli/cli_text.h"
 #include "cli/code_source.h"
 #include "cli/commands.h"
+#include "cli/failure_report.h"
 #include "cli/json_writer.h"
 #include "cli/library_reader.h"
 #include "cli/terminal.h"
@@ -155,9 +156,11 @@ std::optional<int> ParsePort(const std::string& text) {
   return port;
 }
 
-// The library's own message for a refused operation.
-int Refused() {
-  PrintError(LastLibraryError());
+// The library's own message for a refused operation, then what it knows of
+// the failure (the store file and why it could not be written).
+int Refused(const std::string& message) {
+  PrintError(message);
+  PrintFailureDetail();
   return kExitFailure;
 }
 
@@ -213,10 +216,7 @@ int Add(Store& store, const Arguments& args, const std::string& name) {
   const std::string refusal = added ? std::string() : LastLibraryError();
   // The standing object does not keep the record (and its password) once it is stored.
   store.SetText(id, LTC_PROP_RESET_RECORD, "");
-  if (!added) {
-    PrintError(refusal);
-    return kExitFailure;
-  }
+  if (!added) return Refused(refusal);
   return kExitOk;
 }
 
@@ -229,7 +229,7 @@ int Remove(Store& store, const Arguments& args, const std::string& name) {
   }
   if (!store.SetText(id, LTC_PROP_RESET_RECORD, "") || !store.SetText(id, LTC_PROP_NAME, *nameText) ||
       !store.SetInt(kStoreId, LTC_PROP_STORE_REMOVE, id))
-    return Refused();
+    return Refused(LastLibraryError());
   return kExitOk;
 }
 

@@ -1,5 +1,6 @@
 // cairn accounts: one user's store through a sequence of command lines.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "cairn_runner.h"
 #include "test_env.h"
@@ -68,6 +69,58 @@ TEST(AccountsTest, AddListRemove) {
   ASSERT_TRUE(store);
   EXPECT_EQ(store->find("pa55word"), std::string::npos);
   EXPECT_EQ(store->find("carol"), std::string::npos);
+}
+
+// The store as a new user meets it: no data folder yet, one that cannot be
+// made, a store key changed after the file was written.
+struct StoreCase {
+  const char* label;
+  std::vector<std::pair<std::string, std::optional<std::string>>> env;  // %R: the user's root folder
+  std::string setting;                                                  // a store key set after the first add
+  int status;
+  std::string err;                                                      // %R as above
+  std::string listed;
+};
+
+TEST(AccountsTest, StoreOnAFreshAccount) {
+  const std::string added = "account a\n  server: s\n  protocol: ftp\n  user: \n";
+  const std::string cannotAdd = "cairn: アカウントデータの追加でエラーが生じました\n";
+  const StoreCase cases[] = {
+      {"no data folder yet", {{"XDG_DATA_HOME", std::nullopt}}, "", 0, "", added + "account b\n  server: s\n"
+       "  protocol: ftp\n  user: \n"},
+      {"data folder below a file", {{"XDG_DATA_HOME", "%R/plain/share"}}, "", 1,
+       cannotAdd + "cairn: %R/plain: Not a directory\n", "no accounts or proxies stored\n"},
+      {"store key changed", {}, "another key", 1,
+       cannotAdd + "cairn: %R/data/Harbourline/Lattice/ant: the store file does not open under the store key now "
+                   "set ([store] StoreKey); it is left as it is\n",
+       "no accounts or proxies stored\n"},
+  };
+  const auto fill = [](std::string text, const std::string& root) {
+    for (std::size_t at; (at = text.find("%R")) != std::string::npos;) text.replace(at, 2, root);
+    return text;
+  };
+  for (const StoreCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    IsolatedUser user;
+    ASSERT_TRUE(WriteFileBytes(user.root() + "/plain", "a file"));
+    const auto run = [&](std::vector<std::string> args) {
+      CairnCall call(std::move(args), user.root());
+      for (const auto& [name, value] : c.env) call.env.emplace_back(name, value ? fill(*value, user.root()) : value);
+      return RunCairn(call);
+    };
+    const bool first = c.setting.empty() || run({"accounts", "add", "a", "--server", "s", "--no-password"}).status == 0;
+    ASSERT_TRUE(first);
+    if (!c.setting.empty()) {
+      mkdir((user.config() + "/Harbourline").c_str(), 0700);
+      ASSERT_TRUE(WriteFileBytes(user.config() + "/Harbourline/Lattice.conf", "[store]\nStoreKey=" + c.setting + "\n"));
+    }
+    const CairnResult add =
+        run({"accounts", "add", c.setting.empty() ? "a" : "b", "--server", "s", "--no-password"});
+    EXPECT_EQ(add.status, c.status);
+    EXPECT_EQ(add.err, fill(c.err, user.root()));
+    if (c.status == 0) EXPECT_EQ(run({"accounts", "add", "b", "--server", "s", "--no-password"}).status, 0);
+    EXPECT_EQ(run({"accounts", "list"}).out, c.listed);
+  }
 }
 
 }  // namespace

@@ -92,6 +92,8 @@ int ReadTask(const HLXMLNode& element, CUAData& document) {
   return 1;
 }
 
+constexpr long long kMaxPort = 65535;
+
 int ReadSource(const HLXMLNode& element, Task& task, CUAData& document) {
   auto* source = document.Make<Source>();
   GetChildText(element, "name", source->name);
@@ -103,6 +105,11 @@ int ReadSource(const HLXMLNode& element, Task& task, CUAData& document) {
   if (*protocol != kProtocolAttachment) {
     const HLXMLNode server = FindChild(element, "server");
     if (server.empty() || !GetChildText(server, "name", source->serverName)) return 0;
+    // The port the writer writes; a text that is no port leaves the source without one.
+    if (std::string port; GetChildText(element, "port", port)) {
+      const long long number = DecimalOf(port);
+      if (number >= 1 && number <= kMaxPort) source->port = static_cast<int>(number);
+    }
     if (const HLXMLNode account = FindChild(element, "account"); !account.empty()) {
       account.GetText(source->accountName);
       source->inputMail = YesFlag(account, "inputmail");

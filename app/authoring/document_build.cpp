@@ -1,7 +1,7 @@
 #include "app/authoring/document_build.h"
 
 #include <optional>
-#include <unordered_map>
+#include <map>
 #include <utility>
 
 #include "app/authoring/cp932_scan.h"
@@ -51,12 +51,15 @@ class Builder {
     ops_.SetTextProperty(handle_, id, property, value.c_str());
   }
 
-  // One source of |protocol| for |server| with one file list holding |entries|.
-  void AddServerSource(int task, int protocol, const std::string& server, const std::vector<const ItemEntry*>& entries) {
+  // One source of |protocol| for |server| with one file list holding |entries|;
+  // its port is set when it is not the protocol's default (0: none).
+  void AddServerSource(int task, int protocol, const std::string& server, std::uint16_t port,
+                       const std::vector<const ItemEntry*>& entries) {
     const int source = Create(LTC_KIND_SOURCE);
     SetText(source, LTC_PROP_NAME, server);
     SetText(source, LTC_PROP_SERVER_NAME, server);
     SetInt(source, LTC_PROP_PROTOCOL, protocol);
+    if (port != 0) SetInt(source, LTC_PROP_PORT, port);
     SetInt(task, LTC_PROP_SOURCES, source);
     const int list = Create(LTC_KIND_FILE_LIST);
     SetText(list, LTC_PROP_NAME, text::LibraryText(text::kFileListName));
@@ -72,17 +75,21 @@ class Builder {
     }
   }
 
-  // One source per distinct server of the entries of |serviceType|, in order of first appearance.
-  void AddServerSources(int task, const std::vector<ItemEntry>& items, std::uint32_t serviceType, int protocol) {
-    std::vector<std::pair<std::string, std::vector<const ItemEntry*>>> servers;
-    std::unordered_map<std::string, std::size_t> byServer;
+  // One source per distinct server text and port of the entries of |serviceType|,
+  // in order of first appearance; |defaultPort| is the protocol's own.
+  void AddServerSources(int task, const std::vector<ItemEntry>& items, std::uint32_t serviceType, int protocol,
+                        std::uint16_t defaultPort) {
+    using Server = std::pair<std::string, std::uint16_t>;
+    std::vector<std::pair<Server, std::vector<const ItemEntry*>>> servers;
+    std::map<Server, std::size_t> byServer;
     for (const ItemEntry& entry : items) {
       if (entry.serviceType != serviceType) continue;
-      const auto [it, added] = byServer.try_emplace(entry.server, servers.size());
-      if (added) servers.emplace_back(entry.server, std::vector<const ItemEntry*>{});
+      const Server server{entry.server, entry.port == defaultPort ? std::uint16_t{0} : entry.port};
+      const auto [it, added] = byServer.try_emplace(server, servers.size());
+      if (added) servers.emplace_back(server, std::vector<const ItemEntry*>{});
       servers[it->second].second.push_back(&entry);
     }
-    for (const auto& [server, entries] : servers) AddServerSource(task, protocol, server, entries);
+    for (const auto& [server, entries] : servers) AddServerSource(task, protocol, server.first, server.second, entries);
   }
 
   // The attachment source: a file and an attachment for every local file.
@@ -236,8 +243,8 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
   builder.SetInt(task, LTC_PROP_OPEN, 1);
   builder.SetInt(document, LTC_PROP_TASK_LIST, task);
 
-  builder.AddServerSources(task, items, kServiceFtp, LTC_CODE_FTP);
-  builder.AddServerSources(task, items, kServiceHttp, LTC_CODE_HTTP);
+  builder.AddServerSources(task, items, kServiceFtp, LTC_CODE_FTP, DefaultPort(kServiceFtp));
+  builder.AddServerSources(task, items, kServiceHttp, LTC_CODE_HTTP, DefaultPort(kServiceHttp));
   const bool archive = HasAttachments(items);
   if (archive) builder.AddAttachments(task, items);
   const int kind = archive ? kSaveKindArchive : kSaveKindCairn;

@@ -177,6 +177,12 @@ std::optional<ParsedUrl> ParseHierarchical(std::string_view rest, const Scheme& 
 
 }  // namespace
 
+std::uint16_t DefaultPort(std::uint32_t serviceType) {
+  for (const Scheme& scheme : kSchemes)
+    if (scheme.serviceType == serviceType) return scheme.port;
+  return 0;
+}
+
 std::optional<ParsedUrl> ParseUrl(std::string_view text) {
   if (text.empty() || HasControlByte(text)) return std::nullopt;
   if (text[0] == '/') return ParsedUrl{kServiceFile, "", std::string(text), 0};

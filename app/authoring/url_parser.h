@@ -51,6 +51,9 @@ struct ParsedUrl {
 // The parts of |text|; nothing when it is neither a well-formed URL nor a local absolute path.
 std::optional<ParsedUrl> ParseUrl(std::string_view text);
 
+// The port a URL of |serviceType| has when it names none (ftp 21, http 80, ...); 0 for none.
+std::uint16_t DefaultPort(std::uint32_t serviceType);
+
 // The last path segment of |url|, cut before the first "?" or "#"; may be empty.
 // False, and |name| untouched, when |url| is empty or longer than 260 bytes.
 bool FileNameFromUrl(std::string_view url, std::string* name);

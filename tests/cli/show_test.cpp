@@ -56,6 +56,7 @@ task: 取得
   source: mirror
     protocol: ftp
     server: ftp.example.com
+    port: 2121
     account: anonymous
     input mail: yes
     file list: list

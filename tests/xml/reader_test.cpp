@@ -256,11 +256,18 @@ TEST_F(ReaderTest, SourcesAndFileLists) {
          EXPECT_EQ(s.name, "s");
          EXPECT_EQ(s.protocol, 1);
          EXPECT_EQ(s.serverName, "f.example");
-         EXPECT_EQ(s.port, -1);  // the port is not read back
+         EXPECT_EQ(s.port, 21);
          EXPECT_EQ(s.accountName, "anonymous");
          EXPECT_EQ(s.inputMail, 1);
          EXPECT_EQ(s.fileLists.size(), 2u);
        }},
+      {"port 8080", WithSource("<protocol>http</protocol><server><name>h</name></server><port>8080</port><filelist/>"),
+       1, [](const CUAData& d) { EXPECT_EQ(FirstSource(d).port, 8080); }},
+      {"port 0 is none", WithSource("<protocol>http</protocol><server><name>h</name></server><port>0</port><filelist/>"),
+       1, [](const CUAData& d) { EXPECT_EQ(FirstSource(d).port, -1); }},
+      {"port past 65535 is none",
+       WithSource("<protocol>http</protocol><server><name>h</name></server><port>65536</port><filelist/>"), 1,
+       [](const CUAData& d) { EXPECT_EQ(FirstSource(d).port, -1); }},
       {"attach without server", WithSource("<protocol>attach</protocol><filelist/>"), 1,
        [](const CUAData& d) { EXPECT_EQ(FirstSource(d).protocol, 2); }},
       {"file list attributes",

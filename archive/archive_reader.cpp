@@ -1,19 +1,19 @@
 #include "archive/archive_reader.h"
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstring>
 
 #include "archive/archive_file.h"
 #include "archive/blowfish.h"
-#include "archive/cipher_stream.h"
 #include "archive/document_section.h"
-#include "archive/entry_name.h"
-#include "archive/gzip_stream.h"
+#include "archive/extraction.h"
 #include "archive/progress_meter.h"
 #include "archive/record_head.h"
+#include "archive/record_restore.h"
 #include "archive/stream_pump.h"
 #include "model/exceptions.h"
+#include "platform/cp932.h"
+#include "platform/failure_detail.h"
 #include "platform/file_paths.h"
 #include "platform/limits.h"
 #include "platform/notify.h"
@@ -21,60 +21,108 @@
 namespace ltc {
 namespace {
 
+namespace reason = archive_reason;
+
 // The fewest bytes one attachment takes: its index entry, and a record with an
 // empty name and no data.
 constexpr std::uint64_t kMinEntryBytes = 8 + 4 + 4 + kRecordHeaderBytes;
 
-bool ReadIndex(ArchiveInput& in, ArchiveIndex& index) {
+std::optional<ArchiveInput> OpenArchive(const char* path, ArchiveFailure* failure) {
+  errno = 0;
+  std::optional<ArchiveInput> in = ArchiveInput::OpenPath(path);
+  if (!in) {
+    if (errno != 0) NoteFileFailure(ToFileSystemPath(path ? path : "").value_or(""), errno);
+    Fail(failure, reason::kCannotOpen);
+  }
+  return in;
+}
+
+// The input's position, for a failure found just before it.
+std::int64_t At(const ArchiveInput& in) { return static_cast<std::int64_t>(in.position()); }
+
+// Reads a word that must be there; false with the reason when the file ends first.
+bool Word(ArchiveInput& in, std::uint32_t& value, ArchiveFailure* failure, int record = -1) {
+  return in.U32(value) || Fail(failure, reason::kEndsEarly, At(in), record);
+}
+
+bool Check(ArchiveInput& in, ArchiveFailure* failure, int record = -1) {
+  const std::int64_t at = At(in);
+  const bool room = in.remaining() >= 4;
+  return in.Check() || Fail(failure, room ? reason::kBadCheck : reason::kEndsEarly, at, record);
+}
+
+bool ReadHeader(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* failure) {
   std::uint8_t magic[4];
   std::uint32_t version, reserved, seed;
-  if (!in.Read(magic, 4) || std::memcmp(magic, kArchiveMagic, 4) != 0) return false;
-  if (!in.U32(version) || version != kArchiveVersion || !in.U32(reserved) || !in.U32(seed)) return false;
+  if (!in.Read(magic, 4) || std::memcmp(magic, kArchiveMagic, 4) != 0) return Fail(failure, reason::kNoMagic, 0);
+  if (!Word(in, version, failure)) return false;
+  if (version != kArchiveVersion) return Fail(failure, reason::kBadVersion, At(in) - 4);
+  if (!Word(in, reserved, failure) || !Word(in, seed, failure)) return false;
   in.Seed(seed);
-  if (!in.Check()) return false;
+  if (!Check(in, failure)) return false;
 
   std::uint32_t tasks;
-  if (!in.U32(tasks) || tasks < 1 || tasks > kArchiveMaxTasks) return false;
+  if (!Word(in, tasks, failure)) return false;
+  if (tasks < 1 || tasks > kArchiveMaxTasks) return Fail(failure, reason::kBadTaskCount, At(in) - 4);
   index.taskTable.resize(tasks);
-  for (std::uint32_t& first : index.taskTable)
-    if (!in.U32(first) || first > kArchiveMaxFirstIndex) return false;
+  for (std::uint32_t& first : index.taskTable) {
+    if (!Word(in, first, failure)) return false;
+    if (first > kArchiveMaxFirstIndex) return Fail(failure, reason::kBadTaskTable, At(in) - 4);
+  }
 
   std::uint32_t count;
-  if (!in.U32(count) || static_cast<std::int32_t>(count) < 0 || count > in.remaining() / kMinEntryBytes) return false;
+  if (!Word(in, count, failure)) return false;
+  if (static_cast<std::int32_t>(count) < 0 || count > in.remaining() / kMinEntryBytes)
+    return Fail(failure, reason::kCountExceedsFile, At(in) - 4);
   index.entries.resize(count);
   for (ArchiveEntry& e : index.entries) {
     std::uint32_t offset, size;
-    if (!in.U32(offset) || !in.U32(size)) return false;
+    if (!Word(in, offset, failure) || !Word(in, size, failure)) return false;
     e.offset = offset;
     e.recordSize = size;
   }
+  return true;
+}
 
+bool ReadDocumentText(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* failure) {
   std::uint32_t documentLength;
-  if (!in.Check() || !in.U32(documentLength) || documentLength > in.remaining()) return false;
+  if (!Check(in, failure) || !Word(in, documentLength, failure)) return false;
+  if (documentLength > in.remaining()) return Fail(failure, reason::kDocumentExceedsFile, At(in) - 4);
+  errno = 0;
   index.document = TempFile::Create();
-  if (!index.document) return false;
-  {
-    UniqueFile xml(std::fopen(index.document->path().c_str(), "wb"));
-    if (!xml) return false;
-    FileSink sink(xml.get());
-    if (!PumpArchive(in, documentLength, sink, nullptr) || std::fclose(xml.release()) != 0) return false;
-  }
+  if (!index.document) return Fail(failure, reason::kNoTempFile);
+  UniqueFile xml(std::fopen(index.document->path().c_str(), "wb"));
+  if (!xml) return Fail(failure, reason::kNoTempFile);
+  FileSink sink(xml.get());
+  if (!PumpArchive(in, documentLength, sink, nullptr) || std::fclose(xml.release()) != 0)
+    return Fail(failure, reason::kNoTempFile);
+  return true;
+}
 
+bool ReadRecords(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* failure) {
   for (std::size_t i = 0; i < index.entries.size(); ++i) {
+    const int record = static_cast<int>(i);
     ArchiveEntry& e = index.entries[i];
     std::uint32_t nameLength;
-    if (!in.Check() || !in.U32(nameLength) || nameLength >= kArchiveNameLimit || !in.Text(e.name, nameLength))
-      return false;
+    if (!Check(in, failure, record) || !Word(in, nameLength, failure, record)) return false;
+    if (nameLength >= kArchiveNameLimit) return Fail(failure, reason::kBadNameLength, At(in) - 4, record);
+    if (!in.Text(e.name, nameLength)) return Fail(failure, reason::kEndsEarly, At(in), record);
     // The index must name this record, or an extraction would read some other bytes.
-    if (e.offset != static_cast<std::int64_t>(in.position())) return false;
+    if (e.offset != At(in)) return Fail(failure, reason::kIndexOffset, At(in), record);
     const std::optional<RecordHead> head = ReadRecordHead(in, HeadCheck::kCompare);
-    if (!head || e.recordSize != static_cast<std::int64_t>(kRecordHeaderBytes) + head->storedLength ||
-        !in.Skip(head->storedLength))
-      return false;
-    index.byName[e.name] = i;
+    if (!head) return Fail(failure, in.remaining() < kRecordHeaderBytes ? reason::kEndsEarly : reason::kBadCheck,
+                           e.offset, record);
+    if (e.recordSize != static_cast<std::int64_t>(kRecordHeaderBytes) + head->storedLength)
+      return Fail(failure, reason::kIndexSize, e.offset, record);
+    if (!in.Skip(head->storedLength)) return Fail(failure, reason::kStoredExceedsFile, e.offset, record);
+    index.byName[CanonicalCp932(e.name)] = i;
   }
   // The closing check: a file cut anywhere is refused.
-  return in.Check();
+  return Check(in, failure);
+}
+
+bool ReadIndex(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* failure) {
+  return ReadHeader(in, index, failure) && ReadDocumentText(in, index, failure) && ReadRecords(in, index, failure);
 }
 
 void ClearIndex(ArchiveIndex& index) {
@@ -84,33 +132,6 @@ void ClearIndex(ArchiveIndex& index) {
   index.byName.clear();
 }
 
-// Restores one record into |outputPath| (a file-system path) through a file
-// beside it that replaces the target only once everything has come out right.
-bool ExtractRecord(ArchiveInput& in, std::int64_t offset, const std::string& outputPath, const CBlowfish* cipher,
-                   ProgressMeter* meter) {
-  const std::optional<RecordHead> record = ReadRecordHeadAt(in, offset);
-  if (!record || !record->Sound(in)) return false;
-  if (record->encrypted && !cipher) return false;  // encrypted bytes are no attachment
-
-  std::optional<ReplacingFile> output = ReplacingFile::Open(outputPath);
-  if (!output) return false;
-  FileSink file(output->file());
-  ByteSink* head = &file;
-  std::optional<GunzipSink> gunzip;
-  if (record->compressed) {
-    gunzip.emplace(*head);
-    if (!gunzip->ok()) return false;
-    head = &*gunzip;
-  }
-  std::optional<DecryptingSink> decrypting;
-  if (record->encrypted) head = &decrypting.emplace(*cipher, *head, record->plainLength);
-
-  if (!PumpArchive(in, record->storedLength, *head, meter)) return false;
-  if (decrypting && !decrypting->Finish()) return false;
-  if (gunzip && !gunzip->Finish()) return false;
-  return output->Commit();
-}
-
 // The cipher of the code, or nothing when no code is set.
 const CBlowfish* Keyed(std::optional<CBlowfish>& cipher, const char* code, int codeLength) {
   if (!code || codeLength <= 0) return nullptr;
@@ -118,75 +139,122 @@ const CBlowfish* Keyed(std::optional<CBlowfish>& cipher, const char* code, int c
   return &*cipher;
 }
 
+void ForgetEntries(CUAData& document) {
+  document.archiveEntries.clear();
+  document.archiveEntryByName.clear();
+}
+
+// The index of |in| read, and its document section read into |document| with
+// the entries; the task table is only validated.
+bool AdoptDocument(ArchiveInput& in, ArchiveIndex& index, CUAData& document,
+                   const std::function<void()>& clearDocument, ArchiveFailure* failure) {
+  if (!ReadIndex(in, index, failure)) return false;
+  index.taskTable.clear();
+  if (clearDocument) clearDocument();
+  else document.ClearContent();
+  document.archiveEntries = index.entries;
+  document.archiveEntryByName = std::move(index.byName);
+  const bool read = ReadDocumentSection(index.document->path(), document) != 0;
+  index.document.reset();
+  if (!read) {
+    ForgetEntries(document);
+    return Fail(failure, reason::kBadDocument);
+  }
+  return true;
+}
+
+// Undoes an adopted document after a later failure.
+int Abandon(CUAData& document, const std::function<void()>& clearDocument) {
+  if (clearDocument) clearDocument();
+  else document.ClearContent();
+  ForgetEntries(document);
+  document.sourceArchivePath.clear();
+  return 0;
+}
+
+// Reads the archive and its document, then runs |work| over the records the
+// document names. The shape shared by the load and its check.
+template <class Work>
+int WithNamedRecords(const char* path, CUAData& document, const char* code, int codeLength,
+                     const std::function<void()>& clearDocument, ArchiveFailure* failure, Work&& work) {
+  ArchiveIndex index;
+  std::optional<ArchiveInput> in = OpenArchive(path, failure);
+  if (!in || !AdoptDocument(*in, index, document, clearDocument, failure)) return 0;
+  std::vector<PlannedRecord> plan;
+  if (!PlanExtraction(index.entries, document, plan, failure)) return Abandon(document, clearDocument);
+  std::uint64_t total = 0;
+  for (const PlannedRecord& p : plan) total += static_cast<std::uint64_t>(index.entries[p.entry].recordSize);
+
+  std::optional<CBlowfish> cipher;
+  const CBlowfish* key = Keyed(cipher, code, codeLength);
+  ProgressMeter meter(total);
+  const bool ok = meter.Start() && work(*in, index.entries, plan, key, meter) && meter.Finish();
+  if (meter.cancelled()) {
+    Fail(failure, reason::kCancelled);
+    ShowMessage(CUAException::MessageFor(ua_error::kUserCancelled));
+  }
+  if (!ok) return Abandon(document, clearDocument);
+  document.sourceArchivePath = path;
+  return 1;
+}
+
 }  // namespace
 
-int ReadArchiveIndex(const char* path, ArchiveIndex& index) {
+int ReadArchiveIndex(const char* path, ArchiveIndex& index, ArchiveFailure* failure) {
   ClearIndex(index);
-  std::optional<ArchiveInput> in = ArchiveInput::OpenPath(path);
-  if (in && ReadIndex(*in, index)) return 1;
+  std::optional<ArchiveInput> in = OpenArchive(path, failure);
+  if (in && ReadIndex(*in, index, failure)) return 1;
   ClearIndex(index);
   return 0;
 }
 
 int ExtractAttachment(const char* archivePath, const char* outputPath, std::int64_t entryOffset, const char* code,
                       int codeLength) {
-  std::optional<ArchiveInput> in = ArchiveInput::OpenPath(archivePath);
+  std::optional<ArchiveInput> in = OpenArchive(archivePath, nullptr);
   const auto output = ToFileSystemPath(outputPath ? outputPath : "");
   if (!in || !output || output->empty()) return 0;
   std::optional<CBlowfish> cipher;
-  return ExtractRecord(*in, entryOffset, *output, Keyed(cipher, code, codeLength), nullptr) ? 1 : 0;
+  std::optional<ReplacingFile> file = ReplacingFile::Open(*output);
+  if (!file) return 0;
+  FileSink sink(file->file());
+  return RestoreRecord(*in, entryOffset, -1, Keyed(cipher, code, codeLength), 0, sink, nullptr, nullptr) &&
+         file->Commit();
+}
+
+int VerifyArchiveRecordData(const char* archivePath, std::int64_t entryOffset, const char* code, int codeLength,
+                            std::uint64_t recordedSize, ArchiveFailure* failure) {
+  std::optional<ArchiveInput> in = OpenArchive(archivePath, failure);
+  if (!in) return 0;
+  std::optional<CBlowfish> cipher;
+  CountingSink nothing;
+  return RestoreRecord(*in, entryOffset, -1, Keyed(cipher, code, codeLength), recordedSize, nothing, nullptr, failure);
 }
 
 int LoadArchive(const char* path, const char* folder, CUAData& document, const char* code, int codeLength,
-                const std::function<void()>& clearDocument) {
-  ArchiveIndex index;
-  std::optional<ArchiveInput> in = ArchiveInput::OpenPath(path);
-  if (!in || !ReadIndex(*in, index)) return 0;
-  // The task table is only validated.
-  index.taskTable.clear();
-
-  // Every name is checked before the first file is written.
+                const std::function<void()>& clearDocument, ArchiveFailure* failure) {
   const auto folderPath = ToFileSystemPath(folder ? folder : "");
-  if (!folderPath || folderPath->empty()) return 0;
-  std::vector<std::string> outputs;
-  std::uint64_t total = 0;
-  for (const ArchiveEntry& e : index.entries) {
-    const auto name = ToFileSystemPath(e.name);
-    if (!IsSafeEntryName(e.name) || !name) return 0;
-    outputs.push_back(*folderPath + "/" + *name);
-    total += static_cast<std::uint64_t>(e.recordSize);
-  }
+  if (!folderPath || folderPath->empty()) return Fail(failure, reason::kCannotWrite);
+  return WithNamedRecords(path, document, code, codeLength, clearDocument, failure,
+                          [&](ArchiveInput& in, const std::vector<ArchiveEntry>& entries,
+                              const std::vector<PlannedRecord>& plan, const CBlowfish* key, ProgressMeter& meter) {
+                            return ExtractPlanned(in, entries, plan, *folderPath, key, &meter, failure);
+                          });
+}
 
-  std::optional<CBlowfish> cipher;
-  const CBlowfish* key = Keyed(cipher, code, codeLength);
-  ProgressMeter meter(total);
-  bool ok = meter.Start();
-  std::size_t extracted = 0;  // files in place
-  while (ok && extracted < index.entries.size()) {
-    ok = ExtractRecord(*in, index.entries[extracted].offset, outputs[extracted], key, &meter);
-    if (ok) ++extracted;
-  }
-  in.reset();
-  if (ok) ok = meter.Finish();
-  if (meter.cancelled()) {
-    // A cancelled load takes back what it unpacked.
-    for (std::size_t i = 0; i < extracted; ++i) unlink(outputs[i].c_str());
-    ShowMessage(CUAException::MessageFor(ua_error::kUserCancelled));
-    return 0;
-  }
-  if (!ok) return 0;
+int VerifyArchive(const char* path, CUAData& document, const char* code, int codeLength,
+                  const std::function<void()>& clearDocument, ArchiveFailure* failure) {
+  return WithNamedRecords(path, document, code, codeLength, clearDocument, failure,
+                          [&](ArchiveInput& in, const std::vector<ArchiveEntry>& entries,
+                              const std::vector<PlannedRecord>& plan, const CBlowfish* key, ProgressMeter& meter) {
+                            return VerifyPlanned(in, entries, plan, key, &meter, failure);
+                          });
+}
 
-  if (clearDocument) clearDocument();
-  else document.ClearContent();
-  document.archiveEntries = std::move(index.entries);
-  document.archiveEntryByName = std::move(index.byName);
-  const bool read = ReadDocumentSection(index.document->path(), document) != 0;
-  index.document.reset();
-  if (!read) {
-    document.archiveEntries.clear();
-    document.archiveEntryByName.clear();
-    return 0;
-  }
+int ReadArchiveDocument(const char* path, CUAData& document, const std::function<void()>& clearDocument,
+                        ArchiveFailure* failure) {
+  ArchiveIndex index;
+  std::optional<ArchiveInput> in = OpenArchive(path, failure);
+  if (!in || !AdoptDocument(*in, index, document, clearDocument, failure)) return 0;
   document.sourceArchivePath = path;
   return 1;
 }

@@ -29,4 +29,40 @@ class FileSink : public ByteSink {
   std::uint64_t written_ = 0;
 };
 
+// The end of a stream that keeps nothing: it only counts what it is given.
+class CountingSink : public ByteSink {
+ public:
+  bool Write(const std::uint8_t*, std::size_t size) override {
+    written_ += size;
+    return true;
+  }
+  std::uint64_t written() const { return written_; }
+
+ private:
+  std::uint64_t written_ = 0;
+};
+
+// Passes bytes on while their total stays within |limit|; the first write that
+// would pass it is refused, and nothing of it is passed on.
+class LimitedSink : public ByteSink {
+ public:
+  LimitedSink(ByteSink& next, std::uint64_t limit) : next_(next), limit_(limit) {}
+  bool Write(const std::uint8_t* data, std::size_t size) override {
+    if (size > limit_ - passed_) {
+      exceeded_ = true;
+      return false;
+    }
+    passed_ += size;
+    return next_.Write(data, size);
+  }
+  bool exceeded() const { return exceeded_; }
+  std::uint64_t passed() const { return passed_; }
+
+ private:
+  ByteSink& next_;
+  std::uint64_t limit_;
+  std::uint64_t passed_ = 0;
+  bool exceeded_ = false;
+};
+
 }  // namespace ltc

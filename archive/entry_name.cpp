@@ -3,6 +3,11 @@
 #include "model/folder_path.h"
 
 namespace ltc {
+namespace {
+
+constexpr unsigned char kDelete = 0x7F;
+
+}  // namespace
 
 bool IsSafeEntryName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -12,7 +17,7 @@ bool IsSafeEntryName(std::string_view name) {
       ++i;  // the trail byte belongs to the character
       continue;
     }
-    if (c == '\0' || c == '/' || c == '\\' || c == ':') return false;
+    if (c < 0x20 || c == kDelete || c == '/' || c == '\\' || c == ':') return false;
   }
   return true;
 }

@@ -1,5 +1,5 @@
 // The archive facts for tools: record heads, the document without unpacking,
-// and a complete check of one record.
+// and a complete check of one record or of the whole archive, writing nothing.
 #include <array>
 #include <cstring>
 #include <optional>
@@ -11,11 +11,12 @@
 #include "archive/blowfish.h"
 #include "archive/document_section.h"
 #include "archive/record_head.h"
+#include "archive/record_restore.h"
 #include "library/library_handle.h"
 #include "library/ltclib_tools.h"
 #include "model/exceptions.h"
 #include "platform/file_paths.h"
-#include "platform/temp_file.h"
+#include "platform/failure_detail.h"
 
 namespace ltc {
 namespace {
@@ -25,15 +26,23 @@ bool HasMagic(ArchiveInput& in) {
   return in.Read(magic.data(), magic.size()) && std::memcmp(magic.data(), kArchiveMagic, magic.size()) == 0;
 }
 
+// The tools' result for a failed check: what the user has to change.
+int RecordResult(const ArchiveFailure& failure) {
+  if (!failure) return LTC_RECORD_SOUND;
+  if (failure.reason == archive_reason::kCodeNeeded) return LTC_RECORD_CODE_NEEDED;
+  if (failure.reason == archive_reason::kCodeWrong) return LTC_RECORD_CODE_WRONG;
+  return LTC_RECORD_DAMAGED;
+}
+
 }  // namespace
 }  // namespace ltc
 
 extern "C" {
 
 int ReadArchiveRecords(const char* path, LTCArchiveRecordVisitor visitor, void* context) {
+  ltc::ResetFailureDetail();
   std::optional<ltc::ArchiveInput> in = ltc::ArchiveInput::OpenPath(path);
-  if (!in) return LTC_ARCHIVE_DAMAGED;
-  if (!ltc::HasMagic(*in)) return LTC_ARCHIVE_NOT_ARCHIVE;
+  if (in && !ltc::HasMagic(*in)) return LTC_ARCHIVE_NOT_ARCHIVE;
   ltc::ArchiveIndex index;
   if (!ltc::ReadArchiveIndex(path, index)) return LTC_ARCHIVE_DAMAGED;
 
@@ -52,24 +61,35 @@ int ReadArchiveRecords(const char* path, LTCArchiveRecordVisitor visitor, void* 
 int LoadArchiveDocument(LTCHandle handle, const char* path) {
   if (!handle || !path) return 0;
   ltc::CLibrary& library = handle->library;
-  ltc::CUAData& document = library.document;
-  try {
-    library.ClearDocument();
-    ltc::ArchiveIndex index;
-    if (!ltc::ReadArchiveIndex(path, index) || !index.document) return 0;
-    document.archiveEntries = std::move(index.entries);
-    document.archiveEntryByName = std::move(index.byName);
-    if (!ltc::ReadDocumentSection(index.document->path(), document)) {
-      document.archiveEntries.clear();
-      document.archiveEntryByName.clear();
+  return ltc::WithFailureDetail(1, [&] {
+    try {
+      library.ClearDocument();
+      if (!ltc::ReadArchiveDocument(path, library.document, [&library] { library.ClearDocument(); })) return 0;
+      library.RebuildIds();
+      return 1;
+    } catch (const ltc::CException&) {
       return 0;
     }
-    document.sourceArchivePath = path;
-    library.RebuildIds();
-    return 1;
-  } catch (const ltc::CException&) {
-    return 0;
-  }
+  });
+}
+
+int CheckArchive(LTCHandle handle, const char* path, const char* code, int codeLength) {
+  if (!handle || !path) return LTC_RECORD_DAMAGED;
+  ltc::CLibrary& library = handle->library;
+  return ltc::WithFailureDetail(LTC_RECORD_SOUND, [&]() -> int {
+    ltc::ArchiveFailure failure;
+    try {
+      library.ClearDocument();
+      if (ltc::VerifyArchive(path, library.document, code, codeLength, [&library] { library.ClearDocument(); },
+                             &failure)) {
+        library.RebuildIds();
+        return LTC_RECORD_SOUND;
+      }
+    } catch (const ltc::CException&) {
+      library.ClearDocument();
+    }
+    return failure ? ltc::RecordResult(failure) : LTC_RECORD_DAMAGED;
+  });
 }
 
 int TestArchiveCode(const char* path, long long offset, const char* code, int codeLength) {
@@ -87,16 +107,13 @@ int TestArchiveCode(const char* path, long long offset, const char* code, int co
 }
 
 int VerifyArchiveRecord(const char* path, long long offset, const char* code, int codeLength) {
-  const int codeFits = TestArchiveCode(path, offset, code, codeLength);
-  if (codeFits != LTC_RECORD_SOUND) return codeFits;
   const bool keyed = code && codeLength > 0;
-  const std::optional<ltc::TempFile> restored = ltc::TempFile::Create();
-  const std::optional<std::string> restoredPath =
-      restored ? ltc::FromFileSystemPath(restored->path()) : std::nullopt;
-  if (!restoredPath) return LTC_RECORD_UNCHECKED;
-  return ltc::ExtractAttachment(path, restoredPath->c_str(), offset, keyed ? code : nullptr, keyed ? codeLength : 0)
-             ? LTC_RECORD_SOUND
-             : LTC_RECORD_DAMAGED;
+  return ltc::WithFailureDetail(LTC_RECORD_SOUND, [&]() -> int {
+    ltc::ArchiveFailure failure;
+    if (ltc::VerifyArchiveRecordData(path, offset, keyed ? code : nullptr, keyed ? codeLength : 0, 0, &failure))
+      return LTC_RECORD_SOUND;
+    return ltc::RecordResult(failure);
+  });
 }
 
 const char* GetFormatMessageText(int index) { return ltc::CUAException::MessageFor(index).c_str(); }

@@ -37,5 +37,6 @@ extern "C" int GetFailureDetail(LTCFailureDetail* detail) {
   detail->itemProblem = static_cast<int>(d.itemProblem);
   detail->reason = g_handed.reason.c_str();
   detail->offset = d.offset;
+  detail->record = d.record;
   return d.empty() ? 0 : 1;
 }

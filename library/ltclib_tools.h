@@ -80,8 +80,9 @@ enum {
   LTC_RECORD_UNCHECKED = -3    /* no temporary file could be made to check it in */
 };
 /* Restores the record at |offset| of the archive at |path| completely, with the
-   code of |codeLength| bytes when it is encrypted, into a temporary file that is
-   removed again: gzip stream and check value are verified. */
+   code of |codeLength| bytes when it is encrypted, into nothing (no file is
+   written): gzip stream, check value and length are verified. The failure
+   detail says why it is not sound. */
 int VerifyArchiveRecord(const char* path, long long offset, const char* code, int codeLength);
 /* Only the head and, for an encrypted gzip record, the first block under the code:
    LTC_RECORD_CODE_WRONG when that block does not open to the gzip signature
@@ -89,9 +90,19 @@ int VerifyArchiveRecord(const char* path, long long offset, const char* code, in
    LTC_RECORD_SOUND meaning only that the code fits. Restores nothing. */
 int TestArchiveCode(const char* path, long long offset, const char* code, int codeLength);
 
+/* Operation 19 writing nothing: clears the document, reads the archive's index
+   and document section as the load does, then restores every record that the
+   document names into nothing, as the load would (the code, of |codeLength|
+   bytes, tested against every encrypted record first; names, check values,
+   lengths and the sizes the document records verified), and rebuilds the ids.
+   Records the document does not name are not restored: compare the carried
+   attachments' offsets with the records. LTC_RECORD_SOUND; or another result
+   above, with the document emptied and the reason in the failure detail. */
+int CheckArchive(LTCHandle handle, const char* path, const char* code, int codeLength);
+
 /* What the latest failed file operation knew about its failure, beside the
    result and the last-error text, which stay as they are. SaveDocument,
-   LoadDocument and LoadArchive (and the tool functions that say so) empty it
+   LoadDocument and LoadArchive, and the archive functions above, empty it
    when they begin and leave it empty when they succeed. Texts are code page 932 (reason:
    English, ASCII) and stay valid until the next of those calls begins. */
 enum {
@@ -109,6 +120,7 @@ typedef struct LTCFailureDetail {
   int itemProblem;          /* LTC_ITEM_...: what is wrong with it, so the caller can say how to fix it */
   const char* reason;       /* what was found, e.g. "record 2 at offset 4711: stored length exceeds the file", or "" */
   long long offset;         /* where in the file, -1 when not known */
+  int record;               /* the archive record it concerns, counted from 0 in index order; -1 for none */
 } LTCFailureDetail;
 /* 1 and |detail| filled when something is known about the latest failure;
    0 and |detail| filled with empty texts, 0 and -1 otherwise. */

@@ -127,6 +127,12 @@ std::optional<std::string> Utf16ToCp932(std::u16string_view utf16) {
   return Utf8ToCp932(utf8);
 }
 
+std::string CanonicalCp932(std::string_view cp932) {
+  const auto utf8 = Cp932ToUtf8(cp932);
+  auto back = utf8 ? Utf8ToCp932(*utf8) : std::nullopt;
+  return back ? std::move(*back) : std::string(cp932);
+}
+
 std::string Cp932ToUtf8OrRaw(std::string_view cp932) {
   auto utf8 = Cp932ToUtf8(cp932);
   return utf8 ? std::move(*utf8) : std::string(cp932);

@@ -28,10 +28,11 @@ void NoteItemFailure(std::string_view item, ItemProblem problem, std::string_vie
   if (g_detail.reason.empty()) g_detail.reason = reason;
 }
 
-void NoteFailureReason(std::string_view reason, std::int64_t offset) {
+void NoteFailureReason(std::string_view reason, std::int64_t offset, int record) {
   if (!g_detail.reason.empty()) return;
   g_detail.reason = reason;
   g_detail.offset = offset;
+  g_detail.record = record;
 }
 
 }  // namespace ltc

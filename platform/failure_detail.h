@@ -27,6 +27,7 @@ struct FailureDetail {
   ItemProblem itemProblem = ItemProblem::kNone;
   std::string reason;        // what was found, in English, or empty
   std::int64_t offset = -1;  // where in the file, -1 when not known
+  int record = -1;           // the archive record (from 0) it concerns, -1 for none
 
   bool empty() const { return path.empty() && systemError == 0 && item.empty() && reason.empty(); }
 };
@@ -44,8 +45,9 @@ void NoteFileFailure(std::string_view fileSystemPath, int error);
 void NoteFailedFile(std::string_view fileSystemPath);
 // |item| (CP932) was refused for |problem|; |reason| says what in English.
 void NoteItemFailure(std::string_view item, ItemProblem problem, std::string_view reason);
-// A reader found |reason| at |offset| (-1 when the position is not known).
-void NoteFailureReason(std::string_view reason, std::int64_t offset = -1);
+// A reader found |reason| at |offset| (-1 when the position is not known), in
+// archive record |record| (-1 for none).
+void NoteFailureReason(std::string_view reason, std::int64_t offset = -1, int record = -1);
 
 // Runs |work| with an empty detail; when it gives |success|, the detail is
 // emptied again, so that only a failure leaves one.

@@ -11,6 +11,7 @@
 #include "archive/blowfish.h"
 #include "archive/compression.h"
 #include "archive_bytes.h"
+#include "attachment_document.h"
 #include "test_env.h"
 
 namespace ltc {
@@ -235,18 +236,31 @@ TEST_F(ArchiveExtract, BadOffsetsAndPathsFail) {
   EXPECT_TRUE(test::ListFolder(out_.path()).empty());
 }
 
-// Names that would reach outside the extraction folder refuse the load before anything is written.
+// Names that would reach outside the extraction folder, or that hold control
+// characters, refuse the load before anything is written when the document
+// names them; a record the document cannot name (XML holds no NUL or ESC) is
+// never written at all.
 TEST_F(ArchiveReader, LoadRefusesNamesThatAreNoPlainFileNames) {
-  const std::string names[] = {"a/b", "a\\b", "C:x", "..", ".", "", "/etc/x", "\\x", std::string("a\0b", 3)};
-  for (const std::string& bad : names) {
+  struct Case {
+    std::string name;
+    bool named;  // the document names the record
+  };
+  const Case cases[] = {{"a/b", true},   {"a\\b", true},  {"C:x", true},         {"..", true},
+                        {".", true},     {"", true},       {"/etc/x", true},      {"\\x", true},
+                        {"a\nb", true},  {"a\tb", true},   {"a\x7f" "b", true},     {std::string("a\0b", 3), false},
+                        {"\x1b]0;x\x07", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.name));
     ArchiveSpec layout = TwoRecords();
-    layout.records[1].name = bad;
+    layout.records[1].name = c.name;
+    layout.document = test::CairnWithAttachments(
+        c.named ? std::vector<test::NamedAttachment>{{"one.txt"}, {c.name}} : std::vector<test::NamedAttachment>{{"one.txt"}});
     const std::string archive = Put("bad.cra", test::BuildArchive(layout));
     test::ScopedTempDir folder;
     CUAData document;
-    EXPECT_EQ(LoadArchive(archive.c_str(), folder.path().c_str(), document, nullptr, 0, nullptr), 0) << bad;
-    EXPECT_TRUE(test::ListFolder(folder.path()).empty()) << bad;
-    EXPECT_TRUE(LtFiles().empty()) << bad;
+    EXPECT_EQ(LoadArchive(archive.c_str(), folder.path().c_str(), document, nullptr, 0, nullptr), c.named ? 0 : 1);
+    EXPECT_EQ(test::ListFolder(folder.path()), c.named ? std::vector<std::string>{} : std::vector<std::string>{"one.txt"});
+    EXPECT_TRUE(LtFiles().empty());
   }
 }
 
@@ -255,10 +269,11 @@ TEST_F(ArchiveReader, ADoubleByteNameMayEndInTheBackslashByte) {
   ASSERT_EQ(so, "\x83\x5C");
   ArchiveSpec layout = TwoRecords();
   layout.records[1].name = so + ".txt";
+  layout.document = test::CairnWithAttachments({{"one.txt"}, {so + ".txt"}});
   const std::string archive = Put("so.cra", test::BuildArchive(layout));
   test::ScopedTempDir folder;
   CUAData document;
-  LoadArchive(archive.c_str(), folder.path().c_str(), document, nullptr, 0, nullptr);
+  EXPECT_EQ(LoadArchive(archive.c_str(), folder.path().c_str(), document, nullptr, 0, nullptr), 1);
   EXPECT_EQ(test::ListFolder(folder.path()), (std::vector<std::string>{"one.txt", "ソ.txt"}));
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/authoring/item_list.h"
 #include "archive_image.h"
+#include "attachment_document.h"
 #include "fault_fixture.h"
 #include "library/field_codec.h"
 #include "library/store_file.h"
@@ -24,21 +25,8 @@ namespace {
 
 constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"Shift-JIS\"?>\n";
 
-// A Cairn document of one task whose attachment list names |names|.
-std::string CairnWithAttachments(const std::vector<std::string>& names) {
-  std::string attachments;
-  for (const std::string& name : names)
-    attachments += "<attach><name>" + name + "</name><size>5</size><time>0</time></attach>";
-  return std::string(kDeclaration) +
-         "<Lattice xmlns=\"x-schema:lattice\"><version>1</version><location>local</location><tasklist><task>"
-         "<destination><type>save</type><folder>dest</folder></destination>"
-         "<attachlist>" + attachments + "</attachlist>"
-         "<sourcelist><source><protocol>attach</protocol><filelist><file name=\"a\"/></filelist></source>"
-         "</sourcelist></task></tasklist></Lattice>";
-}
-
 ArchiveImage SoundArchive() {
-  return MakeArchiveImage(CairnWithAttachments({"one.txt", "two.txt"}),
+  return MakeArchiveImage(CairnWithAttachments({{"one.txt"}, {"two.txt"}}),
                           {{"one.txt", "first"}, {"two.txt", "second attachment"}});
 }
 
@@ -169,7 +157,7 @@ TEST_F(BadInputTest, EntryNamesThatLeaveTheFolder) {
   for (const std::string& name : names) {
     // The hostile name second, after a sound one: nothing is unpacked at all.
     const ArchiveImage image =
-        MakeArchiveImage(CairnWithAttachments({"one.txt", "two.txt"}), {{"one.txt", "first"}, {name, "payload"}});
+        MakeArchiveImage(CairnWithAttachments({{"one.txt"}, {"two.txt"}}), {{"one.txt", "first"}, {name, "payload"}});
     ExpectArchiveLoad("entry name \"" + name + "\"", image.bytes, 0, false);
   }
   EXPECT_FALSE(std::filesystem::exists(work / "x"));

@@ -1,0 +1,74 @@
+#include "archive/record_restore.h"
+
+#include <limits>
+
+#include "archive/cipher_stream.h"
+#include "archive/gzip_stream.h"
+#include "archive/stream_pump.h"
+
+namespace ltc {
+namespace {
+
+namespace reason = archive_reason;
+
+constexpr std::int64_t kStoredLengthAt = 6;  // after the compressed flag, plain length and encrypted flag
+
+}  // namespace
+
+std::optional<RecordHead> SoundHeadAt(ArchiveInput& in, std::int64_t offset, int record, ArchiveFailure* failure) {
+  std::optional<RecordHead> head = ReadRecordHeadAt(in, offset);
+  if (!head) {
+    Fail(failure, offset < 0 || static_cast<std::uint64_t>(offset) > in.size() ? reason::kIndexOffset
+                                                                               : reason::kEndsEarly,
+         offset, record);
+  } else if (head->compressed > 1 || head->encrypted > 1) {
+    Fail(failure, reason::kBadFlag, offset, record);
+    head.reset();
+  } else if (!head->Sound(in)) {
+    Fail(failure, reason::kStoredExceedsFile, offset + kStoredLengthAt, record);
+    head.reset();
+  }
+  return head;
+}
+
+bool CodeFitsRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlowfish* cipher,
+                    ArchiveFailure* failure) {
+  const std::optional<RecordHead> head = SoundHeadAt(in, offset, record, failure);
+  if (!head) return false;
+  if (!head->encrypted) return true;
+  const std::int64_t data = offset + kRecordHeaderBytes;
+  if (!cipher) return Fail(failure, reason::kCodeNeeded, data, record);
+  if (!head->compressed) return true;  // nothing to recognise the plain bytes by
+  if (head->storedLength < kBlowfishBlockBytes || !OpensToGzip(in, *cipher))
+    return Fail(failure, reason::kCodeWrong, data, record);
+  return true;
+}
+
+bool RestoreRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlowfish* cipher,
+                   std::uint64_t recordedSize, ByteSink& out, ProgressMeter* meter, ArchiveFailure* failure) {
+  if (!CodeFitsRecord(in, offset, record, cipher, failure)) return false;
+  const std::optional<RecordHead> head = SoundHeadAt(in, offset, record, failure);
+  if (!head) return false;
+  const auto at = [&] { return static_cast<std::int64_t>(in.position()); };
+
+  LimitedSink limited(out, recordedSize > 0 ? recordedSize : std::numeric_limits<std::uint64_t>::max());
+  ByteSink* stage = &limited;
+  std::optional<GunzipSink> gunzip;
+  if (head->compressed) {
+    gunzip.emplace(*stage);
+    if (!gunzip->ok()) return Fail(failure, reason::kBadGzip, at(), record);
+    stage = &*gunzip;
+  }
+  std::optional<DecryptingSink> decrypting;
+  if (head->encrypted) stage = &decrypting.emplace(*cipher, *stage, head->plainLength);
+
+  const bool pumped = PumpArchive(in, head->storedLength, *stage, meter) && (!decrypting || decrypting->Finish());
+  if (limited.exceeded()) return Fail(failure, reason::kBeyondSize, at(), record);
+  if (meter && meter->cancelled()) return Fail(failure, reason::kCancelled, at(), record);
+  if (gunzip && (!gunzip->ok() || (pumped && !gunzip->Finish()))) return Fail(failure, reason::kBadGzip, at(), record);
+  if (!pumped) return Fail(failure, reason::kCannotWrite, at(), record);
+  if (recordedSize > 0 && limited.passed() != recordedSize) return Fail(failure, reason::kShortOfSize, at(), record);
+  return true;
+}
+
+}  // namespace ltc

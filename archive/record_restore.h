@@ -1,0 +1,38 @@
+#pragma once
+// Restoring the data of one record into a stream stage: decrypted, inflated and
+// verified, within the size that the document records for it.
+#include <cstdint>
+#include <optional>
+
+#include "archive/archive_failure.h"
+#include "archive/archive_file.h"
+#include "archive/blowfish.h"
+#include "archive/byte_sink.h"
+#include "archive/progress_meter.h"
+#include "archive/record_head.h"
+
+namespace ltc {
+
+// The head of record |record| at |offset|, its flags 0 or 1 and its data within
+// the file; |in| then stands at the data. Nothing, with the reason in |failure|.
+std::optional<RecordHead> SoundHeadAt(ArchiveInput& in, std::int64_t offset, int record, ArchiveFailure* failure);
+
+// Tests |cipher| against record |record| at |offset|: true for a record that is
+// not encrypted, and for an encrypted one that |cipher| opens (the first block
+// of an encrypted gzip record gives the gzip signature; a wrong code passes
+// once in 2^24). False, with the reason, when no cipher is given for an
+// encrypted record or it does not open it.
+bool CodeFitsRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlowfish* cipher,
+                    ArchiveFailure* failure);
+
+// Passes the data of record |record| at |offset| into |out|: decrypted under
+// |cipher| when its encrypted flag is set, inflated when its compressed flag is
+// set, with the gzip check value and length verified. With |recordedSize| above
+// 0 the output stops, refused, the moment it would pass that size, and must
+// come to it exactly. False, with the reason in |failure|, for a damaged head, a
+// code that is missing or does not open the record, damaged data, a size passed,
+// a refused write or a cancel through |meter| (when given).
+bool RestoreRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlowfish* cipher,
+                   std::uint64_t recordedSize, ByteSink& out, ProgressMeter* meter, ArchiveFailure* failure);
+
+}  // namespace ltc

@@ -49,14 +49,13 @@ TEST_F(CarriageReturnTest, TextsComeBackAsSaved) {
   }
 }
 
-TEST_F(CarriageReturnTest, AttachmentNamedWithCrLoadsAndUnpacks) {
+// An attachment name becomes a file name when unpacked: a control character in
+// it, a carriage return as any other, is refused at save as at load.
+TEST_F(CarriageReturnTest, AttachmentNamedWithCrIsRefusedAtSave) {
   BuildDocument({MakeFile("a\rb.txt", 500)});
   const std::string archive = work / "doc.cra";
-  ASSERT_EQ(ops.SaveDocument(handle, document, archive.c_str(), 2), 1);
-  const std::string folder = work / "out";
-  std::filesystem::create_directory(folder);
-  ASSERT_EQ(ops.LoadArchive(handle, archive.c_str(), folder.c_str()), 1);
-  EXPECT_EQ(ReadFileBytes(folder + "/a\rb.txt"), ReadFileBytes(work / "a\rb.txt"));
+  EXPECT_EQ(ops.SaveDocument(handle, document, archive.c_str(), 2), 0);
+  EXPECT_FALSE(std::filesystem::exists(archive));
 }
 
 }  // namespace

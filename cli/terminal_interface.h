@@ -20,6 +20,11 @@ class TerminalInterface : public UserInterface {
       : saveNames_(std::move(saveNames)) {}
 
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  // cairn prints a failure's detail itself, after the message, with how to fix it.
+  void ShowDetailedMessage(const std::string& text, const std::string&, const std::string& caption,
+                           MessageIcon icon) override {
+    ShowMessage(text, caption, icon);
+  }
   bool AskOkCancel(const std::string& text, const std::string& caption) override;
   bool EditSaveName(SaveNameFields& fields) override;
   std::string ChooseSaveFile(const SaveFileRequest& request) override;

@@ -4,9 +4,12 @@
 #include <map>
 #include <utility>
 
+#include <algorithm>
+
 #include "app/authoring/cp932_scan.h"
 #include "app/authoring/messages.h"
 #include "app/authoring/url_parser.h"
+#include "app/authoring/writable_text.h"
 #include "library/ltclib_tools.h"
 
 namespace ltpk {
@@ -117,56 +120,45 @@ class Builder {
     }
   }
 
-  int Save(int document, const std::string& path, int kind) {
-    return ops_.SaveDocument(handle_, document, path.c_str(), kind);
-  }
-
  private:
   const LTCOperationTable& ops_;
   LTCHandle handle_;
 };
 
-// While it lives, what the library shows goes to the user as an error box, and is
-// noted; the hook that was installed before comes back afterwards.
-class LibraryMessages {
- public:
-  explicit LibraryMessages(UserInterface& ui) : ui_(ui) {
-    GetMessageHook(&previousHook_, &previousContext_);
-    SetMessageHook(&LibraryMessages::Show, this);
+// The attachments' save names that an archive cannot carry apart: the first one it
+// cannot carry at all, else every name that two attachments share. Told; false when any.
+bool AttachmentNamesCarried(const std::vector<ItemEntry>& items, UserInterface& ui) {
+  std::vector<std::string> shared;
+  std::unordered_map<std::string, int> seen;
+  for (const ItemEntry& entry : items) {
+    if (entry.serviceType != kServiceFile) continue;
+    if (!IsCarriableSaveName(entry.saveName)) {
+      Caution(ui, text::Format(text::kSaveNameNotCarried, entry.SaveNameUtf8()));
+      return false;
+    }
+    if (++seen[entry.saveName] == 2) shared.push_back(entry.SaveNameUtf8());
   }
-  ~LibraryMessages() { SetMessageHook(previousHook_, previousContext_); }
-  LibraryMessages(const LibraryMessages&) = delete;
-  LibraryMessages& operator=(const LibraryMessages&) = delete;
-
-  bool told() const { return told_; }
-
- private:
-  static void Show(const char* cp932, void* context) {
-    auto* self = static_cast<LibraryMessages*>(context);
-    self->told_ = true;
-    self->ui_.ShowMessage(ltclib::Cp932ToUtf8OrRaw(cp932 ? cp932 : ""), std::string(text::kCaptionError),
-                          MessageIcon::kStop);
-  }
-
-  UserInterface& ui_;
-  bool told_ = false;
-  LTCMessageHook previousHook_ = nullptr;
-  void* previousContext_ = nullptr;
-};
-
-// Operation 17 on |utf8Path|; a failure that the library did not tell is told here.
-bool SaveTo(Builder& builder, int document, const std::string& utf8Path, int kind, UserInterface& ui) {
-  const auto path = ltclib::Utf8ToCp932(utf8Path);
-  if (!path) {
-    ui.ShowMessage(text::Format(text::kPathNotCp932, utf8Path), std::string(text::kCaptionError), MessageIcon::kStop);
-    return false;
-  }
-  LibraryMessages messages(ui);
-  if (builder.Save(document, *path, kind) == 1) return true;
-  if (!messages.told())
-    ui.ShowMessage(std::string(text::kSaveFailed), std::string(text::kCaptionError), MessageIcon::kStop);
+  if (shared.empty()) return true;
+  std::string names;
+  for (const std::string& name : shared) names += (names.empty() ? "" : "、") + name;
+  Caution(ui, text::Format(text::kDuplicateAttachmentNames, names));
   return false;
 }
+
+// |path| with ".<extension>" unless its last component already ends so (in any letter case).
+std::string WithFilterExtension(const std::string& path, std::string_view extension) {
+  const std::string suffix = "." + std::string(extension);
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (name.size() > suffix.size() &&
+      std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                 [&](char a, char b) { return lower(a) == lower(b); }))
+    return path;
+  return path + suffix;
+}
+
+bool Saved(SaveOutcome outcome) { return outcome == SaveOutcome::kSaved; }
 
 }  // namespace
 
@@ -198,7 +190,7 @@ bool HasAttachments(const std::vector<ItemEntry>& items) {
 }
 
 bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& items, const LibraryLink& library,
-                  UserInterface& ui, std::string_view path) {
+                  UserInterface& ui, std::string_view path, SaveProgressSink* progress) {
   // Checks, before the library is touched.
   if (input.name.empty()) {
     Caution(ui, text::kNameRequired);
@@ -224,6 +216,7 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
     Caution(ui, text::kBadNameCharacters);
     return false;
   }
+  if (!AttachmentNamesCarried(items, ui)) return false;
 
   Builder builder(library);
   library.ops->ClearDocument(library.handle);
@@ -255,7 +248,7 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
     const std::size_t slash = target.rfind('/');
     if (target.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos)
       target += "." + std::string(extension);
-    return SaveTo(builder, document, target, kind, ui);
+    return Saved(SaveWithLibrary(library, document, target, kind, ui, progress));
   }
 
   // The chooser proposes the display name (its first 259 bytes) only when there is a title.
@@ -266,7 +259,13 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
     request.proposedName = ltclib::Cp932ToUtf8OrRaw(Cp932Prefix(displayName, LTC_MAX_TEXT_BYTES - 1));
   const std::string chosen = ui.ChooseSaveFile(request);
   if (chosen.empty()) return true;
-  return SaveTo(builder, document, chosen, kind, ui);
+  // A name such as "v1.0" seems to have an extension to a chooser: the filter's is added
+  // here, and a file of the longer name is not replaced without asking.
+  const std::string target = WithFilterExtension(chosen, extension);
+  if (target != chosen && ui.StatusOf(target) != FileStatus::kMissing &&
+      !ui.AskOkCancel(text::Format(text::kReplaceQuestion, target), std::string(text::kProgramTitle)))
+    return true;
+  return Saved(SaveWithLibrary(library, document, target, kind, ui, progress));
 }
 
 }  // namespace ltpk

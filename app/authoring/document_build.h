@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/authoring/item_entry.h"
+#include "app/authoring/library_save.h"
 #include "app/authoring/user_interface.h"
 #include "library/ltclib.h"
 
@@ -43,13 +44,15 @@ std::string MailName(const DocumentFields& fields, bool hasAttachments);
 // True when any entry is neither FTP nor HTTP (so the save is an archive).
 bool HasAttachments(const std::vector<ItemEntry>& items);
 
-// Checks the fields, builds the document afresh and saves it to |path| (UTF-8), or,
-// with an empty |path|, to the file the user chooses. True when it was saved or the
-// user cancelled the chooser; false when a check refused the input or the save
-// failed, each told to the user once. A |path| whose last component has no "."
-// gets ".cr" or ".cra". While the library saves, its message hook shows what it
-// reports as error boxes through |ui|; afterwards the hook is reset to the default.
+// Checks the fields and the attachments' save names, builds the document afresh and
+// saves it to |path| (UTF-8), or, with an empty |path|, to the file the user chooses.
+// True when it was saved or the user cancelled the chooser (or the question before
+// replacing a file); false when a check refused the input or the save failed, each
+// told to the user once, or the user stopped the save through |progress| (told
+// nothing). A |path| whose last component has no "." gets ".cr" or ".cra"; a chosen
+// file whose name does not end in the filter's extension gets it. The library's
+// messages and progress are routed as SaveWithLibrary says.
 bool BuildAndSave(const DocumentFields& fields, const std::vector<ItemEntry>& items, const LibraryLink& library,
-                  UserInterface& ui, std::string_view path);
+                  UserInterface& ui, std::string_view path, SaveProgressSink* progress = nullptr);
 
 }  // namespace ltpk

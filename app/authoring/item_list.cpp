@@ -5,6 +5,7 @@
 
 #include "app/authoring/messages.h"
 #include "app/authoring/url_parser.h"
+#include "app/authoring/writable_text.h"
 #include "library/ltclib_tools.h"
 
 namespace ltpk {
@@ -52,11 +53,45 @@ std::vector<std::string> FilesBelow(UserInterface& ui, const std::string& root) 
   return files;
 }
 
+// The parts of |url| that the document holds fit its texts.
+bool FitsDocument(const ParsedUrl& url) { return FitsDocumentText(url.server) && FitsDocumentText(url.object); }
+
 }  // namespace
 
-bool ItemList::AddItem(std::string_view input) { return AddOne(input, true); }
+// The files of one folder being added; several save-name clashes offer to stop.
+struct ItemList::FolderBatch {
+  int clashes = 0;
+  bool stopped = false;
+};
 
-bool ItemList::AddOne(std::string_view input, bool expandFolders) {
+bool ItemList::AddItem(std::string_view input) { return AddOne(input, nullptr); }
+
+ItemList::NameProblem ItemList::ProblemOf(std::string_view saveName, std::uint32_t serviceType) const {
+  if (saveName.empty() || HasSaveName(saveName)) return NameProblem::kEmptyOrTaken;
+  if (!FitsDocumentText(saveName)) return NameProblem::kTooLong;
+  if (serviceType == kServiceFile && !IsCarriableSaveName(saveName)) return NameProblem::kNotCarried;
+  return NameProblem::kNone;
+}
+
+void ItemList::TellProblem(NameProblem problem, const std::string& saveName, bool again) {
+  switch (problem) {
+    case NameProblem::kNone: return;
+    case NameProblem::kEmptyOrTaken:
+      ui_.ShowMessage(ToText(again ? text::kSaveNameStillConflicts : text::kSaveNameConflict),
+                      ToText(text::kCaptionCaution), MessageIcon::kExclamation);
+      return;
+    case NameProblem::kTooLong:
+      ui_.ShowMessage(text::Format(text::kItemTooLong, ltclib::Cp932ToUtf8OrRaw(saveName)), ToText(text::kCaptionCaution),
+                      MessageIcon::kExclamation);
+      return;
+    case NameProblem::kNotCarried:
+      ui_.ShowMessage(text::Format(text::kSaveNameNotCarried, ltclib::Cp932ToUtf8OrRaw(saveName)),
+                      ToText(text::kCaptionCaution), MessageIcon::kExclamation);
+      return;
+  }
+}
+
+bool ItemList::AddOne(std::string_view input, FolderBatch* batch) {
   const std::string shown(input);
   const std::optional<std::string> cp932 = ltclib::Utf8ToCp932(input);
   if (!cp932) {
@@ -76,6 +111,12 @@ bool ItemList::AddOne(std::string_view input, bool expandFolders) {
     return false;
   }
 
+  // The writer refuses longer texts: every later save would fail.
+  if (!FitsDocument(*url)) {
+    ui_.ShowMessage(text::Format(text::kItemTooLong, shown), ToText(text::kCaptionError), MessageIcon::kStop);
+    return false;
+  }
+
   // Duplicates are judged by the parsed parts, not by the text.
   for (const ItemEntry& entry : entries_) {
     if (SameItem(entry, *url)) {
@@ -89,7 +130,7 @@ bool ItemList::AddOne(std::string_view input, bool expandFolders) {
   if (url->serviceType == kServiceFile) {
     const std::string localPath = ltclib::Cp932ToUtf8OrRaw(url->object);
     const FileStatus status = ui_.StatusOf(localPath);
-    if (status == FileStatus::kFolder && expandFolders) {
+    if (status == FileStatus::kFolder && !batch) {
       if (!ui_.AskOkCancel(ToText(text::kAddFolderQuestion), ToText(text::kProgramTitle))) return false;
       return AddFolderFiles(localPath);
     }
@@ -103,10 +144,15 @@ bool ItemList::AddOne(std::string_view input, bool expandFolders) {
     proposal.clear();
   }
 
-  // A conflicting or empty proposal is for the user to change; Cancel keeps it.
+  // A proposal the list or the writer cannot take is for the user to change; Cancel keeps it.
   std::string saveName = proposal;
-  if (saveName.empty() || HasSaveName(saveName)) {
-    ui_.ShowMessage(ToText(text::kSaveNameConflict), ToText(text::kCaptionCaution), MessageIcon::kExclamation);
+  if (const NameProblem problem = ProblemOf(saveName, url->serviceType); problem != NameProblem::kNone) {
+    if (batch && problem == NameProblem::kEmptyOrTaken && ++batch->clashes > 1 &&
+        ui_.AskOkCancel(ToText(text::kStopFolderQuestion), ToText(text::kProgramTitle))) {
+      batch->stopped = true;
+      return false;
+    }
+    TellProblem(problem, saveName, false);
     SaveNameFields fields{ltclib::Cp932ToUtf8OrRaw(proposal), shown};
     while (ui_.EditSaveName(fields)) {
       const std::optional<std::string> typed = ltclib::Utf8ToCp932(fields.saveName);
@@ -114,9 +160,8 @@ bool ItemList::AddOne(std::string_view input, bool expandFolders) {
         ui_.ShowMessage(ToText(text::kEditNotCp932), ToText(text::kCaptionError), MessageIcon::kStop);
         continue;
       }
-      if (typed->empty() || HasSaveName(*typed)) {
-        ui_.ShowMessage(ToText(text::kSaveNameStillConflicts), ToText(text::kCaptionCaution),
-                        MessageIcon::kExclamation);
+      if (const NameProblem again = ProblemOf(*typed, url->serviceType); again != NameProblem::kNone) {
+        TellProblem(again, *typed, true);
         continue;
       }
       saveName = *typed;
@@ -143,7 +188,11 @@ bool ItemList::AddFolderFiles(const std::string& folderPath) {
     return false;
   }
   bool appended = false;
-  for (const std::string& file : files) appended = AddOne(file, false) || appended;
+  FolderBatch batch;
+  for (const std::string& file : files) {
+    appended = AddOne(file, &batch) || appended;
+    if (batch.stopped) break;
+  }
   return appended;
 }
 
@@ -195,6 +244,16 @@ bool ItemList::EditItem(std::size_t index) {
     const std::optional<ParsedUrl> url = ParseUrl(*source);
     if (!url) {
       ui_.ShowMessage(ToText(text::kEditBadUrl), ToText(text::kCaptionError), MessageIcon::kStop);
+      continue;
+    }
+    if (!FitsDocument(*url)) {
+      ui_.ShowMessage(text::Format(text::kItemTooLong, fields.source), ToText(text::kCaptionError),
+                      MessageIcon::kStop);
+      continue;
+    }
+    if (const NameProblem problem = ProblemOf(*saveName, url->serviceType);
+        problem == NameProblem::kTooLong || problem == NameProblem::kNotCarried) {
+      TellProblem(problem, *saveName, true);
       continue;
     }
     // The other tests of AddItem do not apply to an edit; isFolder stays.

@@ -30,10 +30,12 @@ class ItemList {
   void SetObserver(ItemListObserver* observer) { observer_ = observer; }
 
   // Checks |text| (UTF-8: a local absolute path, a file:// URL or an FTP or HTTP URL),
-  // proposes a unique save name with the user's help and appends the entry. Every
-  // refusal is told to the user before it returns false; nothing is left behind.
-  // A folder the user agrees to add appends each regular file inside it, subfolders
-  // included, in name order, each through AddItem; true when any was appended.
+  // refuses a server or path longer than a document text, proposes a unique save
+  // name (for a local file one an archive can carry) with the user's help and appends
+  // the entry. Every refusal is told to the user before it returns false; nothing is
+  // left behind. A folder the user agrees to add appends each regular file inside it,
+  // subfolders included, in name order, each through AddItem; from its second
+  // save-name clash on, the user may stop the rest. True when any was appended.
   bool AddItem(std::string_view text);
 
   std::size_t size() const { return entries_.size(); }
@@ -56,8 +58,15 @@ class ItemList {
   bool ConfirmRemoveAll();
 
  private:
-  // |expandFolders| false: a folder found here is refused (the files of a folder).
-  bool AddOne(std::string_view text, bool expandFolders);
+  struct FolderBatch;
+  enum class NameProblem { kNone, kEmptyOrTaken, kTooLong, kNotCarried };
+
+  // With a |batch| (the files of a folder) a folder found here is refused.
+  bool AddOne(std::string_view text, FolderBatch* batch);
+  // What keeps |saveName| (CP932) from an entry of |serviceType| as it stands.
+  NameProblem ProblemOf(std::string_view saveName, std::uint32_t serviceType) const;
+  // The message for |problem|; |again| for an answer of the save-name dialog.
+  void TellProblem(NameProblem problem, const std::string& saveName, bool again);
   bool AddFolderFiles(const std::string& folderPath);
   bool HasSaveName(std::string_view saveName) const;
   void Append(ItemEntry entry);

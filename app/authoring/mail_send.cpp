@@ -47,7 +47,7 @@ std::optional<std::string> MailOutbox::NewFolder() {
 }
 
 bool SendDocument(const DocumentFields& fields, const std::vector<ItemEntry>& items, const LibraryLink& library,
-                  UserInterface& ui, MailOutbox& outbox) {
+                  UserInterface& ui, MailOutbox& outbox, SaveProgressSink* progress) {
   const std::string fileName = MailFileName(MailName(fields, HasAttachments(items)));
 
   const std::optional<std::string> folder = outbox.NewFolder();
@@ -56,7 +56,7 @@ bool SendDocument(const DocumentFields& fields, const std::vector<ItemEntry>& it
     return false;
   }
   const std::string path = *folder + "/" + fileName;
-  if (!BuildAndSave(fields, items, library, ui, path)) {
+  if (!BuildAndSave(fields, items, library, ui, path, progress)) {
     std::error_code error;
     std::filesystem::remove_all(*folder, error);
     return false;

@@ -28,9 +28,9 @@ class MailOutbox {
 };
 
 // Composes the mail name, builds and saves the document under it and hands the file
-// to the mail program. False when the build refused, the save failed (nothing is
-// sent) or the mail program could not take it; each told to the user.
+// to the mail program. False when the build refused, the save failed or was stopped
+// through |progress| (nothing is sent) or the mail program could not take it.
 bool SendDocument(const DocumentFields& fields, const std::vector<ItemEntry>& items, const LibraryLink& library,
-                  UserInterface& ui, MailOutbox& outbox);
+                  UserInterface& ui, MailOutbox& outbox, SaveProgressSink* progress = nullptr);
 
 }  // namespace ltpk

@@ -41,6 +41,12 @@ inline constexpr std::string_view kSaveNameConflict =
     "保存名が空白であるか、またはすでにある保存名と重複していますので変更してください";
 inline constexpr std::string_view kSaveNameStillConflicts =
     "保存名が空白であるか、またはすでにある保存名と重複してしまいますので変更してください";
+inline constexpr std::string_view kItemTooLong =
+    "%s は長すぎるため追加できません。ケルンに書ける長さは、サーバ名、パス、保存名のそれぞれ259文字までです。";
+inline constexpr std::string_view kSaveNameNotCarried =
+    "保存名「%s」は添付ファイルの名前にできません。空でなく、「.」「..」ではなく、「\\」「/」「:」を含まない保存名に変更してください。";
+inline constexpr std::string_view kStopFolderQuestion =
+    "このフォルダには保存名が重複するファイルがほかにもあります。残りのファイルの追加を中止しますか？";
 inline constexpr std::string_view kItemNotCp932 =
     "%s には、Shift-JIS（コードページ932）で表せない文字が含まれているため追加できません。";
 
@@ -90,6 +96,12 @@ inline constexpr std::string_view kFieldsNotCp932 =
 inline constexpr std::string_view kPathNotCp932 =
     "%s には、Shift-JIS（コードページ932）で表せない文字が含まれているため保存できません。";
 inline constexpr std::string_view kSaveFailed = "Cairnファイルを保存するときにエラーが発生しました";
+inline constexpr std::string_view kFailurePath = "ファイル: %s";
+inline constexpr std::string_view kFailureReason = "理由: %s";
+inline constexpr std::string_view kFailureItem = "項目: %s";
+inline constexpr std::string_view kReplaceQuestion = "%s はすでに存在します。置き換えますか？";
+inline constexpr std::string_view kDuplicateAttachmentNames =
+    "添付ファイルの保存名が重複しています。保存名を変更してください。（%s）";
 inline constexpr std::string_view kCairnFilter = "Cairn (*.cr)";
 inline constexpr std::string_view kArchiveFilter = "Cairn アーカイブ (*.cra)";
 

@@ -40,6 +40,13 @@ class UserInterface {
   // A modal message box with an OK button.
   virtual void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
 
+  // A modal message box with an OK button and a second, informative text under the
+  // message (the file concerned and the system's reason). By default one box with both.
+  virtual void ShowDetailedMessage(const std::string& text, const std::string& detail, const std::string& caption,
+                                   MessageIcon icon) {
+    ShowMessage(detail.empty() ? text : text + "\n" + detail, caption, icon);
+  }
+
   // A modal OK/Cancel box with the question icon; true for OK.
   virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
 
@@ -49,8 +56,8 @@ class UserInterface {
   virtual bool EditSaveName(SaveNameFields& fields) = 0;
 
   // The modal file chooser in save mode: hides the read-only option and asks before
-  // replacing an existing file. Returns the chosen absolute path, with the request's
-  // extension added when the typed name has none; an empty text when cancelled.
+  // replacing an existing file. Returns the chosen absolute path (the caller adds the
+  // request's extension where the name lacks it); an empty text when cancelled.
   virtual std::string ChooseSaveFile(const SaveFileRequest& request) = 0;
 
   // The status of a local path, following symbolic links (kMissing when it cannot be read).

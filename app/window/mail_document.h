@@ -16,7 +16,7 @@ class CLTDoc {
 
   // Builds and saves the document under its mail name and hands it to the mail program.
   bool OnFileSendMail(const DocumentFields& fields, const std::vector<ItemEntry>& items, const LibraryLink& library,
-                      UserInterface& ui);
+                      UserInterface& ui, SaveProgressSink* progress = nullptr);
 
  private:
   MailOutbox outbox_;

@@ -282,7 +282,7 @@ void CLTpkDlg::OnSave() {
   TakeFields();
   {
     SaveProgress progress(this);
-    BuildAndSave(Fields(), list_.entries(), context_.library, context_.ui, {});
+    BuildAndSave(Fields(), list_.entries(), context_.library, context_.ui, {}, &progress);
   }
 }
 
@@ -290,7 +290,7 @@ void CLTpkDlg::OnSend() {
   TakeFields();
   {
     SaveProgress progress(this);
-    context_.document.OnFileSendMail(Fields(), list_.entries(), context_.library, context_.ui);
+    context_.document.OnFileSendMail(Fields(), list_.entries(), context_.library, context_.ui, &progress);
   }
 }
 

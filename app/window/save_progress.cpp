@@ -7,7 +7,6 @@
 #include "app/authoring/messages.h"
 #include "app/window/dialog_units.h"
 #include "app/window/qt_text.h"
-#include "library/ltclib.h"
 #include "app/window/window_limits.h"
 
 namespace ltpk {
@@ -15,15 +14,11 @@ namespace {
 constexpr int kSteps = 1000;  // the bar counts thousandths of the total
 }
 
-SaveProgress::SaveProgress(QWidget* owner) : owner_(owner) { SetProgressHook(&SaveProgress::Report, this); }
+SaveProgress::SaveProgress(QWidget* owner) : owner_(owner) {}
 
-SaveProgress::~SaveProgress() { SetProgressHook(nullptr, nullptr); }
+SaveProgress::~SaveProgress() = default;
 
-int SaveProgress::Report(long long done, long long total, void* context) {
-  return static_cast<SaveProgress*>(context)->Update(done, total) ? 1 : 0;
-}
-
-bool SaveProgress::Update(long long done, long long total) {
+bool SaveProgress::Continue(long long done, long long total) {
   if (total <= 0) return true;
   if (!dialog_) {
     dialog_ = std::make_unique<QProgressDialog>(owner_);

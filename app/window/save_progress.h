@@ -1,26 +1,28 @@
 #pragma once
-// While a SaveProgress lives, the library's progress reports drive a progress dialog
-// (bytes done of the total) owned by |owner|, modal to it once shown. Each report lets
-// the window paint and take the dialog's Cancel, which asks the library to stop.
+// The progress of one save as a progress dialog (bytes done of the total) owned by
+// |owner|, modal to it once shown. Each report lets the window paint and take the
+// dialog's Cancel, which asks the save to stop. The dialog closes with the object.
 #include <QPointer>
 
 #include <memory>
+
+#include "app/authoring/library_save.h"
 
 class QProgressDialog;
 class QWidget;
 
 namespace ltpk {
 
-class SaveProgress {
+class SaveProgress : public SaveProgressSink {
  public:
   explicit SaveProgress(QWidget* owner);
-  ~SaveProgress();
+  ~SaveProgress() override;
   SaveProgress(const SaveProgress&) = delete;
   SaveProgress& operator=(const SaveProgress&) = delete;
 
+  bool Continue(long long done, long long total) override;
+
  private:
-  static int Report(long long done, long long total, void* context);
-  bool Update(long long done, long long total);
 
   QPointer<QWidget> owner_;
   std::unique_ptr<QProgressDialog> dialog_;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "build_fixture.h"
@@ -257,6 +260,12 @@ TEST_F(BuildTest, ChooserTable) {
        {"C Cairn (*.cr) .cr [n - t]",
         "M エラー stop: /o/\xF0\x9F\x98\x80.cr には、Shift-JIS（コードページ932）で表せない文字が含まれているため保存できません。"},
        nullptr},
+      {"a name that seems to have an extension gets the filter's", {"http://h/a.zip"}, "v1.0", "/o/sample - v1.0",
+       {"C Cairn (*.cr) .cr [n - v1.0]"}, "17 3 /o/sample - v1.0.cr 1"},
+      {"the filter's extension in capitals is kept", {"http://h/a.zip"}, "t", "/o/A.CR",
+       {"C Cairn (*.cr) .cr [n - t]"}, "17 3 /o/A.CR 1"},
+      {"another extension gets the filter's", {"/local/d.txt"}, "t", "/o.cra/a.cr",
+       {"C Cairn アーカイブ (*.cra) .cra [n - t]"}, "17 3 /o.cra/a.cr.cra 2"},
   };
   SaveAnswers(1);
   for (const ChooserCase& c : cases) {
@@ -304,25 +313,113 @@ TEST_F(BuildTest, GivenPathGetsAnExtensionOnlyWhenItsNameHasNoDot) {
   }
 }
 
-TEST_F(BuildTest, FailedSaveIsToldOnce) {
+TEST_F(BuildTest, AnAddedExtensionDoesNotReplaceAFileWithoutAsking) {
+  ASSERT_TRUE(list.AddItem("http://h/a.zip"));
+  ui.AddFile("/o/v1.0.cr");
+  SaveAnswers(1);
+  const std::string question = "Q Lattice Packwright Pro: /o/v1.0.cr はすでに存在します。置き換えますか？";
+  ui.chooserAnswers = {"/o/v1.0", "/o/v1.0"};
+  ui.questionAnswers = {false, true};
+  EXPECT_TRUE(Build());
+  EXPECT_FALSE(Has(oplog.calls, "17 "));
+  EXPECT_TRUE(Build());
+  EXPECT_EQ(oplog.calls.back(), "17 3 /o/v1.0.cr 1");
+  EXPECT_EQ(ui.log, (std::vector<std::string>{"C Cairn (*.cr) .cr [n - t]", question, "C Cairn (*.cr) .cr [n - t]",
+                                               question}));
+}
+
+struct AttachmentNameCase {
+  const char* label;
+  std::vector<std::string> saveNames;  // one local file each, in order
+  std::string message;                 // empty: saved
+};
+
+TEST_F(BuildTest, AttachmentsAnArchiveCannotCarryApartAreRefusedByName) {
+  const AttachmentNameCase cases[] = {
+      {"distinct names", {"a.txt", "A.txt", "b.txt"}, ""},
+      {"two attachments of one name",
+       {"x.txt", "y.txt", "x.txt"},
+       "M 注意 exclamation: 添付ファイルの保存名が重複しています。保存名を変更してください。（x.txt）"},
+      {"every shared name, once each",
+       {"x.txt", "y.txt", "x.txt", "y.txt", "x.txt"},
+       "M 注意 exclamation: 添付ファイルの保存名が重複しています。保存名を変更してください。（x.txt、y.txt）"},
+      {"a name the archive cannot carry",
+       {"a:b.txt"},
+       "M 注意 exclamation: 保存名「a:b.txt」は添付ファイルの名前にできません。空でなく、「.」「..」ではなく、"
+       "「\\」「/」「:」を含まない保存名に変更してください。"},
+      {"an empty name", {"x.txt", ""},
+       "M 注意 exclamation: 保存名「」は添付ファイルの名前にできません。空でなく、「.」「..」ではなく、"
+       "「\\」「/」「:」を含まない保存名に変更してください。"},
+  };
+  SaveAnswers(1);
+  for (const AttachmentNameCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    list.RemoveAll();
+    for (std::size_t i = 0; i < c.saveNames.size(); ++i) {
+      const std::string path = "/local/" + std::to_string(i) + ".txt";
+      ui.AddFile(path);
+      ASSERT_TRUE(list.AddItem(path));
+    }
+    // Names such as these stay in a list only where the user cancelled the save-name dialog.
+    std::vector<ItemEntry> items = list.entries();
+    for (std::size_t i = 0; i < items.size(); ++i) items[i].saveName = Sjis(c.saveNames[i]);
+    ui.log.clear();
+    oplog.calls.clear();
+    EXPECT_EQ(BuildAndSave(fields, items, link, ui, "/o/a.cra"), c.message.empty());
+    EXPECT_EQ(ui.log, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    EXPECT_EQ(Has(oplog.calls, "17 "), c.message.empty());
+  }
+}
+
+TEST_F(BuildTest, FailedSaveIsToldOnceWithTheFile) {
   ASSERT_TRUE(list.AddItem("http://h/a.zip"));
   SaveAnswers(0);
   EXPECT_FALSE(Build("/o/a.cr"));
-  EXPECT_EQ(ui.log, std::vector<std::string>{kSaveFailed});
+  EXPECT_EQ(ui.log, std::vector<std::string>{kSaveFailed + "\nファイル: /o/a.cr"});
 
-  // What the library told itself is all the user sees.
+  // What the library told itself is all the user sees, with the file.
   ui.log.clear();
   oplog.save = [](LTCHandle, int, const char*, int) {
     ltc::ShowMessage(Sjis("ファイルを作成できません"));
     return 0;
   };
   EXPECT_FALSE(Build("/o/a.cr"));
-  EXPECT_EQ(ui.log, std::vector<std::string>{"M エラー stop: ファイルを作成できません"});
+  EXPECT_EQ(ui.log, std::vector<std::string>{"M エラー stop: ファイルを作成できません\nファイル: /o/a.cr"});
 
   // After the save, the library's messages no longer reach this user.
   ui.log.clear();
   ltc::ShowMessage("after");
   EXPECT_TRUE(ui.log.empty());
+}
+
+TEST_F(BuildTest, AFailedSaveNamesTheFileAndTheSystemsReason) {
+  ASSERT_TRUE(list.AddItem("http://h/a.zip"));
+  const std::string target = out / "missing/a.cr";
+  EXPECT_FALSE(Build(target));
+  ASSERT_EQ(ui.log.size(), 1u);
+  EXPECT_EQ(ui.log[0], kSaveFailed + "\nファイル: " + target + "\n理由: " + std::strerror(ENOENT));
+}
+
+// Stops the save at its first report.
+class StoppingSink : public SaveProgressSink {
+ public:
+  bool Continue(long long, long long) override {
+    ++reports;
+    return false;
+  }
+  int reports = 0;
+};
+
+TEST_F(BuildTest, ASaveTheUserStopsEndsQuietly) {
+  const std::string big = out / "big.bin";
+  ASSERT_TRUE(ltc::test::WriteFileBytes(big, std::string(3u << 20, 'x')));
+  ASSERT_TRUE(list.AddItem(big));
+  const std::string target = out / "a.cra";
+  StoppingSink sink;
+  EXPECT_FALSE(BuildAndSave(fields, list.entries(), link, ui, target, &sink));
+  EXPECT_GT(sink.reports, 0);
+  EXPECT_TRUE(ui.log.empty());
+  EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST_F(BuildTest, EachBuildStartsAfresh) {

@@ -22,6 +22,16 @@ const std::string kFolderQuestion =
     "Q Lattice Packwright Pro: フォルダがドロップされました。この中のファイルをサブフォルダを含めてすべて追加しますか？";
 const std::string kConflict =
     "M 注意 exclamation: 保存名が空白であるか、またはすでにある保存名と重複していますので変更してください";
+const std::string kStopQuestion =
+    "Q Lattice Packwright Pro: このフォルダには保存名が重複するファイルがほかにもあります。残りのファイルの追加を中止しますか？";
+const std::string kTooLong =
+    " は長すぎるため追加できません。ケルンに書ける長さは、サーバ名、パス、保存名のそれぞれ259文字までです。";
+std::string NotCarried(const std::string& name) {
+  return "M 注意 exclamation: 保存名「" + name +
+         "」は添付ファイルの名前にできません。空でなく、「.」「..」ではなく、「\\」「/」「:」を含まない保存名に変更してください。";
+}
+// An HTTP URL whose path holds |units| characters.
+std::string UrlWithPath(std::size_t units) { return "http://h/" + std::string(units - 1, 'p'); }
 const std::string kStillConflict =
     "M 注意 exclamation: 保存名が空白であるか、またはすでにある保存名と重複してしまいますので変更してください";
 
@@ -56,6 +66,11 @@ class ItemListTest : public ::testing::Test {
       ui.AddFile(file);
     for (const char* folder : {"/data/dir", "/data/dir/sub", "/data/dir/sub/deeper", "/data/empty"})
       ui.AddFolder(folder);
+    for (const char* folder : {"/data/many", "/data/many/1", "/data/many/2", "/data/many/3", "/data/many/4"})
+      ui.AddFolder(folder);
+    for (const char* file : {"/data/many/1/x.txt", "/data/many/2/x.txt", "/data/many/3/x.txt", "/data/many/4/x.txt",
+                             "/data/a:b.txt"})
+      ui.AddFile(file);
     ui.files["/data/pipe"] = FileStatus::kOther;
     ui.files["/data/dir/sub/pipe"] = FileStatus::kOther;
   }
@@ -146,6 +161,29 @@ TEST_F(ItemListTest, IntakeTable) {
        {{"ok", "http://h/"}},
        {},
        {Ok("\xF0\x9F\x98\x80", "http://h/"), Ok("ok")}},
+      {"a path longer than a document text is refused by name", {UrlWithPath(260)}, {false},
+       {"M エラー stop: " + UrlWithPath(260) + kTooLong}, {}},
+      {"a path of 259 characters fits (its name is too long to propose)", {UrlWithPath(259)}, {true},
+       {kConflict, "D  | " + UrlWithPath(259)}, {{"p.bin", UrlWithPath(259)}}, {}, {Ok("p.bin")}},
+      {"a typed save name longer than a document text is refused", {"http://h/"}, {true},
+       {kConflict, "D  | http://h/", "M 注意 exclamation: " + std::string(260, 's') + kTooLong,
+        "D " + std::string(260, 's') + " | ignored"},
+       {{"s", "http://h/"}}, {}, {Ok(std::string(260, 's')), Ok("s")}},
+      {"a local file whose name an archive cannot carry asks for another", {"/data/a:b.txt"}, {true},
+       {NotCarried("a:b.txt"), "D a:b.txt | /data/a:b.txt", NotCarried("a/b"), "D a/b | ignored"},
+       {{"a_b.txt", "/data/a:b.txt"}}, {}, {Ok("a/b"), Ok("a_b.txt")}},
+      {"a URL's save name is no archive entry: a colon is taken", {"http://h/"}, {true}, {kConflict, "D  | http://h/"},
+       {{"a:b", "http://h/"}}, {}, {Ok("a:b")}},
+      {"a folder's second clash offers to stop the rest; OK stops", {"/data/many"}, {true},
+       {kFolderQuestion, kConflict, "D x.txt | /data/many/2/x.txt", kStopQuestion},
+       {{"x.txt", "/data/many/1/x.txt"}, {"x.txt", "/data/many/2/x.txt"}}, {true, true}, {Cancel}},
+      {"a folder's clashes, going on after each offer", {"/data/many"}, {true},
+       {kFolderQuestion, kConflict, "D x.txt | /data/many/2/x.txt", kStopQuestion, kConflict,
+        "D x.txt | /data/many/3/x.txt", kStopQuestion, kConflict, "D x.txt | /data/many/4/x.txt"},
+       {{"x.txt", "/data/many/1/x.txt"}, {"x2.txt", "/data/many/2/x.txt"}, {"x3.txt", "/data/many/3/x.txt"},
+        {"x4.txt", "/data/many/4/x.txt"}},
+       {true, false, false},
+       {Ok("x2.txt"), Ok("x3.txt"), Ok("x4.txt")}},
   };
   for (const IntakeCase& c : cases) {
     SCOPED_TRACE(c.label);

@@ -92,18 +92,17 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"save_name_an_archive_cannot_carry",
                     {"-o", "doc", "a.txt", "--save-as", "a.txt=notes:2024.txt"}, 1,
                     [] {
-                      return kSaveFailed +
-                             "cairn: a.txt: save name \"notes:2024.txt\": an archive cannot carry it: a save name "
-                             "must be a plain file name without \\, / or :, and not . or ..\n"
-                             "cairn: give it another save name with --save-as a.txt=NAME\n";
+                      return std::string("cairn: a.txt: 保存名「notes:2024.txt」は添付ファイルの名前にできません。"
+                                         "空でなく、「.」「..」ではなく、「\\」「/」「:」を含まない保存名に変更してください。\n"
+                                         "cairn: nothing written: 1 of the items could not be added\n");
                     }},
-        FailureCase{"url_over_259_characters",
-                    {"-o", "doc", "http://example.com" + kLongPath, "--save-as", "http://example.com" + kLongPath + "=s"},
+        FailureCase{"url_over_259_characters_is_refused_as_an_item",
+                    {"-o", "doc", "http://example.com" + kLongPath},
                     1,
                     [] {
-                      return kSaveFailed + "cairn: http://example.com" + kLongPath +
-                             ": longer than the 259 characters a text of a document may hold\n"
-                             "cairn: leave it out, or give a shorter URL or path\n";
+                      return "cairn: http://example.com" + kLongPath +
+                             " は長すぎるため追加できません。ケルンに書ける長さは、サーバ名、パス、保存名のそれぞれ259文字までです。\n"
+                             "cairn: nothing written: 1 of the items could not be added\n";
                     }},
         FailureCase{"out_is_one_of_the_items", {"-o", "a.txt", "a.txt", "http://example.com/b"}, 1,
                     [] { return std::string("cairn: nothing written: a.txt is one of the items\n"); }},

@@ -1,4 +1,4 @@
-// Long saves show their progress, can be cancelled, and library messages reach a box.
+// Long saves show their progress, can be cancelled quietly, and library messages reach a box.
 #include <gmock/gmock.h>
 
 #include <QProgressDialog>
@@ -16,7 +16,7 @@ namespace {
 using ltc::test::ListFolder;
 using ltc::test::ReadFileBytes;
 using ltc::test::Sjis;
-using ::testing::Contains;
+using ::testing::IsEmpty;
 using ::testing::ElementsAre;
 
 class ProgressTest : public WindowTest {
@@ -44,7 +44,8 @@ TEST_F(ProgressTest, CancelStopsTheSaveAndKeepsTheOldFile) {
   Click("save");
   EXPECT_TRUE(cancelled);
   EXPECT_EQ(ReadFileBytes(target), "old contents");
-  EXPECT_THAT(ui.Messages(), Contains("M エラー stop: ユーザが中止しました"));
+  // The user asked for the stop: no error box.
+  EXPECT_THAT(ui.Messages(), IsEmpty());
   EXPECT_THAT(ListFolder(files.path()), ElementsAre("big.bin", "old.cra"));
   for (const std::string& name : user.TempEntries()) EXPECT_FALSE(name.starts_with("LT")) << name;
   EXPECT_EQ(dialog->findChild<QProgressDialog*>("saveProgress"), nullptr);

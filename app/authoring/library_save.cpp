@@ -1,0 +1,112 @@
+#include "app/authoring/library_save.h"
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "app/authoring/document_build.h"
+#include "app/authoring/messages.h"
+#include "library/ltclib_tools.h"
+
+namespace ltpk {
+namespace {
+
+std::string Caption() { return std::string(text::kCaptionError); }
+
+// While it lives, what the library shows is kept, to be shown when the save is over;
+// the hook that was installed before comes back afterwards.
+class HeldMessages {
+ public:
+  HeldMessages() {
+    GetMessageHook(&previousHook_, &previousContext_);
+    SetMessageHook(&HeldMessages::Hold, this);
+  }
+  ~HeldMessages() { SetMessageHook(previousHook_, previousContext_); }
+  HeldMessages(const HeldMessages&) = delete;
+  HeldMessages& operator=(const HeldMessages&) = delete;
+
+  const std::vector<std::string>& texts() const { return texts_; }
+
+ private:
+  static void Hold(const char* cp932, void* context) {
+    static_cast<HeldMessages*>(context)->texts_.push_back(ltclib::Cp932ToUtf8OrRaw(cp932 ? cp932 : ""));
+  }
+
+  std::vector<std::string> texts_;
+  LTCMessageHook previousHook_ = nullptr;
+  void* previousContext_ = nullptr;
+};
+
+// With a sink, the library's progress goes to it for one save, and a stop is noted.
+class ProgressRelay {
+ public:
+  explicit ProgressRelay(SaveProgressSink* sink) : sink_(sink) {
+    if (sink_) SetProgressHook(&ProgressRelay::Report, this);
+  }
+  ~ProgressRelay() {
+    if (sink_) SetProgressHook(nullptr, nullptr);
+  }
+  ProgressRelay(const ProgressRelay&) = delete;
+  ProgressRelay& operator=(const ProgressRelay&) = delete;
+
+  bool stopped() const { return stopped_; }
+
+ private:
+  static int Report(long long done, long long total, void* context) {
+    auto* self = static_cast<ProgressRelay*>(context);
+    if (!self->stopped_ && !self->sink_->Continue(done, total)) self->stopped_ = true;
+    return self->stopped_ ? 0 : 1;
+  }
+
+  SaveProgressSink* sink_;
+  bool stopped_ = false;
+};
+
+// The informative text of a failed save of |target| (UTF-8): the file the library
+// names (else |target|), the system's reason and the item refused, one a line.
+std::string FailureDetailText(const LTCFailureDetail& detail, const std::string& target) {
+  const std::string path = detail.path && *detail.path ? ltclib::Cp932ToUtf8OrRaw(detail.path) : target;
+  std::string out = text::Format(text::kFailurePath, path);
+  // The reason in the user's language where the system has it.
+  std::string reason = detail.systemError != 0 ? std::strerror(detail.systemError) : "";
+  if (reason.empty() && detail.systemReason) reason = detail.systemReason;
+  if (reason.empty() && detail.reason) reason = detail.reason;
+  if (!reason.empty()) out += "\n" + text::Format(text::kFailureReason, reason);
+  if (detail.item && *detail.item) out += "\n" + text::Format(text::kFailureItem, ltclib::Cp932ToUtf8OrRaw(detail.item));
+  return out;
+}
+
+}  // namespace
+
+SaveOutcome SaveWithLibrary(const LibraryLink& library, int document, const std::string& utf8Path, int kind,
+                            UserInterface& ui, SaveProgressSink* progress) {
+  const auto path = ltclib::Utf8ToCp932(utf8Path);
+  if (!path) {
+    ui.ShowMessage(text::Format(text::kPathNotCp932, utf8Path), Caption(), MessageIcon::kStop);
+    return SaveOutcome::kFailed;
+  }
+  bool saved = false;
+  bool stopped = false;
+  std::vector<std::string> told;
+  {
+    HeldMessages messages;
+    ProgressRelay relay(progress);
+    saved = library.ops->SaveDocument(library.handle, document, path->c_str(), kind) == 1;
+    stopped = relay.stopped();
+    told = messages.texts();
+  }
+  if (saved) {
+    for (const std::string& message : told) ui.ShowMessage(message, Caption(), MessageIcon::kStop);
+    return SaveOutcome::kSaved;
+  }
+  // A stop the user asked for is no error: the library's report of it stays unshown.
+  if (stopped) return SaveOutcome::kStopped;
+  if (told.empty()) told.emplace_back(text::kSaveFailed);
+  for (std::size_t i = 0; i + 1 < told.size(); ++i) ui.ShowMessage(told[i], Caption(), MessageIcon::kStop);
+  LTCFailureDetail detail{};
+  GetFailureDetail(&detail);
+  ui.ShowDetailedMessage(told.back(), FailureDetailText(detail, utf8Path), Caption(), MessageIcon::kStop);
+  return SaveOutcome::kFailed;
+}
+
+}  // namespace ltpk

@@ -1,0 +1,17 @@
+#pragma once
+// What the document writer and the archive writer will take, tested before an item
+// reaches the list or a build reaches the library.
+#include <string_view>
+
+namespace ltpk {
+
+// True when the CP932 text converts and needs at most 259 UTF-16 units, the most
+// a text of the document may hold.
+bool FitsDocumentText(std::string_view cp932);
+
+// True when an archive can carry an attachment under the CP932 |saveName| and
+// unpack it again: not empty, not "." or "..", and no NUL, "/", "\" or ":" as a
+// character (a trail byte 0x5C is no backslash).
+bool IsCarriableSaveName(std::string_view saveName);
+
+}  // namespace ltpk

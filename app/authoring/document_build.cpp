@@ -1,10 +1,10 @@
 #include "app/authoring/document_build.h"
 
-#include <optional>
-#include <map>
-#include <utility>
-
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include "app/authoring/cp932_scan.h"
 #include "app/authoring/messages.h"

@@ -35,4 +35,9 @@ void NoteFailureReason(std::string_view reason, std::int64_t offset, int record)
   g_detail.record = record;
 }
 
+void NoteFileReason(std::string_view fileSystemPath, std::string_view reason, std::int64_t offset) {
+  if (g_detail.path.empty()) g_detail.path = fileSystemPath;
+  NoteFailureReason(reason, offset);
+}
+
 }  // namespace ltc

@@ -48,6 +48,8 @@ void NoteItemFailure(std::string_view item, ItemProblem problem, std::string_vie
 // A reader found |reason| at |offset| (-1 when the position is not known), in
 // archive record |record| (-1 for none).
 void NoteFailureReason(std::string_view reason, std::int64_t offset = -1, int record = -1);
+// The same in the file |fileSystemPath|, which becomes the detail's file when none is named yet.
+void NoteFileReason(std::string_view fileSystemPath, std::string_view reason, std::int64_t offset = -1);
 
 // Runs |work| with an empty detail; when it gives |success|, the detail is
 // emptied again, so that only a failure leaves one.

@@ -3,13 +3,19 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "model/exceptions.h"
+#include "platform/failure_detail.h"
 #include "platform/folders.h"
 #include "platform/limits.h"
 #include "platform/temp_file.h"
+#include "xml/built_in_schema.h"
 #include "xml/document_kinds.h"
 #include "xml/dom_document.h"
 #include "xml/dom_text.h"
@@ -67,14 +73,32 @@ struct NamedSchema {
   Schema schema;
 };
 
-// The schema file |fileName| of the program's data folder, compiled; raises
-// row 5 when it is missing or not a valid schema.
+constexpr std::string_view kBadSchemaReason = "not a valid schema";
+
+// The schema file |fileName| of the program's data folder, compiled; the schema
+// built into the library when the folder holds no such file. Raises row 5, with
+// the file and what is wrong noted, when the file is there but cannot be read or
+// is not a valid schema.
 Schema CompileSchema(const char* fileName) {
   const std::string path = ProgramDataFolder() + "/" + fileName;
-  std::unique_ptr<xmlSchemaParserCtxt, SchemaParserFree> parser(xmlSchemaNewParserCtxt(path.c_str()));
+  std::unique_ptr<xmlSchemaParserCtxt, SchemaParserFree> parser;
+  const bool fromFile = access(path.c_str(), F_OK) == 0;
+  if (fromFile) {
+    if (access(path.c_str(), R_OK) != 0) {
+      NoteFileFailure(path, errno);
+      Raise(ua_error::kBadSchema);
+    }
+    parser.reset(xmlSchemaNewParserCtxt(path.c_str()));
+  } else {
+    parser.reset(xmlSchemaNewMemParserCtxt(reinterpret_cast<const char*>(kBuiltInSchema),
+                                           static_cast<int>(kBuiltInSchemaSize)));
+  }
   if (!parser) Raise(ua_error::kBadSchema);
   Schema schema(xmlSchemaParse(parser.get()));
-  if (!schema) Raise(ua_error::kBadSchema);
+  if (!schema) {
+    if (fromFile) NoteFileReason(path, kBadSchemaReason);
+    Raise(ua_error::kBadSchema);
+  }
   return schema;
 }
 

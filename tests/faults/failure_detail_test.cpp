@@ -162,5 +162,29 @@ TEST_F(FailureDetailTest, SuccessLeavesNoDetail) {
   EXPECT_EQ(d.offset, -1);
 }
 
+TEST_F(FailureDetailTest, LoadWithABrokenSchemaFileNamesIt) {
+  BuildDocument();
+  const std::string cairn = work / "doc.cr";
+  ASSERT_EQ(ops.SaveDocument(handle, document, cairn.c_str(), 1), 1);
+  const ScopedTempDir data;
+  ASSERT_TRUE(WriteFileBytes(data / "Lattice1.xml", "<not a schema"));
+  const ScopedEnv env("LTPK_DATA_DIR", data.path());
+  MarkLastError();
+  EXPECT_EQ(ops.LoadDocument(handle, cairn.c_str()), 0);
+  EXPECT_EQ(LastError(), Marker());
+  const LTCFailureDetail d = Detail();
+  EXPECT_EQ(d.path, data / "Lattice1.xml");
+  EXPECT_STREQ(d.reason, "not a valid schema");
+}
+
+TEST_F(FailureDetailTest, LoadWithoutASchemaFileUsesTheBuiltInOne) {
+  BuildDocument();
+  const std::string cairn = work / "doc.cr";
+  ASSERT_EQ(ops.SaveDocument(handle, document, cairn.c_str(), 1), 1);
+  const ScopedTempDir data;
+  const ScopedEnv env("LTPK_DATA_DIR", data.path());
+  EXPECT_EQ(ops.LoadDocument(handle, cairn.c_str()), 1);
+}
+
 }  // namespace
 }  // namespace ltc::test

@@ -4,6 +4,7 @@
 #include "model/exceptions.h"
 #include "test_env.h"
 #include "xml/hlxml.h"
+#include "platform/failure_detail.h"
 #include "xml_test_util.h"
 
 namespace ltc::test {
@@ -98,18 +99,35 @@ TEST_F(DomWrapperTest, OpenRefusesAMissingFileWithRow0) {
   EXPECT_TRUE(top.empty());
 }
 
-TEST_F(DomWrapperTest, MissingOrBrokenSchemaRaisesRow5) {
-  const std::string valid = CairnText("", "");
+TEST_F(DomWrapperTest, WithoutASchemaFileTheBuiltInSchemaIsUsed) {
   const ScopedTempDir emptyData;
-  {
-    const ScopedEnv env("LTPK_DATA_DIR", emptyData.path());
-    EXPECT_EQ(OpenRow(valid), 5);
-  }
+  const ScopedEnv env("LTPK_DATA_DIR", emptyData.path());
+  EXPECT_EQ(OpenRow(CairnText("", "")), -1);
+  // The built-in schema checks as the file does.
+  EXPECT_EQ(OpenRow(CairnText("<unknown/>", "")), 0);
+}
+
+TEST_F(DomWrapperTest, ASchemaFileInTheDataFolderTakesPrecedence) {
+  const ScopedTempDir data;
+  // A valid schema of the namespace whose root element is not Lattice refuses every Cairn.
+  ASSERT_TRUE(WriteFileBytes(data / "Lattice1.xml",
+                             "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='x-schema:lattice'>"
+                             "<xs:element name='Other'/></xs:schema>"));
+  const ScopedEnv env("LTPK_DATA_DIR", data.path());
+  EXPECT_EQ(OpenRow(CairnText("", "")), 0);
+}
+
+TEST_F(DomWrapperTest, BrokenSchemaFileRaisesRow5AndNamesTheFile) {
+  const std::string valid = CairnText("", "");
   const ScopedTempDir brokenData;
-  ASSERT_TRUE(WriteFileBytes(brokenData / "Lattice1.xml", "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element/>"));
+  const std::string schema = brokenData / "Lattice1.xml";
+  ASSERT_TRUE(WriteFileBytes(schema, "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element/>"));
   {
     const ScopedEnv env("LTPK_DATA_DIR", brokenData.path());
+    ResetFailureDetail();
     EXPECT_EQ(OpenRow(valid), 5);
+    EXPECT_EQ(LastFailureDetail().path, schema);
+    EXPECT_EQ(LastFailureDetail().reason, "not a valid schema");
   }
   EXPECT_EQ(OpenRow(valid), -1);
 }

@@ -1,5 +1,7 @@
 // Plain Cairn save (operation 17) and load (operation 18) of documents with
-// 10,000 and 100,000 files, against xmllint on the same files, with peak memory.
+// 10,000 and 100,000 files, against xmllint on the same files, with peak memory;
+// and the refusal of files whose one element holds 40,000 and 200,000
+// attributes (goal: within a second, as for any file of a few MB).
 //
 //   bench_xml [work folder] [--rounds N] [--files N ...]
 //
@@ -105,6 +107,25 @@ int ChildLoad(const char* path) {
   return status;
 }
 
+// Times a load that must be refused: exit status 0 when it gave 0.
+int ChildRefuse(const char* path) {
+  const LTCOperationTable ops = Bind();
+  LTCHandle h = ops.CreateLibrary();
+  const int status = TimeOperation([&] { return ops.LoadDocument(h, path) == 0 ? 1 : 0; });
+  ops.DestroyLibrary(h);
+  return status;
+}
+
+// A Cairn whose version element holds |count| attributes.
+bool WriteManyAttributes(const std::string& path, int count) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::fputs("<?xml version='1.0' encoding=\"Shift-JIS\"?>\n<Lattice xmlns=\"x-schema:lattice\"><version", f);
+  for (int i = 0; i < count; ++i) std::fprintf(f, " a%d=\"v\"", i);
+  std::fputs(">1</version><location>local</location><tasklist/></Lattice>\n", f);
+  return std::fclose(f) == 0;
+}
+
 // ---- Timing processes -----------------------------------------------------------
 
 double MegaBytes(const std::string& path) {
@@ -131,6 +152,7 @@ void Ratio(const char* what, double ours, double theirs, double goal, bool ok) {
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "--child-save") == 0) return ChildSave(std::atoi(argv[2]), argv[3]);
   if (argc >= 3 && std::strcmp(argv[1], "--child-load") == 0) return ChildLoad(argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "--child-refuse") == 0) return ChildRefuse(argv[2]);
 
   std::string work;
   int rounds = 3;
@@ -177,6 +199,19 @@ int main(int argc, char** argv) {
           static_cast<double>(parse.peakKiB), 2.0, load.ok && parse.ok);
     Ratio("save peak memory / xmllint --encode peak", static_cast<double>(save.peakKiB),
           static_cast<double>(encode.peakKiB), 2.0, save.ok && encode.ok);
+    unlink(path.c_str());
+  }
+
+  std::printf("\nFiles with one element of many attributes (refused):\n");
+  for (const int count : {40000, 200000}) {
+    const std::string path = work + "/attributes" + std::to_string(count) + ".cr";
+    if (!WriteManyAttributes(path, count)) return 1;
+    const Run refuse = Best(rounds, [&] { return TimeProcess({exe, "--child-refuse", path}, ChildOutput::kSelfTimed); });
+    char what[96];
+    std::snprintf(what, sizeof what, "LoadDocument, %d attributes (%.1f MB)", count, MegaBytes(path));
+    Line(what, refuse);
+    if (refuse.ok)
+      std::printf("  %-52s %s\n", "  goal: refused within 1 s", refuse.seconds <= 1.0 ? "met" : "NOT met");
     unlink(path.c_str());
   }
   if (argc < 2 || work.find("/ltpk-bench-") != std::string::npos) rmdir(work.c_str());

@@ -17,5 +17,6 @@ inline constexpr std::size_t kStoreLineBytes = 8192;    // longest store-file li
 inline constexpr std::size_t kArchiveMaxTasks = 64;          // task count an archive may hold
 inline constexpr std::size_t kArchiveMaxFirstIndex = 512;    // largest task-table value read
 inline constexpr std::size_t kArchiveNameLimit = 16384;      // attachment names are shorter
+inline constexpr std::size_t kMaxXmlAttributes = 256;       // attributes a start tag may hold (a Cairn's have a few)
 inline constexpr std::size_t kProgressStepBytes = 1 << 20;   // bytes between progress reports
 }  // namespace ltc

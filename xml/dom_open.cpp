@@ -15,6 +15,7 @@
 #include "platform/folders.h"
 #include "platform/limits.h"
 #include "platform/temp_file.h"
+#include "xml/attribute_guard.h"
 #include "xml/built_in_schema.h"
 #include "xml/document_kinds.h"
 #include "xml/dom_document.h"
@@ -102,10 +103,20 @@ Schema CompileSchema(const char* fileName) {
   return schema;
 }
 
+constexpr std::string_view kTooManyAttributesReason = "an element holds more attributes than a Cairn has";
+
+// The file on its way to the parser, watched by the attribute guard.
+struct GuardedInput {
+  std::FILE* file;
+  AttributeGuard guard{kMaxXmlAttributes};
+};
+
 int ReadFromFile(void* context, char* buffer, int length) {
-  auto* in = static_cast<std::FILE*>(context);
-  const std::size_t n = std::fread(buffer, 1, static_cast<std::size_t>(length), in);
-  return n == 0 && std::ferror(in) ? -1 : static_cast<int>(n);
+  auto* in = static_cast<GuardedInput*>(context);
+  const std::size_t n = std::fread(buffer, 1, static_cast<std::size_t>(length), in->file);
+  if (n == 0 && std::ferror(in->file)) return -1;
+  if (!in->guard.Feed(buffer, n)) return -1;
+  return static_cast<int>(n);
 }
 
 // A Cairn document has no document type declaration. Stopping at one keeps
@@ -125,7 +136,13 @@ xmlDocPtr ParseFile(const std::string& path) {
   if (!ctxt || !ctxt->sax) return nullptr;
   ctxt->sax->internalSubset = RefuseDocumentType;
   constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
-  xmlDocPtr doc = xmlCtxtReadIO(ctxt.get(), ReadFromFile, nullptr, in.get(), path.c_str(), nullptr, kOptions);
+  GuardedInput input{in.get()};
+  xmlDocPtr doc = xmlCtxtReadIO(ctxt.get(), ReadFromFile, nullptr, &input, path.c_str(), nullptr, kOptions);
+  if (input.guard.refused()) {
+    NoteFileReason(path, kTooManyAttributesReason, input.guard.offset());
+    xmlFreeDoc(doc);
+    return nullptr;
+  }
   if (doc && !ctxt->wellFormed) {
     xmlFreeDoc(doc);
     return nullptr;

@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "cli/cli_text.h"
+#include "cli/code_source.h"
+#include "cli/failure_report.h"
 #include "cli/library_reader.h"
 #include "cli/terminal.h"
 
@@ -50,8 +53,31 @@ std::optional<CairnFile> ProbeCairnFile(const std::string& path) {
       return file;
     default:
       PrintError(msg::Format(msg::kNotCairn, path, FormatMessage(kRowBadArchive)));
+      PrintFailureDetail();
       return std::nullopt;
   }
+}
+
+std::optional<std::string> ArchiveKey(const CairnFile& file, const std::optional<std::string>& codeFile) {
+  const bool encrypted =
+      std::any_of(file.records.begin(), file.records.end(), [](const LTCArchiveRecord& r) { return r.encrypted; });
+  if (!encrypted) return std::string();
+  std::string failure;
+  const std::optional<Secret> code = ObtainCode(codeFile, false, &failure);
+  if (!code) PrintError(failure);
+  const std::optional<std::string> key = code ? Cp932(code->text) : std::nullopt;
+  if (code && !key) PrintError(msg::Format(msg::kNotUtf8, "code"));
+  if (!key || key->empty()) {
+    PrintError(msg::Format(msg::kCheckProblem, file.path, FormatMessage(kRowCodeNeeded)));
+    return std::nullopt;
+  }
+  return key;
+}
+
+void PrintArchiveFailure(const CairnFile& file) {
+  PrintFailureDetail({}, [&file](int record) {
+    return record >= 0 && static_cast<std::size_t>(record) < file.names.size() ? file.names[record] : std::string();
+  });
 }
 
 std::unique_ptr<LibrarySession> OpenSession() {

@@ -31,13 +31,20 @@ std::unique_ptr<LibrarySession> OpenSession();
 // its attachments); false when the library refuses it.
 bool LoadCairnDocument(LibrarySession& session, const CairnFile& file);
 
+// The key (code page 932 bytes of the code) for the encrypted records of |file|,
+// from |codeFile|, LTPK_CODE or the terminal; empty when no record is
+// encrypted. Nothing, told, when a code is needed and none can be had.
+std::optional<std::string> ArchiveKey(const CairnFile& file, const std::optional<std::string>& codeFile);
+
+// Prints the detail of the library's latest failure on |file|, records named.
+void PrintArchiveFailure(const CairnFile& file);
+
 // The library's file-format message of row |index|, as UTF-8.
 std::string FormatMessage(int index);
 
 // Rows of that table the commands use.
 inline constexpr int kRowBadCairn = 0;
 inline constexpr int kRowBadAttachment = 24;
-inline constexpr int kRowNoTempFile = 25;
 inline constexpr int kRowBadArchive = 39;
 inline constexpr int kRowCodeNeeded = 40;
 

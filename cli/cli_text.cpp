@@ -75,7 +75,9 @@ const std::string_view kShowHelp = R"(Usage: cairn show [--json] FILE
 
 Prints the document of a Cairn (.cr) or a Cairn archive (.cra) as a tree: its
 information, browse entries, tasks with their sources, file lists and files, and
-the attachments of an archive with their sizes. No code is needed.
+the attachments of an archive with their sizes, and every record of the archive
+that the document does not name (an extraction never writes those). Control
+characters in texts are shown escaped (\n, \x1b). No code is needed.
 
 Options:
       --json   print one JSON object instead, for scripts
@@ -84,24 +86,29 @@ Options:
 
 const std::string_view kExtractHelp = R"(Usage: cairn extract [OPTIONS] FILE.cra DIR
 
-Unpacks the attachments of a Cairn archive into DIR (made when missing; files of the
-same names are replaced) and prints the path of each unpacked file. When the archive
+Unpacks the attachments of a Cairn archive into DIR (made when missing) and prints
+the path of each unpacked file. Only the attachments the document names are
+unpacked, and all of them or none: each goes to a temporary file in DIR first, and
+only when every one came out whole do they take their names. A file of DIR that
+has an attachment's name is not replaced unless --force is given. When the archive
 says its attachments are encrypted, the code is read from --code-file, taken from
 LTPK_CODE, or asked on the terminal; a missing or wrong code is an error.
 
 Options:
       --code-file FILE   the code on the first line of FILE
+  -f, --force            replace files of DIR that have the attachments' names
   -q, --quiet            no progress bar
   -h, --help             show this help
 )";
 
 const std::string_view kCheckHelp = R"(Usage: cairn check [OPTIONS] FILE
 
-Reads a Cairn or a Cairn archive completely: the document against the schema, and
-for an archive its header, index and every position check, and every attachment's
-gzip stream with its check value (decrypted first when the attachments are
-encrypted: the code comes from --code-file, LTPK_CODE or the terminal). Prints
-"FILE: ok", or the first problem with exit status 1.
+Reads a Cairn or a Cairn archive completely, writing nothing: the document against
+the schema, and for an archive its header, index and every position check, and
+every attachment's gzip stream with its check value and length, and the size the
+document records for it (decrypted first when the attachments are encrypted: the
+code comes from --code-file, LTPK_CODE or the terminal). Records the document does
+not name are reported. Prints "FILE: ok", or the problem with exit status 1.
 
 Options:
       --code-file FILE   the code on the first line of FILE

@@ -68,6 +68,7 @@ inline constexpr std::string_view kItemsRefused = "nothing written: %s of the it
 // The detail of a failed save or load, after the library's message.
 inline constexpr std::string_view kFailedFile = "%s: %s";
 inline constexpr std::string_view kSomeFile = "the file";
+inline constexpr std::string_view kFailedRecord = "attachment %s, %s";
 inline constexpr std::string_view kFailedItem = "%s: %s";
 inline constexpr std::string_view kFailedSaveName = "%s: save name \"%s\": %s";
 inline constexpr std::string_view kFixSaveName = "give it another save name with --save-as %s=NAME";
@@ -82,8 +83,10 @@ inline constexpr std::string_view kNotArchive = "%s is not a Cairn archive";
 inline constexpr std::string_view kNotFolder = "%s: %s";
 inline constexpr std::string_view kCheckOk = "%s: ok";
 inline constexpr std::string_view kCheckProblem = "%s: %s";
-inline constexpr std::string_view kRecordAt = "attachment %s (record at offset %s)";
 inline constexpr std::string_view kCodeIsWrong = "the encryption code is wrong";
+inline constexpr std::string_view kUnnamedRecord = "%s: attachment %s, record %s at offset %s: not named by the document";
+inline constexpr std::string_view kInTheWay = "%s: file exists";
+inline constexpr std::string_view kNothingExtracted = "nothing extracted: give --force to replace the files in the way";
 
 // Accounts.
 inline constexpr std::string_view kNoAccounts = "no accounts or proxies stored";

@@ -1,12 +1,14 @@
-// cairn check: a .cr or .cra file read completely; the first problem is reported.
+// cairn check: a .cr or .cra file read completely, writing nothing; the first
+// problem is reported.
 #include <cstdio>
 #include <memory>
 
 #include "app/authoring/library_session.h"
 #include "cli/cairn_file.h"
 #include "cli/cli_text.h"
-#include "cli/code_source.h"
 #include "cli/commands.h"
+#include "cli/document_view.h"
+#include "cli/printable.h"
 #include "cli/progress_bar.h"
 #include "cli/terminal.h"
 
@@ -21,45 +23,28 @@ int Problem(const CairnFile& file, const std::string& problem) {
   return kExitFailure;
 }
 
-bool AnyEncrypted(const CairnFile& file) {
-  for (const LTCArchiveRecord& record : file.records)
-    if (record.encrypted) return true;
-  return false;
-}
-
-// Every record restored and verified, in index order.
-int CheckRecords(const CairnFile& file, const Arguments& args) {
-  std::optional<Secret> code;
-  if (AnyEncrypted(file)) {
-    std::string failure;
-    code = ObtainCode(args.Value("code-file"), false, &failure);
-    if (!code) {
-      PrintError(failure);
-      return Problem(file, FormatMessage(kRowCodeNeeded));
-    }
+// Every record the document names restored into nothing and verified, as an
+// extraction would; then every record it does not name reported.
+int CheckRecords(LibrarySession& session, const CairnFile& file, const Arguments& args) {
+  const std::optional<std::string> key = ArchiveKey(file, args.Value("code-file"));
+  if (!key) return kExitFailure;
+  int result = LTC_RECORD_DAMAGED;
+  {
+    const ProgressBar progress(ShouldDrawProgress(args.Has("quiet")));
+    result = CheckArchive(session.handle(), file.cp932.c_str(), key->c_str(), static_cast<int>(key->size()));
   }
-  long long total = 0, done = 0;
-  for (const LTCArchiveRecord& record : file.records) total += record.storedLength;
-
-  ProgressBar progress(ShouldDrawProgress(args.Has("quiet")));
-  for (std::size_t i = 0; i < file.records.size(); ++i) {
-    progress.Update(done, total);
-    const LTCArchiveRecord& record = file.records[i];
-    const std::string& key = code ? code->text : std::string();
-    const int result =
-        VerifyArchiveRecord(file.cp932.c_str(), record.offset, key.c_str(), static_cast<int>(key.size()));
-    const std::string where = msg::Format(msg::kRecordAt, file.names[i], std::to_string(record.offset));
-    switch (result) {
-      case LTC_RECORD_SOUND: break;
-      case LTC_RECORD_CODE_NEEDED: return Problem(file, where + ": " + FormatMessage(kRowCodeNeeded));
-      case LTC_RECORD_CODE_WRONG: return Problem(file, where + ": " + std::string(msg::kCodeIsWrong));
-      case LTC_RECORD_UNCHECKED: return Problem(file, FormatMessage(kRowNoTempFile));
-      default: return Problem(file, where + ": " + FormatMessage(kRowBadAttachment));
-    }
-    done += record.storedLength;
+  if (result != LTC_RECORD_SOUND) {
+    Problem(file, result == LTC_RECORD_CODE_WRONG    ? std::string(msg::kCodeIsWrong)
+                  : result == LTC_RECORD_CODE_NEEDED ? FormatMessage(kRowCodeNeeded)
+                                                     : FormatMessage(kRowBadAttachment));
+    PrintArchiveFailure(file);
+    return kExitFailure;
   }
-  progress.Update(total, total);
-  return kExitOk;
+  const std::vector<std::size_t> unnamed = UnnamedRecords(session.ops(), session.handle(), file.records);
+  for (const std::size_t i : unnamed)
+    PrintError(msg::Format(msg::kUnnamedRecord, file.path, Printable(file.names[i]), std::to_string(i + 1),
+                           std::to_string(file.records[i].offset)));
+  return unnamed.empty() ? kExitOk : kExitFailure;
 }
 
 }  // namespace
@@ -76,9 +61,13 @@ int RunCheck(std::span<const std::string> words) {
   const std::unique_ptr<LibrarySession> session = OpenSession();
   if (!session) return kExitFailure;
   // The document against the schema, and as the reader takes it.
-  if (!LoadCairnDocument(*session, *file)) return Problem(*file, FormatMessage(kRowBadCairn));
+  if (!LoadCairnDocument(*session, *file)) {
+    Problem(*file, FormatMessage(kRowBadCairn));
+    PrintArchiveFailure(*file);
+    return kExitFailure;
+  }
   if (file->archive) {
-    if (const int records = CheckRecords(*file, *args); records != kExitOk) return records;
+    if (const int records = CheckRecords(*session, *file, *args); records != kExitOk) return records;
   }
   std::printf("%s\n", msg::Format(msg::kCheckOk, file->path).c_str());
   return kExitOk;

@@ -1,18 +1,22 @@
 // cairn extract: the attachments of a .cra archive unpacked into a folder (operation 19).
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/authoring/library_session.h"
 #include "cli/cairn_file.h"
 #include "cli/cli_text.h"
 #include "cli/code_source.h"
 #include "cli/commands.h"
+#include "cli/document_view.h"
 #include "cli/library_reader.h"
+#include "cli/printable.h"
 #include "cli/progress_bar.h"
 #include "cli/terminal.h"
 
@@ -20,7 +24,7 @@ namespace ltpk::cli {
 namespace {
 
 constexpr std::string_view kCommand = "extract";
-constexpr OptionSpec kSpecs[] = {{"code-file", 0, true}, {"quiet", 'q', false}};
+constexpr OptionSpec kSpecs[] = {{"code-file", 0, true}, {"force", 'f', false}, {"quiet", 'q', false}};
 
 // The folder, made when it is missing; a folder made here goes again when an
 // interrupt ends the run with it still empty (|made|). False, told, when there
@@ -40,10 +44,29 @@ bool EnsureFolder(const std::string& path, std::optional<ltclib::MadeFolder>& ma
   return false;
 }
 
-const LTCArchiveRecord* FirstEncrypted(const CairnFile& file) {
-  for (const LTCArchiveRecord& record : file.records)
-    if (record.encrypted) return &record;
-  return nullptr;
+// The records the document names, each unpacked under its name; told and false
+// when one of those names is taken in |folder| and |force| is not given.
+bool Unblocked(const CairnFile& file, const std::vector<std::size_t>& named, const std::string& prefix, bool force) {
+  bool blocked = false;
+  for (const std::size_t i : named) {
+    struct stat status {};
+    const std::string path = prefix + file.names[i];
+    if (force || lstat(path.c_str(), &status) != 0) continue;
+    PrintError(msg::Format(msg::kInTheWay, Printable(path)));
+    blocked = true;
+  }
+  if (blocked) PrintError(msg::kNothingExtracted);
+  return !blocked;
+}
+
+// What the user has to change after a refused load: the code when it does not
+// open a record the load would write, else the archive itself.
+std::string LoadProblem(const CairnFile& file, const std::vector<std::size_t>& named, const std::string& key) {
+  for (const std::size_t i : named)
+    if (file.records[i].encrypted && TestArchiveCode(file.cp932.c_str(), file.records[i].offset, key.c_str(),
+                                                     static_cast<int>(key.size())) == LTC_RECORD_CODE_WRONG)
+      return std::string(msg::kCodeIsWrong);
+  return FormatMessage(kRowBadArchive);
 }
 
 }  // namespace
@@ -72,32 +95,25 @@ int RunExtract(std::span<const std::string> words) {
   const LTCOperationTable& ops = session->ops();
   const LTCHandle handle = session->handle();
 
+  const std::optional<std::string> key = ArchiveKey(*file, args->Value("code-file"));
+  if (!key) return kExitFailure;
+  // The document first, for the names the load will write.
+  if (!LoadCairnDocument(*session, *file)) {
+    PrintError(msg::Format(msg::kCheckProblem, file->path, FormatMessage(kRowBadCairn)));
+    PrintArchiveFailure(*file);
+    return kExitFailure;
+  }
+  std::vector<std::size_t> named;
+  const std::vector<std::size_t> unnamed = UnnamedRecords(ops, handle, file->records);
+  for (std::size_t i = 0, u = 0; i < file->records.size(); ++i) {
+    if (u < unnamed.size() && unnamed[u] == i) ++u;
+    else named.push_back(i);
+  }
+  const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
+  if (!Unblocked(*file, named, prefix, args->Has("force"))) return kExitFailure;
+
   // The code is the library's, set before the load, which keeps it as the key.
-  const LTCArchiveRecord* encrypted = FirstEncrypted(*file);
-  std::optional<Secret> code;
-  if (encrypted) {
-    std::string failure;
-    code = ObtainCode(args->Value("code-file"), false, &failure);
-    if (!code) {
-      PrintError(failure);
-      PrintError(msg::Format(msg::kCheckProblem, file->path, FormatMessage(kRowCodeNeeded)));
-      return kExitFailure;
-    }
-    const std::optional<std::string> key = Cp932(code->text);
-    if (!key) {
-      PrintError(msg::Format(msg::kNotUtf8, "code"));
-      return kExitFailure;
-    }
-    if (key->empty()) {
-      PrintError(msg::Format(msg::kCheckProblem, file->path, FormatMessage(kRowCodeNeeded)));
-      return kExitFailure;
-    }
-    // A wrong code shows in the first block already: nothing is unpacked with it.
-    if (TestArchiveCode(file->cp932.c_str(), encrypted->offset, key->c_str(), static_cast<int>(key->size())) ==
-        LTC_RECORD_CODE_WRONG) {
-      PrintError(msg::Format(msg::kCheckProblem, file->path, msg::kCodeIsWrong));
-      return kExitFailure;
-    }
+  if (!key->empty()) {
     const int document = ops.CreateObject(handle, LTC_KIND_DOCUMENT);
     if (ops.SetTextProperty(handle, document, LTC_PROP_ENCRYPTION_CODE, key->c_str()) != 1) {
       PrintError(LastLibraryError());
@@ -113,11 +129,12 @@ int RunExtract(std::span<const std::string> words) {
     loaded = ops.LoadArchive(handle, file->cp932.c_str(), folderText->c_str());
   }
   if (loaded != 1) {
-    PrintError(msg::Format(msg::kCheckProblem, file->path, FormatMessage(kRowBadArchive)));
+    if (madeFolder) rmdir(folder.c_str());  // made here, and nothing went into it
+    PrintError(msg::Format(msg::kCheckProblem, file->path, LoadProblem(*file, named, *key)));
+    PrintArchiveFailure(*file);
     return kExitFailure;
   }
-  const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
-  for (const std::string& name : file->names) std::printf("%s%s\n", prefix.c_str(), name.c_str());
+  for (const std::size_t i : named) std::printf("%s\n", Printable(prefix + file->names[i]).c_str());
   return kExitOk;
 }
 

@@ -33,7 +33,7 @@ int RunShow(std::span<const std::string> words) {
     return kExitFailure;
   }
 
-  DocumentView view = ViewDocument(session->ops(), session->handle(), file->records);
+  DocumentView view = ViewDocument(session->ops(), session->handle(), file->records, file->names);
   view.archive = file->archive;
   const std::string out = args->Has("json") ? DocumentJson(view) : DocumentText(view);
   std::fwrite(out.data(), 1, out.size(), stdout);

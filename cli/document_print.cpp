@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "cli/json_writer.h"
+#include "cli/printable.h"
 
 namespace ltpk::cli {
 namespace {
@@ -26,8 +27,8 @@ class Tree {
   void Flag(int depth, std::string_view key, bool set) {
     if (set) Line(depth, key, "yes");
   }
-  // A node with children: its key and label, the children at depth + 1.
-  void Node(int depth, std::string_view key, std::string_view label) { Line(depth, key, label); }
+  // A node with children: its key and label (on one line), the children at depth + 1.
+  void Node(int depth, std::string_view key, std::string_view label) { Line(depth, key, Printable(label)); }
   std::string Text() const { return out_; }
 
  private:
@@ -45,7 +46,7 @@ class Tree {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       if (!first) out_.append(static_cast<std::size_t>(depth + 1) * 2, ' ');
       else if (!line.empty() || end < value.size()) out_ += ' ';
-      out_ += line;
+      out_ += Printable(line);
       out_ += '\n';
       first = false;
       if (end == value.size()) break;
@@ -142,6 +143,12 @@ std::string DocumentText(const DocumentView& v) {
     t.Flag(1, "favorite", b.favorite);
   }
   for (const TaskView& k : v.tasks) TaskText(t, 0, k);
+  for (const RecordView& r : v.unnamedRecords) {
+    t.Node(0, "record not named by the document", r.name);
+    t.Field(1, "offset", std::to_string(r.offset));
+    t.Field(1, "stored", std::to_string(r.stored));
+    t.Flag(1, "encrypted", r.encrypted);
+  }
   return t.Text();
 }
 
@@ -266,6 +273,19 @@ std::string DocumentJson(const DocumentView& v) {
   j.BeginArray();
   for (const TaskView& k : v.tasks) TaskJson(j, k);
   j.EndArray();
+  if (v.archive) {
+    j.Key("unnamedRecords");
+    j.BeginArray();
+    for (const RecordView& r : v.unnamedRecords) {
+      j.BeginObject();
+      j.Field("name", r.name);
+      j.Field("offset", r.offset);
+      j.Field("stored", r.stored);
+      j.Field("encrypted", r.encrypted);
+      j.EndObject();
+    }
+    j.EndArray();
+  }
   j.EndObject();
   return j.Text();
 }

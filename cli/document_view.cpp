@@ -1,6 +1,7 @@
 #include "cli/document_view.h"
 
 #include <cstdio>
+#include <set>
 #include <vector>
 
 #include "cli/library_reader.h"
@@ -148,7 +149,25 @@ TaskView ViewTask(const Walker& w, int id, const std::vector<LTCArchiveRecord>& 
 
 }  // namespace
 
-DocumentView ViewDocument(const LTCOperationTable& ops, LTCHandle handle, const std::vector<LTCArchiveRecord>& records) {
+std::vector<std::size_t> UnnamedRecords(const LTCOperationTable& ops, LTCHandle handle,
+                                        const std::vector<LTCArchiveRecord>& records) {
+  const Walker w(ops, handle);
+  std::set<long long> carried;
+  const int document = ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0);
+  if (document > 0) {
+    LTCAttachmentFacts facts{};
+    for (const int task : w.Children(document, LTC_KIND_TASK))
+      for (int n = 0; GetAttachmentFacts(handle, task, n, &facts); ++n)
+        if (facts.carried) carried.insert(facts.offset);
+  }
+  std::vector<std::size_t> unnamed;
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (!carried.contains(records[i].offset)) unnamed.push_back(i);
+  return unnamed;
+}
+
+DocumentView ViewDocument(const LTCOperationTable& ops, LTCHandle handle, const std::vector<LTCArchiveRecord>& records,
+                          const std::vector<std::string>& names) {
   const Walker w(ops, handle);
   DocumentView view;
   const int document = ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0);
@@ -182,6 +201,9 @@ DocumentView ViewDocument(const LTCOperationTable& ops, LTCHandle handle, const 
     view.browse.push_back(std::move(browse));
   }
   for (const int task : w.Children(document, LTC_KIND_TASK)) view.tasks.push_back(ViewTask(w, task, records));
+  for (const std::size_t i : UnnamedRecords(ops, handle, records))
+    view.unnamedRecords.push_back(RecordView{i < names.size() ? names[i] : std::string(), records[i].offset,
+                                             records[i].storedLength, records[i].encrypted == 1});
   return view;
 }
 

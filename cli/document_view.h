@@ -53,6 +53,14 @@ struct BrowseView {
   bool remote = false, favorite = false;
 };
 
+// A record of the archive that no attachment of the document names: a load
+// never writes it.
+struct RecordView {
+  std::string name;
+  long long offset = 0, stored = 0;
+  bool encrypted = false;
+};
+
 struct DocumentView {
   bool archive = false;
   std::string name, description, location;
@@ -62,10 +70,17 @@ struct DocumentView {
   std::optional<std::pair<std::string, std::string>> digest;  // URL, name
   std::vector<BrowseView> browse;
   std::vector<TaskView> tasks;
+  std::vector<RecordView> unnamedRecords;
 };
 
-// The document of |handle| as loaded, with |records| (from ReadArchiveRecords)
-// matched to its attachments by offset.
-DocumentView ViewDocument(const LTCOperationTable& ops, LTCHandle handle, const std::vector<LTCArchiveRecord>& records);
+// The document of |handle| as loaded, with |records| (from ReadArchiveRecords,
+// named |names|, UTF-8) matched to its attachments by offset.
+DocumentView ViewDocument(const LTCOperationTable& ops, LTCHandle handle, const std::vector<LTCArchiveRecord>& records,
+                          const std::vector<std::string>& names);
+
+// The records (positions in |records|) that no attachment of the document of
+// |handle| carries.
+std::vector<std::size_t> UnnamedRecords(const LTCOperationTable& ops, LTCHandle handle,
+                                        const std::vector<LTCArchiveRecord>& records);
 
 }  // namespace ltpk::cli

@@ -2,6 +2,7 @@
 
 #include "cli/cli_text.h"
 #include "cli/library_reader.h"
+#include "cli/printable.h"
 #include "cli/terminal.h"
 #include "library/ltclib.h"
 
@@ -22,7 +23,7 @@ std::string Fix(const LTCFailureDetail& d, const ItemLookup& item) {
 
 }  // namespace
 
-void PrintFailureDetail(const FindItem& findItem) {
+void PrintFailureDetail(const FindItem& findItem, const NameRecord& nameRecord) {
   LTCFailureDetail d{};
   if (GetFailureDetail(&d) != 1) return;
   const std::string path = Utf8(d.path);
@@ -36,7 +37,10 @@ void PrintFailureDetail(const FindItem& findItem) {
     const std::string fix = Fix(d, item);
     if (!fix.empty()) PrintError(fix);
   } else if (*d.reason) {
-    PrintError(path.empty() ? Utf8(d.reason) : msg::Format(msg::kFailedFile, path, Utf8(d.reason)));
+    const std::string record = nameRecord && d.record >= 0 ? nameRecord(d.record) : std::string();
+    const std::string reason = record.empty() ? Utf8(d.reason)
+                                              : msg::Format(msg::kFailedRecord, Printable(record), Utf8(d.reason));
+    PrintError(path.empty() || d.systemError != 0 ? reason : msg::Format(msg::kFailedFile, path, reason));
   }
 }
 

@@ -15,8 +15,12 @@ struct ItemLookup {
 };
 using FindItem = std::function<ItemLookup(std::string_view cp932)>;
 
+// The name (UTF-8) of an archive's record, counted from 0; empty when unknown.
+using NameRecord = std::function<std::string(int record)>;
+
 // Prints the detail of the latest failed save or load, if the library keeps any.
-// |findItem| may be empty: the library's text is then shown as it is.
-void PrintFailureDetail(const FindItem& findItem = {});
+// |findItem| may be empty: the library's text is then shown as it is. A reason
+// found in an archive record is shown with that record's name by |nameRecord|.
+void PrintFailureDetail(const FindItem& findItem = {}, const NameRecord& nameRecord = {});
 
 }  // namespace ltpk::cli

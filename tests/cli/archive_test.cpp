@@ -93,11 +93,15 @@ TEST_F(ArchiveTest, MissingOrWrongCodeIsAnErrorThatSaysSo) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(WithoutLoadNotes(r.err), noTerminal + needed);
 
+  // The record the code does not open is named, with its offset.
+  const std::string wrong = "cairn: doc.cra: the encryption code is wrong\n"
+                            "cairn: attachment a.txt, record 1 at offset ";
+  const std::string doesNotOpen = ": the encryption code does not open it\n";
   r = Cairn({"check", "--code-file", "wrong", "doc.cra"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_TRUE(WithoutLoadNotes(r.err).starts_with("cairn: doc.cra: attachment a.txt (record at offset ")) << r.err;
-  EXPECT_TRUE(r.err.ends_with("): the encryption code is wrong\n")) << r.err;
+  EXPECT_TRUE(WithoutLoadNotes(r.err).starts_with(wrong)) << r.err;
+  EXPECT_TRUE(r.err.ends_with(doesNotOpen)) << r.err;
 
   r = Cairn({"extract", "doc.cra", "out"});
   EXPECT_EQ(r.status, 1);
@@ -106,7 +110,8 @@ TEST_F(ArchiveTest, MissingOrWrongCodeIsAnErrorThatSaysSo) {
   r = Cairn({"extract", "doc.cra", "out"}, {{"LTPK_CODE", "open simsim"}});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(WithoutLoadNotes(r.err), "cairn: doc.cra: the encryption code is wrong\n");
+  EXPECT_TRUE(WithoutLoadNotes(r.err).starts_with(wrong)) << r.err;
+  EXPECT_TRUE(r.err.ends_with(doesNotOpen)) << r.err;
   // Nothing was unpacked with the wrong code.
   EXPECT_FALSE(std::filesystem::exists(Path("out")));
 }
@@ -115,8 +120,8 @@ struct DamageCase {
   const char* label;
   bool encrypted;
   std::size_t fromEnd;   // the byte flipped, counted back from the end; 0: the last byte cut off
-  std::string checkErr;  // how check's message ends
-  std::string names;     // what else it says; empty for nothing
+  std::string checkErr;  // check's message, after the file's name
+  std::string detail;    // how the line of detail after it begins and ends
 };
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.label; }
 
@@ -137,13 +142,19 @@ TEST_P(ArchiveDamageTest, CheckReportsTheFirstProblem) {
   EXPECT_EQ(checked.status, 1);
   EXPECT_EQ(checked.out, "");
   const std::string err = WithoutLoadNotes(checked.err);
-  EXPECT_TRUE(err.starts_with("cairn: doc.cra: ")) << err;
-  EXPECT_TRUE(err.ends_with(c.checkErr + "\n")) << err;
-  EXPECT_NE(err.find(c.names), std::string::npos) << err;
+  const std::string first = "cairn: doc.cra: " + c.checkErr + "\n";
+  EXPECT_TRUE(err.starts_with(first + "cairn: " + c.detail.substr(0, c.detail.find('*')))) << err;
+  EXPECT_TRUE(err.ends_with(c.detail.substr(c.detail.find('*') + 1) + "\n")) << err;
 
+  // Extract says the same, and nothing is left: no file, no folder.
   const CairnResult extracted = Cairn({"extract", "doc.cra", "out"}, env);
   EXPECT_EQ(extracted.status, 1);
-  EXPECT_EQ(WithoutLoadNotes(extracted.err), "cairn: doc.cra: ケルンアーカイブのファイルが正しくありません\n");
+  const std::string said = WithoutLoadNotes(extracted.err);
+  EXPECT_TRUE(said.starts_with("cairn: doc.cra: ケルンアーカイブのファイルが正しくありません\ncairn: " +
+                               c.detail.substr(0, c.detail.find('*'))))
+      << said;
+  EXPECT_TRUE(said.ends_with(c.detail.substr(c.detail.find('*') + 1) + "\n")) << said;
+  EXPECT_FALSE(std::filesystem::exists(Path("out")));
   EXPECT_EQ(user.TempEntries(), std::vector<std::string>{});
 }
 
@@ -151,10 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, ArchiveDamageTest,
     ::testing::Values(
         // b.bin is the last record: 100 bytes before the final check lie in its data.
-        DamageCase{"data", false, 104, "添付ファイルが正しくありません", "attachment b.bin (record at offset "},
-        DamageCase{"encrypted_data", true, 104, "添付ファイルが正しくありません", "attachment b.bin"},
-        DamageCase{"final_check", false, 2, "ケルンアーカイブのファイルが正しくありません", ""},
-        DamageCase{"cut", false, 0, "ケルンアーカイブのファイルが正しくありません", ""}),
+        // In a detail, * stands for the offset.
+        DamageCase{"data", false, 104, "添付ファイルが正しくありません",
+                   "attachment b.bin, record 2 at offset *: gzip data damaged, or its check value or length does not match"},
+        DamageCase{"encrypted_data", true, 104, "添付ファイルが正しくありません",
+                   "attachment b.bin, record 2 at offset *: gzip data damaged, or its check value or length does not match"},
+        DamageCase{"final_check", false, 2, "ケルンアーカイブのファイルが正しくありません",
+                   "at offset *: position check does not match"},
+        DamageCase{"cut", false, 0, "ケルンアーカイブのファイルが正しくありません", "at offset *: the file ends early"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(ArchiveTest, CheckOfAPlainCairnAndWhatExtractRefuses) {

@@ -204,8 +204,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   "<?xml version='1.0'?><Lattice xmlns=\"x-schema:lattice\"><version>2</version>"
                                   "<location>local</location><tasklist/></Lattice>",
                                   "Cairnファイルが正しくありません"},
+                      // The reader's reason and where it found it follow the message.
                       RefusalCase{"cut_archive", std::string("CRAR\1\0\0\0\0\0\0\0", 12),
-                                  "ケルンアーカイブのファイルが正しくありません"}),
+                                  "ケルンアーカイブのファイルが正しくありません\n"
+                                  "cairn: at offset 12: the file ends early"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_P(SignalTest, OldFilesStayAndNothingIsLeft) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), c.signal);
     ASSERT_TRUE(WriteFileBytes(Path("big.bin"), "old"));
-    args = {"extract", "whole.cra", "."};
+    args = {"extract", "--force", "whole.cra", "."};
   }
   const int status = InterruptedRun(args, user.home(), c.signal);
   ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;

@@ -1,0 +1,15 @@
+#pragma once
+// Texts from a document made safe for a terminal: nothing in them may move the
+// cursor, set a title or start an escape sequence.
+#include <string>
+#include <string_view>
+
+namespace ltpk::cli {
+
+// |utf8| with every control character escaped: C0 (tab, line feed and carriage
+// return as \t, \n, \r; the others, ESC included, as \x1b), DEL as \x7f, C1 as
+// \u0085, and bytes that are no UTF-8 as \xNN. With |keepLineFeeds| a line
+// feed stays as it is (a text of several lines printed as such).
+std::string Printable(std::string_view utf8, bool keepLineFeeds = false);
+
+}  // namespace ltpk::cli

@@ -169,6 +169,7 @@ int Abandon(CUAData& document, const std::function<void()>& clearDocument) {
   else document.ClearContent();
   ForgetEntries(document);
   document.sourceArchivePath.clear();
+  document.sourceArchiveCode.clear();
   return 0;
 }
 
@@ -195,6 +196,8 @@ int WithNamedRecords(const char* path, CUAData& document, const char* code, int 
   }
   if (!ok) return Abandon(document, clearDocument);
   document.sourceArchivePath = path;
+  // Every record it names opened under the code, so the carried ones are under it.
+  document.sourceArchiveCode = key ? std::string(code, static_cast<std::size_t>(codeLength)) : std::string();
   return 1;
 }
 
@@ -256,6 +259,7 @@ int ReadArchiveDocument(const char* path, CUAData& document, const std::function
   std::optional<ArchiveInput> in = OpenArchive(path, failure);
   if (!in || !AdoptDocument(*in, index, document, clearDocument, failure)) return 0;
   document.sourceArchivePath = path;
+  document.sourceArchiveCode.clear();
   return 1;
 }
 

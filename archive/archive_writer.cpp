@@ -11,6 +11,7 @@
 
 #include "archive/archive_file.h"
 #include "archive/blowfish.h"
+#include "archive/carried_record.h"
 #include "archive/cipher_stream.h"
 #include "archive/document_section.h"
 #include "archive/entry_name.h"
@@ -128,18 +129,6 @@ bool WriteNewRecord(ArchiveOutput& out, const Planned& p, const CBlowfish* ciphe
          out.PatchU32(storedAt, static_cast<std::uint32_t>(stored));
 }
 
-// A carried attachment: its record copied from the source archive under a new position check.
-bool CopyCarriedRecord(ArchiveOutput& out, ArchiveInput& source, const Attachment& a, ProgressMeter& meter,
-                       std::uint64_t& stored) {
-  const std::optional<RecordHead> head = ReadRecordHeadAt(source, a.entry.offset);
-  if (!head || !head->Sound(source)) return false;
-  if (!out.U8(head->compressed) || !out.U32(head->plainLength) || !out.U8(head->encrypted) ||
-      !out.U32(head->storedLength) || !out.Check())
-    return false;
-  stored = head->storedLength;
-  return PumpArchive(source, head->storedLength, out, &meter);
-}
-
 bool CopyDocument(ArchiveOutput& out, const TempFile& xml) {
   const UniqueFile in(std::fopen(xml.path().c_str(), "rb"));
   struct stat st {};
@@ -187,6 +176,16 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
     cipher.emplace();
     cipher->SetKey(code, codeLength);
   }
+  // Carried records under another code than the new one are re-keyed as they are copied.
+  const std::string& sourceCode = document.sourceArchiveCode;
+  std::optional<CBlowfish> sourceCipher;
+  if (!sourceCode.empty()) {
+    sourceCipher.emplace();
+    sourceCipher->SetKey(sourceCode.data(), static_cast<std::int32_t>(sourceCode.size()));
+  }
+  const CarryKeys keys{sourceCipher ? &*sourceCipher : nullptr, cipher ? &*cipher : nullptr,
+                       encrypt && !sourceCode.empty() &&
+                           sourceCode == std::string(code, static_cast<std::size_t>(codeLength))};
   const std::optional<FileIdentity> sourceIdentity = IdentityOf(sourceArchivePath.value_or(std::string()));
   const bool replacesSource = sourceIdentity && IdentityOf(*target) == sourceIdentity;
 
@@ -223,7 +222,7 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
     std::uint64_t stored = 0;
     if (a.carried) {
       if (!sourceArchive) sourceArchive = ArchiveInput::Open(*sourceArchivePath);
-      ok = sourceArchive && CopyCarriedRecord(out, *sourceArchive, a, meter, stored);
+      ok = sourceArchive && CarryRecord(out, *sourceArchive, a.entry, keys, meter, stored);
     } else {
       ok = WriteNewRecord(out, p, cipher ? &*cipher : nullptr, meter, stored);
     }
@@ -242,17 +241,20 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
   if (!meter.Finish()) return Cancelled();
   if (!file->Commit()) return 0;
 
-  // Saved over its own source archive: the carried attachments now lie where this save put them.
+  // Saved over its own source archive: its records are now the ones this save wrote,
+  // under the new code, and the carried attachments lie where it put them.
   if (replacesSource) {
+    document.archiveEntries.clear();
+    document.archiveEntryByName.clear();
     for (std::size_t k = 0; k < planned.size(); ++k) {
       Attachment& a = *planned[k].attachment;
-      if (!a.carried) continue;
-      a.entry.offset = static_cast<std::int64_t>(index[k].first);
-      a.entry.recordSize = static_cast<std::int64_t>(index[k].second);
-      const auto it = document.archiveEntryByName.find(a.name);
-      if (it != document.archiveEntryByName.end() && it->second < document.archiveEntries.size())
-        document.archiveEntries[it->second] = a.entry;
+      const ArchiveEntry entry{a.name, static_cast<std::int64_t>(index[k].first),
+                               static_cast<std::int64_t>(index[k].second)};
+      document.archiveEntryByName[a.name] = document.archiveEntries.size();
+      document.archiveEntries.push_back(entry);
+      if (a.carried) a.entry = entry;
     }
+    document.sourceArchiveCode = encrypt ? std::string(code, static_cast<std::size_t>(codeLength)) : std::string();
   }
   return 1;
 }

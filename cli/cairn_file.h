@@ -39,6 +39,9 @@ std::optional<std::string> ArchiveKey(const CairnFile& file, const std::optional
 // Prints the detail of the library's latest failure on |file|, records named.
 void PrintArchiveFailure(const CairnFile& file);
 
+// |path| with ".cra" or ".cr" when its last component has no ".", as the file chooser does.
+std::string WithExtension(const std::string& path, bool archive);
+
 // The library's file-format message of row |index|, as UTF-8.
 std::string FormatMessage(int index);
 

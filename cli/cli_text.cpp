@@ -9,6 +9,7 @@ and keeps the account and proxy store, without the window.
 
 Commands:
   build      build a document from files and URLs, as the window's Save does
+  edit       change a .cr or .cra file: its names and items, attachments carried as they are
   show       print the document of a .cr or .cra file
   extract    unpack the attachments of a .cra archive into a folder
   check      read a .cr or .cra file completely and report the first problem
@@ -67,6 +68,39 @@ Options:
   -f, --force              replace OUT even when it is not a Cairn
   -q, --quiet              no progress bar
   -h, --help               show this help
+
+The path of the written file is printed on standard output.
+)";
+
+const std::string_view kEditHelp = R"(Usage: cairn edit [OPTIONS] FILE
+       cairn edit --list FILE
+
+Opens a Cairn or a Cairn archive that the window's Save (or cairn build) wrote, as
+the window's Open does, changes what the options say and saves it again with the
+window's Save. The attachments of an archive are carried into the new file record by
+record, never unpacked and packed again. Without -o, FILE is replaced, and only when
+the save succeeds; an edit that turns a .cr into an archive or back needs -o.
+A document the list cannot represent is refused; cairn show prints it whole.
+
+When the archive's attachments are encrypted, their code is read from --code-file,
+taken from LTPK_CODE, or asked on the terminal. The new file keeps that code, unless
+--new-code-file gives another (the attachments are then re-keyed, not recompressed)
+or --decrypt saves them in clear.
+
+Options:
+      --list                print the items as the window lists them and change nothing
+      --name NAME           the new name
+      --title TITLE         the new title (empty: none)
+      --subtitle TEXT       the new subtitle (empty: none)
+      --add ITEM            add a file, folder or URL, as cairn build takes it; may be repeated
+      --remove NAME         remove the item saved under NAME; may be repeated
+      --rename OLD=NEW      save the item saved under OLD as NEW; may be repeated
+  -o, --output OUT          write OUT instead of replacing FILE
+      --code-file FILE      the attachments' code on the first line of FILE
+      --new-code-file FILE  encrypt the attachments under the code on the first line of FILE
+      --decrypt             save the attachments in clear
+  -q, --quiet               no progress bar
+  -h, --help                show this help
 
 The path of the written file is printed on standard output.
 )";

@@ -14,6 +14,7 @@ inline constexpr std::string_view kProgram = "cairn";
 extern const std::string_view kProgramHelp;
 extern const std::string_view kBuildHelp;
 extern const std::string_view kShowHelp;
+extern const std::string_view kEditHelp;
 extern const std::string_view kExtractHelp;
 extern const std::string_view kCheckHelp;
 extern const std::string_view kAccountsHelp;
@@ -74,6 +75,18 @@ inline constexpr std::string_view kFailedSaveName = "%s: save name \"%s\": %s";
 inline constexpr std::string_view kFixSaveName = "give it another save name with --save-as %s=NAME";
 inline constexpr std::string_view kFixItem = "leave it out, or give a shorter URL or path";
 inline constexpr std::string_view kFixFile = "check that the file is there and can be read";
+// Edit.
+inline constexpr std::string_view kBadRename = "--rename %s: expected OLD=NEW";
+inline constexpr std::string_view kListAlone = "--list changes nothing: give it only with FILE";
+inline constexpr std::string_view kCodeOptions = "--new-code-file and --decrypt exclude each other";
+inline constexpr std::string_view kNoSuchSaveName = "%s: no item is saved under \"%s\"";
+inline constexpr std::string_view kRenameRefused = "%s: \"%s\" cannot be the save name of \"%s\": it is empty or taken";
+inline constexpr std::string_view kAddedNameTaken =
+    "%s: save name \"%s\" of %s is already in the list; --remove or --rename the item that has it";
+inline constexpr std::string_view kKindChanges = "%s would become a %s: give -o OUT";
+inline constexpr std::string_view kKindArchive = "Cairn archive (.cra)";
+inline constexpr std::string_view kKindCairn = "plain Cairn (.cr)";
+inline constexpr std::string_view kCodeNeededFor = "%s: the attachments are encrypted and no code was given";
 
 // Show.
 inline constexpr std::string_view kNotCairn = "%s: %s";

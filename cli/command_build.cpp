@@ -71,13 +71,6 @@ bool CollectItems(const std::vector<std::string>& operands, std::vector<Item>* i
   return true;
 }
 
-// |path| with ".cra" or ".cr" when its last component has no ".", as the file chooser does.
-std::string WithExtension(const std::string& path, bool archive) {
-  const std::size_t slash = path.rfind('/');
-  if (path.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos) return path;
-  return path + (archive ? ".cra" : ".cr");
-}
-
 // Reports every entry whose save name is empty or taken by an earlier entry; true when there is none.
 bool SaveNamesSettled(const ItemList& list, const GivenNames& given) {
   bool settled = true;

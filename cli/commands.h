@@ -16,6 +16,7 @@ inline constexpr int kExitUsage = 2;
 
 int RunBuild(std::span<const std::string> words);
 int RunShow(std::span<const std::string> words);
+int RunEdit(std::span<const std::string> words);
 int RunExtract(std::span<const std::string> words);
 int RunCheck(std::span<const std::string> words);
 int RunAccounts(std::span<const std::string> words);

@@ -47,7 +47,7 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"build", RunBuild}, {"show", RunShow}, {"extract", RunExtract}, {"check", RunCheck}, {"accounts", RunAccounts},
+    {"build", RunBuild}, {"edit", RunEdit}, {"show", RunShow}, {"extract", RunExtract}, {"check", RunCheck}, {"accounts", RunAccounts},
 };
 
 int Run(const std::vector<std::string>& words) {

@@ -1,8 +1,10 @@
 #include "cli/terminal_interface.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/authoring/messages.h"
+#include "cli/code_source.h"
 #include "cli/terminal.h"
 
 namespace ltpk::cli {
@@ -28,6 +30,18 @@ bool TerminalInterface::EditSaveName(SaveNameFields& fields) {
 std::string TerminalInterface::ChooseSaveFile(const SaveFileRequest&) { return {}; }
 
 bool TerminalInterface::SendMail(const std::string&) { return false; }
+
+std::optional<std::string> TerminalInterface::AskCode(const std::string&) {
+  if (codeGiven_ && (codeFile_ || std::getenv(kCodeVariable))) return std::nullopt;
+  codeGiven_ = true;
+  std::string failure;
+  const std::optional<Secret> code = ObtainCode(codeFile_, false, &failure);
+  if (!code) {
+    PrintError(failure);
+    return std::nullopt;
+  }
+  return code->text;
+}
 
 const std::string* TerminalInterface::SaveNameFor(const std::string& source) const {
   const auto it = saveNames_.find(source);

@@ -4,6 +4,7 @@
 // and the save-name dialog is answered from --save-as or cancelled, so that a
 // conflict stays in the list for the caller to report.
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ class TerminalInterface : public UserInterface {
   FileStatus StatusOf(const std::string& path) override { return LocalFileStatus(path); }
   std::vector<FolderEntry> ListFolder(const std::string& path) override { return LocalFolderEntries(path); }
   bool SendMail(const std::string& attachmentPath) override;
+  // The code from the --code-file set by SetCodeFile, else LTPK_CODE, else asked on
+  // the terminal; a code from a file or the environment is given once only.
+  std::optional<std::string> AskCode(const std::string& text) override;
+  void SetCodeFile(std::optional<std::string> codeFile) { codeFile_ = std::move(codeFile); }
 
   // The save name --save-as gives |source|, if any.
   const std::string* SaveNameFor(const std::string& source) const;
@@ -46,6 +51,8 @@ class TerminalInterface : public UserInterface {
   std::map<std::string, std::string> saveNames_;
   std::string currentItem_;
   std::set<std::string> answered_;
+  std::optional<std::string> codeFile_;
+  bool codeGiven_ = false;
 };
 
 }  // namespace ltpk::cli

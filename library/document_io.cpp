@@ -44,6 +44,7 @@ int LoadDocumentOperation(CLibrary& library, const char* path) {
   library.document.archiveEntries.clear();
   library.document.archiveEntryByName.clear();
   library.document.sourceArchivePath.clear();
+  library.document.sourceArchiveCode.clear();
   const auto fileSystemPath = ToFileSystemPath(path);
   if (!fileSystemPath) return 0;
   return ReadDocumentFile(*fileSystemPath, library.document, [&library] { library.RebuildIds(); });

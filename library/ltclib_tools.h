@@ -126,6 +126,22 @@ typedef struct LTCFailureDetail {
    0 and |detail| filled with empty texts, 0 and -1 otherwise. */
 int GetFailureDetail(LTCFailureDetail* detail);
 
+/* ---- Carried attachments --------------------------------------------------------
+   A document built afresh after LoadArchive or LoadArchiveDocument may take records
+   of that archive as they are: an archive save copies them without unpacking. */
+
+/* Marks the attachment |attachmentId| (kind 6, made by CreateObject) as the record
+   named |entryName| of the archive loaded last; its own name may differ (a renamed
+   record). 1, or 0 when the archive has no such record or the id is no attachment. */
+int CarryAttachment(LTCHandle handle, int attachmentId, const char* entryName);
+
+/* The code of |codeLength| bytes (0 to 16) that the loaded archive's encrypted records
+   are under: LoadArchive keeps the code it opened them with, LoadArchiveDocument knows
+   none. An archive save under another code, or in clear, deciphers carried records
+   with it (and enciphers them under its own code) as it copies them, and fails when
+   it is needed and not known. An empty code forgets it. 1, or 0 for a longer code. */
+int SetCarriedCode(LTCHandle handle, const char* code, int codeLength);
+
 /* Row |index| of the file-format message table (0 to 43; row 44 for any other). */
 const char* GetFormatMessageText(int index);
 

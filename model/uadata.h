@@ -140,6 +140,7 @@ class CUAData {
   int archive = 0;
   int encryption = 0;
   std::string sourceArchivePath;
+  std::string sourceArchiveCode;  // the code its encrypted records are under; empty when not known
   int attachmentTotal = 0;
   std::vector<ArchiveEntry> archiveEntries;
   std::unordered_map<std::string, std::size_t> archiveEntryByName;  // name -> index

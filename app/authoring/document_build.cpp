@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "app/authoring/carried_code.h"
 #include "app/authoring/cp932_scan.h"
 #include "app/authoring/messages.h"
 #include "app/authoring/url_parser.h"
@@ -33,6 +34,7 @@ std::optional<DocumentFields> LibraryFields(const DocumentFields& fields) {
   if (ok && SubtitleCounts(fields)) ok = convert(fields.subtitle, &out.subtitle);
   if (ok && fields.encrypt)
     ok = convert(fields.code, &out.code) && convert(fields.confirmation, &out.confirmation);
+  if (ok) ok = convert(fields.openedCode, &out.openedCode);
   if (!ok) return std::nullopt;
   return out;
 }
@@ -106,16 +108,23 @@ class Builder {
     SetInt(list, LTC_PROP_METHOD, LTC_CODE_GET);
     SetInt(source, LTC_PROP_FILE_LISTS, list);
     for (const ItemEntry& entry : items) {
-      if (entry.serviceType != kServiceFile) continue;
+      if (entry.serviceType != kServiceFile && !entry.IsCarried()) continue;
       const int file = Create(LTC_KIND_FILE);
       SetText(file, LTC_PROP_FILE_NAME, entry.saveName);
       SetText(file, LTC_PROP_REMOTE_NAME, entry.saveName);
       SetInt(list, LTC_PROP_FILES, file);
-      // The local path is the parsed object: the text itself for "/...", the decoded path of a file URL.
       const int attachment = Create(LTC_KIND_ATTACHMENT);
       SetText(attachment, LTC_PROP_NAME, entry.saveName);
-      SetText(attachment, LTC_PROP_DISPLAY_PATH, entry.object);
-      SetText(attachment, LTC_PROP_SOURCE_PATH, entry.object);
+      if (entry.IsCarried()) {
+        // A record of the opened archive, copied as it is; the document keeps what it said of it.
+        CarryAttachment(handle_, attachment, entry.carried.name.c_str());
+        SetInt(attachment, LTC_PROP_ATTACHMENT_TIME, entry.carried.time);
+        SetInt(attachment, LTC_PROP_ATTACHMENT_SIZE, entry.carried.documentSize);
+      } else {
+        // The local path is the parsed object: the text itself for "/...", the decoded path of a file URL.
+        SetText(attachment, LTC_PROP_DISPLAY_PATH, entry.object);
+        SetText(attachment, LTC_PROP_SOURCE_PATH, entry.object);
+      }
       SetInt(task, LTC_PROP_ATTACHMENTS, attachment);
     }
   }
@@ -190,7 +199,7 @@ bool HasAttachments(const std::vector<ItemEntry>& items) {
 }
 
 bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& items, const LibraryLink& library,
-                  UserInterface& ui, std::string_view path, SaveProgressSink* progress) {
+                  UserInterface& ui, std::string_view path, SaveProgressSink* progress, SavePath rule) {
   // Checks, before the library is touched.
   if (input.name.empty()) {
     Caution(ui, text::kNameRequired);
@@ -217,6 +226,8 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
     return false;
   }
   if (!AttachmentNamesCarried(items, ui)) return false;
+
+  if (!SettleCarriedCode(*fields, items, library, ui)) return false;
 
   Builder builder(library);
   library.ops->ClearDocument(library.handle);
@@ -246,7 +257,7 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
   if (!path.empty()) {
     std::string target(path);
     const std::size_t slash = target.rfind('/');
-    if (target.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos)
+    if (rule == SavePath::kAddExtension && target.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos)
       target += "." + std::string(extension);
     return Saved(SaveWithLibrary(library, document, target, kind, ui, progress));
   }

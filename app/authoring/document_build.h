@@ -22,6 +22,9 @@ struct DocumentFields {
   std::string code;          // at most 16 CP932 bytes
   std::string confirmation;  // at most 16 CP932 bytes
   bool temporaryFolder = false;
+  // The code the opened archive's encrypted attachments are under, when known; the
+  // save re-keys them when the code above differs.
+  std::string openedCode;
 };
 
 // The bound operation table and the one library handle of the run.
@@ -49,10 +52,14 @@ bool HasAttachments(const std::vector<ItemEntry>& items);
 // True when it was saved or the user cancelled the chooser (or the question before
 // replacing a file); false when a check refused the input or the save failed, each
 // told to the user once, or the user stopped the save through |progress| (told
-// nothing). A |path| whose last component has no "." gets ".cr" or ".cra"; a chosen
-// file whose name does not end in the filter's extension gets it. The library's
-// messages and progress are routed as SaveWithLibrary says.
+// nothing). A |path| whose last component has no "." gets ".cr" or ".cra" unless
+// |rule| says it is exact; a chosen file whose name does not end in the filter's
+// extension gets it. Encrypted attachments carried from the opened archive under
+// another code than the save's are re-keyed; their code is asked for when it is not
+// known. The library's messages and progress are routed as SaveWithLibrary says.
+enum class SavePath { kAddExtension, kExact };
 bool BuildAndSave(const DocumentFields& fields, const std::vector<ItemEntry>& items, const LibraryLink& library,
-                  UserInterface& ui, std::string_view path, SaveProgressSink* progress = nullptr);
+                  UserInterface& ui, std::string_view path, SaveProgressSink* progress = nullptr,
+                  SavePath rule = SavePath::kAddExtension);
 
 }  // namespace ltpk

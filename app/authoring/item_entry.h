@@ -10,6 +10,20 @@ namespace ltpk {
 inline constexpr std::uint32_t kServiceFtp = 1;
 inline constexpr std::uint32_t kServiceHttp = 3;
 inline constexpr std::uint32_t kServiceFile = 0x1001;  // a local file (4097)
+// An attachment of the opened archive, carried into the next save as it is. No
+// URL parser reports it.
+inline constexpr std::uint32_t kServiceCarried = 0x2001;
+
+// Where a carried item lies: one record of the opened archive.
+struct CarriedRecord {
+  std::string name;        // the record's name in that archive
+  std::string archive;     // the archive's path
+  long long offset = 0;    // of the record
+  long long size = -1;     // the restored bytes; -1 when not known (encrypted)
+  bool encrypted = false;  // the record is under the archive's code
+  int time = 0;            // as the document says, written back unchanged
+  int documentSize = 0;
+};
 
 struct ItemEntry {
   std::string source;          // the path or URL as given or last edited
@@ -19,10 +33,17 @@ struct ItemEntry {
   std::uint16_t port = 0;
   std::string saveName;        // the name the client saves the item under
   int isFolder = 0;            // kept for the record; AddItem expands folders into their files
+  CarriedRecord carried;       // for kServiceCarried only
+
+  bool IsCarried() const { return serviceType == kServiceCarried; }
 
   // The two texts a list view shows, as UTF-8.
   std::string SaveNameUtf8() const;
   std::string SourceUtf8() const;
 };
+
+// What the list shows for a carried item in place of a path (UTF-8): "(アーカイブ内)"
+// and its size, when known.
+std::string CarriedSourceText(long long size);
 
 }  // namespace ltpk

@@ -212,6 +212,18 @@ void ItemList::RemoveAt(std::size_t index) {
   if (observer_) observer_->RowRemoved(index);
 }
 
+bool ItemList::RenameAt(std::size_t index, std::string_view saveName) {
+  if (index >= entries_.size() || saveName.empty() || !IsSaveNameUnique(saveName, index)) return false;
+  entries_[index].saveName = std::string(saveName);
+  if (observer_) observer_->RowChanged(index);
+  return true;
+}
+
+void ItemList::ReplaceAll(std::vector<ItemEntry> entries) {
+  RemoveAll();
+  for (ItemEntry& entry : entries) Append(std::move(entry));
+}
+
 void ItemList::RemoveAll() {
   entries_.clear();
   if (observer_) observer_->AllRemoved();
@@ -241,6 +253,8 @@ bool ItemList::EditItem(std::size_t index) {
       ui_.ShowMessage(ToText(text::kSaveNameTaken), ToText(text::kCaptionCaution), MessageIcon::kExclamation);
       continue;
     }
+    // A carried attachment whose "(アーカイブ内)" text is left is renamed, nothing more.
+    if (entries_[index].IsCarried() && *source == entries_[index].source) return RenameAt(index, *saveName);
     const std::optional<ParsedUrl> url = ParseUrl(*source);
     if (!url) {
       ui_.ShowMessage(ToText(text::kEditBadUrl), ToText(text::kCaptionError), MessageIcon::kStop);

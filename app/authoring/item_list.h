@@ -45,6 +45,11 @@ class ItemList {
 
   void RemoveAt(std::size_t index);
   void RemoveAll();
+  // Gives entry |index| the CP932 |saveName|; false (and nothing changed) when it is
+  // empty or another entry has it.
+  bool RenameAt(std::size_t index, std::string_view saveName);
+  // The list of an opened document: every entry replaced by |entries|, unchecked.
+  void ReplaceAll(std::vector<ItemEntry> entries);
 
   // True when no entry other than |index| has exactly |saveName| (CP932 bytes).
   bool IsSaveNameUnique(std::string_view saveName, std::size_t index) const;

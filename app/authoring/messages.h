@@ -105,6 +105,29 @@ inline constexpr std::string_view kDuplicateAttachmentNames =
 inline constexpr std::string_view kCairnFilter = "Cairn (*.cr)";
 inline constexpr std::string_view kArchiveFilter = "Cairn アーカイブ (*.cra)";
 
+// Opening a document.
+inline constexpr std::string_view kCarriedSource = "(アーカイブ内)";
+inline constexpr std::string_view kCarriedBytes = "%s バイト";
+inline constexpr std::string_view kNotCairnFile = "%s は Cairn ファイルとして読み込めません。";
+inline constexpr std::string_view kCannotRepresent =
+    "%s は一覧で表せない内容を含んでいるため開けません（%s）。内容はすべて cairn show で表示できます。";
+inline constexpr std::string_view kHoldsTasks = "タスク %s 個";
+inline constexpr std::string_view kHoldsBrowseEntries = "ブラウズ項目";
+inline constexpr std::string_view kHoldsInformation = "説明・日付・版・ダイジェスト";
+inline constexpr std::string_view kHoldsComment = "独自のコメント";
+inline constexpr std::string_view kHoldsRemoteLocation = "リモートの保存場所";
+inline constexpr std::string_view kHoldsZipDestination = "zip の保存先";
+inline constexpr std::string_view kHoldsRules = "更新規則・同期";
+inline constexpr std::string_view kHoldsNames = "一覧と合わない名前・保存先フォルダ・設定";
+inline constexpr std::string_view kHoldsAccount = "アカウント";
+inline constexpr std::string_view kHoldsFileListSettings = "ファイルリストの取得方法・転送モード・フォルダ";
+inline constexpr std::string_view kHoldsFileSettings = "ファイルの転送モード・時刻・展開・ブラウズ ID";
+inline constexpr std::string_view kHoldsBadUrl = "URL にならないファイル";
+inline constexpr std::string_view kHoldsAttachmentMismatch = "添付ファイルと添付ファイルリストの食い違い";
+inline constexpr std::string_view kHoldsSeparator = "、";
+inline constexpr std::string_view kArchiveCodePrompt = "%s の添付ファイルの暗号コードを入力してください。";
+inline constexpr std::string_view kArchiveCodeWrong = "暗号コードが正しくありません。";
+
 // Shown by the window only.
 inline constexpr std::string_view kAboutNotice = "Copyright (C) Harbourline. All rights reserved.";
 inline constexpr std::string_view kMessageBoxCancel = "キャンセル";
@@ -127,6 +150,8 @@ inline constexpr std::string_view kAttachmentFileListName = "添付ファイル�
 
 // |pattern| with its "%s" replaced by |value|.
 std::string Format(std::string_view pattern, std::string_view value);
+// |pattern| with its two "%s" replaced by |first| and |second|, in order.
+std::string Format(std::string_view pattern, std::string_view first, std::string_view second);
 
 // The code page 932 form of one of the texts above (all of them convert).
 std::string LibraryText(std::string_view utf8);

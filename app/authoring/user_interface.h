@@ -6,6 +6,7 @@
 // Encoding: every text that crosses this interface is UTF-8 (messages, captions,
 // dialog fields, file-system paths). The window converts to and from its UTF-16;
 // the authoring logic converts to and from the library's code page 932.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,13 @@ class UserInterface {
   // The entries of a local folder, except "." and "..", in any order; a symbolic
   // link is reported as kOther unless it names a regular file. Empty when unreadable.
   virtual std::vector<FolderEntry> ListFolder(const std::string& path) = 0;
+
+  // A modal box that asks for an encryption code with |text|, the typed characters
+  // masked. The code (UTF-8), or nothing when the user cancelled or cannot be asked.
+  virtual std::optional<std::string> AskCode(const std::string& text) {
+    (void)text;
+    return std::nullopt;
+  }
 
   // Hands |attachmentPath| (a complete file whose last component is the name the mail
   // shows) to the user's mail program as the one attachment of a new message. The file

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "archive/archive_file.h"
 #include "archive/archive_reader.h"
 #include "archive/archive_writer.h"
 #include "archive/blowfish.h"
@@ -273,11 +275,102 @@ TEST_F(ArchiveRoundTrip, LoadedArchiveSavesAgainWithItsCarriedAttachments) {
     EXPECT_EQ(test::ReadFileBytes(again / name), test::ReadFileBytes(unpacked / name)) << name;
   EXPECT_EQ(test::ReadFileBytes(again / "new.txt"), "brand new");
 
-  // Carried records are copied as they are: still encrypted under the first code.
+  // Saved in clear, the carried records were deciphered as they were copied: one
+  // archive never holds records under two codes.
   CUAData noCode;
-  test::ScopedTempDir refused;
-  EXPECT_EQ(Load(second, refused.path(), noCode, ""), 0);
+  test::ScopedTempDir clear;
+  ASSERT_EQ(Load(second, clear.path(), noCode, ""), 1);
+  for (const char* name : {"a.txt", "b.bin", "c.txt"})
+    EXPECT_EQ(test::ReadFileBytes(clear / name), test::ReadFileBytes(unpacked / name)) << name;
   EXPECT_TRUE(LtFiles().empty());
+}
+
+// The plain length and the stored data of each record of |path|, in index order.
+std::vector<std::pair<std::uint32_t, std::string>> RecordData(const std::string& path) {
+  ArchiveIndex index;
+  EXPECT_EQ(ReadArchiveIndex(path.c_str(), index), 1);
+  const std::string bytes = test::ReadFileBytes(path).value_or("");
+  std::vector<std::pair<std::uint32_t, std::string>> records;
+  for (const ArchiveEntry& e : index.entries) {
+    const auto word = [&](std::size_t at) {
+      std::uint32_t v = 0;
+      for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+      return v;
+    };
+    const std::size_t at = static_cast<std::size_t>(e.offset);
+    records.emplace_back(word(at + 1), bytes.substr(at + kRecordHeaderBytes, word(at + 6)));
+  }
+  return records;
+}
+
+TEST_F(ArchiveRoundTrip, CarriedRecordsEndUnderTheNewArchivesCodeOnly) {
+  struct Case {
+    const char* label;
+    std::string first, known, next;  // the first archive's code, the code the save is told, the new code
+    bool saved;
+  };
+  const Case cases[] = {
+      {"same code: copied as they are", "old", "old", "old", true},
+      {"another code: re-keyed", "old", "old", "new", true},
+      {"clear to a code: enciphered", "", "", "new", true},
+      {"a code to clear: deciphered", "old", "old", "", true},
+      {"old code not known, another code: refused", "old", "", "new", false},
+      {"old code not known, the same code: not guessed", "old", "", "old", false},
+      {"old code not known, clear: refused", "old", "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CUAData first;
+    Build(first, {{{"a.txt", "carried one"}, {"b.bin", Mixed(70000)}}});
+    const std::string original = Save(first, "first.cra", c.first);
+    CUAData loaded;
+    test::ScopedTempDir unpacked;
+    ASSERT_EQ(Load(original, unpacked.path(), loaded, c.first), 1);
+    EXPECT_EQ(loaded.sourceArchiveCode, c.first);
+    loaded.sourceArchiveCode = c.known;
+    const std::string second = out_ / "second.cra";
+    ASSERT_EQ(SaveArchive(second.c_str(), loaded, c.next.empty() ? 0 : 1, c.next.c_str(),
+                          static_cast<int>(c.next.size())),
+              c.saved ? 1 : 0);
+    EXPECT_TRUE(LtFiles().empty());
+    if (!c.saved) {
+      EXPECT_FALSE(test::ReadFileBytes(second));
+      continue;
+    }
+    // Every record opens under the new code, and only under it; no gzip stream was made again.
+    CUAData reloaded;
+    test::ScopedTempDir again;
+    ASSERT_EQ(Load(second, again.path(), reloaded, c.next), 1);
+    for (const char* name : {"a.txt", "b.bin"})
+      EXPECT_EQ(test::ReadFileBytes(again / name), test::ReadFileBytes(unpacked / name)) << name;
+    if (!c.next.empty() && c.first != c.next) {
+      CUAData wrong;
+      test::ScopedTempDir refused;
+      EXPECT_EQ(Load(second, refused.path(), wrong, c.first), 0);
+    }
+    const auto before = RecordData(original), after = RecordData(second);
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      EXPECT_EQ(before[i].first, after[i].first) << i;
+      if (c.first == c.next) EXPECT_EQ(before[i].second, after[i].second) << i;
+      else EXPECT_NE(before[i].second, after[i].second) << i;
+    }
+    std::remove(second.c_str());
+  }
+}
+
+TEST_F(ArchiveRoundTrip, CarriedRecordOfAnArchiveThatChangedSinceItsLoadIsRefused) {
+  CUAData first, other;
+  Build(first, {{{"a.txt", "carried one"}, {"b.bin", Mixed(5000)}}});
+  Build(other, {{{"zz.txt", "another archive, other names and offsets"}}});
+  const std::string original = Save(first, "first.cra");
+  CUAData loaded;
+  test::ScopedTempDir unpacked;
+  ASSERT_EQ(Load(original, unpacked.path(), loaded), 1);
+  Save(other, "first.cra");  // replaces the source under the same path
+  const std::string target = out_ / "again.cra";
+  EXPECT_EQ(SaveArchive(target.c_str(), loaded, 0, "", 0), 0);
+  EXPECT_FALSE(test::ReadFileBytes(target));
 }
 
 TEST_F(ArchiveRoundTrip, CarriedAttachmentWithoutSourceArchiveFails) {

@@ -50,7 +50,7 @@ TEST_P(CompletionTest, Replies) {
 INSTANTIATE_TEST_SUITE_P(
     Package, CompletionTest,
     ::testing::Values(
-        CompletionCase{"commands", {"cairn", ""}, "accounts\nbuild\ncheck\nextract\nshow\n"},
+        CompletionCase{"commands", {"cairn", ""}, "accounts\nbuild\ncheck\nedit\nextract\nshow\n"},
         CompletionCase{"command_prefix", {"cairn", "ex"}, "extract\n"},
         CompletionCase{"program_options", {"cairn", "--"}, "--help\n--version\n"},
         CompletionCase{"command_options", {"cairn", "check", "-"}, "--code-file\n--help\n--quiet\n-h\n-q\n"},

@@ -5,7 +5,7 @@
 //
 // Log lines: "M <caption> <icon>: <text>", "Q <caption>: <text>",
 // "D <saveName> | <source>" (the save-name dialog as opened),
-// "C <filter> .<extension> [<proposed>]"; derived fakes add their own.
+// "C <filter> .<extension> [<proposed>]", "K <text>" (the code question); derived fakes add their own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +26,7 @@ class ScriptedUser : public Interface {
   std::deque<bool> questionAnswers;
   std::deque<std::optional<SaveNameFields>> dialogAnswers;  // nothing: Cancel
   std::deque<std::string> chooserAnswers;                   // empty: Cancel
+  std::deque<std::optional<std::string>> codeAnswers;       // nothing: Cancel
 
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
     static const char* const kIcons[] = {"stop", "exclamation", "question"};
@@ -49,6 +50,11 @@ class ScriptedUser : public Interface {
   std::string ChooseSaveFile(const SaveFileRequest& request) override {
     log.push_back("C " + request.filterName + " ." + request.extension + " [" + request.proposedName + "]");
     return Next(chooserAnswers, "file chooser").value_or(std::string());
+  }
+
+  std::optional<std::string> AskCode(const std::string& text) override {
+    log.push_back("K " + text);
+    return Next(codeAnswers, "code question: " + text).value_or(std::nullopt);
   }
 
   // The lines beginning "M ".

@@ -1,0 +1,57 @@
+#include "app/authoring/carried_code.h"
+
+#include <algorithm>
+
+#include "app/authoring/messages.h"
+#include "library/ltclib_tools.h"
+
+namespace ltpk {
+namespace {
+
+bool IsEncryptedCarried(const ItemEntry& entry) { return entry.IsCarried() && entry.carried.encrypted; }
+
+}  // namespace
+
+bool CarriesEncrypted(const std::vector<ItemEntry>& items) {
+  return std::any_of(items.begin(), items.end(), IsEncryptedCarried);
+}
+
+bool CodeOpensCarried(const std::vector<ItemEntry>& items, const std::string& code) {
+  if (code.empty() || code.size() > LTC_CODE_BYTES) return false;
+  return std::all_of(items.begin(), items.end(), [&](const ItemEntry& entry) {
+    return !IsEncryptedCarried(entry) ||
+           TestArchiveCode(entry.carried.archive.c_str(), entry.carried.offset, code.data(),
+                           static_cast<int>(code.size())) == LTC_RECORD_SOUND;
+  });
+}
+
+std::optional<std::string> AskCarriedCode(const std::vector<ItemEntry>& items, const std::string& archiveName,
+                                          UserInterface& ui) {
+  for (;;) {
+    const std::optional<std::string> typed = ui.AskCode(text::Format(text::kArchiveCodePrompt, archiveName));
+    if (!typed) return std::nullopt;
+    const std::optional<std::string> code = ltclib::Utf8ToCp932(*typed);
+    if (code && CodeOpensCarried(items, *code)) return code;
+    ui.ShowMessage(std::string(text::kArchiveCodeWrong), std::string(text::kCaptionError), MessageIcon::kStop);
+  }
+}
+
+bool SettleCarriedCode(const DocumentFields& fields, const std::vector<ItemEntry>& items, const LibraryLink& library,
+                       UserInterface& ui) {
+  const auto carried = std::find_if(items.begin(), items.end(), IsEncryptedCarried);
+  if (carried == items.end()) return true;
+  std::optional<std::string> code;
+  if (CodeOpensCarried(items, fields.openedCode)) {
+    code = fields.openedCode;
+  } else if (fields.encrypt && CodeOpensCarried(items, fields.code)) {
+    code = fields.code;
+  } else {
+    const std::string& archive = carried->carried.archive;
+    const std::size_t slash = archive.rfind('/');
+    code = AskCarriedCode(items, ltclib::Cp932ToUtf8OrRaw(archive.substr(slash == std::string::npos ? 0 : slash + 1)), ui);
+  }
+  if (!code) return false;
+  return SetCarriedCode(library.handle, code->data(), static_cast<int>(code->size())) == 1;
+}
+
+}  // namespace ltpk

@@ -1,0 +1,125 @@
+#include "app/authoring/document_open.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/authoring/carried_code.h"
+#include "app/authoring/messages.h"
+#include "library/ltclib_tools.h"
+
+namespace ltpk {
+namespace {
+
+constexpr char kArchiveMagic[] = {'C', 'R', 'A', 'R'};
+
+// A library handle of its own for one trial load; released with the object.
+class TrialLibrary {
+ public:
+  explicit TrialLibrary(const LTCOperationTable& ops) : ops_(ops), handle_(ops.CreateLibrary()) {}
+  ~TrialLibrary() {
+    if (handle_) ops_.DestroyLibrary(handle_);
+  }
+  TrialLibrary(const TrialLibrary&) = delete;
+  TrialLibrary& operator=(const TrialLibrary&) = delete;
+  LibraryLink link() const { return {&ops_, handle_}; }
+
+ private:
+  const LTCOperationTable& ops_;
+  LTCHandle handle_;
+};
+
+void CollectRecord(const LTCArchiveRecord* record, void* context) {
+  static_cast<std::vector<RecordFacts>*>(context)->push_back(
+      {record->offset, record->restoredLength, record->encrypted != 0});
+}
+
+// Loads the CP932 |path| into |library|: an archive's document without unpacking
+// it, with its record heads in |records|. False when the library refuses it.
+bool LoadInto(const LibraryLink& library, const std::string& path, bool* archive, std::vector<RecordFacts>* records) {
+  records->clear();
+  switch (ReadArchiveRecords(path.c_str(), CollectRecord, records)) {
+    case LTC_ARCHIVE_NOT_ARCHIVE:
+      *archive = false;
+      return library.ops->LoadDocument(library.handle, path.c_str()) == 1;
+    case LTC_ARCHIVE_READ:
+      *archive = true;
+      return LoadArchiveDocument(library.handle, path.c_str()) == 1;
+    default:
+      return false;
+  }
+}
+
+std::string Joined(const std::vector<std::string>& phrases) {
+  std::string joined;
+  for (const std::string& phrase : phrases) joined += (joined.empty() ? "" : std::string(text::kHoldsSeparator)) + phrase;
+  return joined;
+}
+
+void Refuse(UserInterface& ui, const std::string& message) {
+  ui.ShowMessage(message, std::string(text::kCaptionError), MessageIcon::kStop);
+}
+
+std::string FileName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const LibraryLink& library, UserInterface& ui,
+                                            OpenCode askCode) {
+  const std::optional<std::string> cp932 = ltclib::Utf8ToCp932(path);
+  if (!cp932) {
+    Refuse(ui, text::Format(text::kNotCairnFile, path));
+    return std::nullopt;
+  }
+
+  // The trial: nothing of |library| changes until the file is known to fit the list.
+  OpenedDocument opened;
+  opened.path = path;
+  std::vector<RecordFacts> records;
+  {
+    const TrialLibrary trial(*library.ops);
+    if (!trial.link().handle || !LoadInto(trial.link(), *cp932, &opened.archive, &records)) {
+      Refuse(ui, text::Format(text::kNotCairnFile, path));
+      return std::nullopt;
+    }
+    std::vector<std::string> holds;
+    std::optional<ListedDocument> listed = ReadListedDocument(trial.link(), *cp932, records, &holds);
+    if (!listed) {
+      Refuse(ui, text::Format(text::kCannotRepresent, path, Joined(holds)));
+      return std::nullopt;
+    }
+    static_cast<ListedDocument&>(opened) = std::move(*listed);
+  }
+  bool archive = false;
+  if (!LoadInto(library, *cp932, &archive, &records) || archive != opened.archive) {
+    Refuse(ui, text::Format(text::kNotCairnFile, path));
+    return std::nullopt;
+  }
+
+  if (askCode == OpenCode::kAsk && CarriesEncrypted(opened.items)) {
+    if (const std::optional<std::string> code = AskCarriedCode(opened.items, FileName(path), ui)) {
+      const std::string typed = ltclib::Cp932ToUtf8OrRaw(*code);
+      opened.fields.code = opened.fields.confirmation = opened.fields.openedCode = typed;
+      SetCarriedCode(library.handle, code->data(), static_cast<int>(code->size()));
+    }
+  }
+  return opened;
+}
+
+bool LooksLikeCairnFile(const std::string& path) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  std::array<char, sizeof kArchiveMagic> head{};
+  if (!file || std::fread(head.data(), 1, head.size(), file.get()) < 1) return false;
+  if (std::memcmp(head.data(), kArchiveMagic, head.size()) == 0) return true;
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (path.substr(dot) != ".cr" && path.substr(dot) != ".CR")) return false;
+  for (const char c : head)
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return c == '<';
+  return false;
+}
+
+}  // namespace ltpk

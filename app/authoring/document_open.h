@@ -1,0 +1,31 @@
+#pragma once
+// Opening a .cr or .cra file for editing: loaded into the library without
+// unpacking anything, and read back into the fields and items of the list.
+#include <optional>
+#include <string>
+
+#include "app/authoring/document_read.h"
+#include "app/authoring/user_interface.h"
+
+namespace ltpk {
+
+struct OpenedDocument : ListedDocument {
+  std::string path;      // as given (UTF-8)
+  bool archive = false;  // a .cra, by its content
+};
+
+enum class OpenCode { kAsk, kLeave };
+
+// Reads |path| (UTF-8) first on a handle of its own: a file that is no Cairn, a
+// damaged archive, one whose document and records disagree (as its load refuses it)
+// and a document the list cannot represent are refused, told through |ui|, and leave
+// |library| as it was. Otherwise loads it into |library| so that a save can carry its
+// attachments, and returns its fields and items. With kAsk and encrypted attachments,
+// the code is asked for (until it opens them, or Cancel) and set in the code fields.
+std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const LibraryLink& library, UserInterface& ui,
+                                            OpenCode askCode = OpenCode::kAsk);
+
+// True when |path| (UTF-8) begins as a Cairn does: the archive magic, or XML.
+bool LooksLikeCairnFile(const std::string& path);
+
+}  // namespace ltpk

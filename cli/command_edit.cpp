@@ -1,0 +1,164 @@
+// cairn edit: the window's Open, a few changes, and its Save, from the command line.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/authoring/carried_code.h"
+#include "app/authoring/document_build.h"
+#include "app/authoring/document_open.h"
+#include "app/authoring/item_list.h"
+#include "app/authoring/library_session.h"
+#include "cli/cairn_file.h"
+#include "cli/cli_text.h"
+#include "cli/commands.h"
+#include "cli/item_text.h"
+#include "cli/library_reader.h"
+#include "cli/progress_bar.h"
+#include "cli/terminal.h"
+#include "cli/terminal_interface.h"
+
+namespace ltpk::cli {
+namespace {
+
+constexpr std::string_view kCommand = "edit";
+
+constexpr OptionSpec kSpecs[] = {
+    {"output", 'o', true},    {"name", 0, true},          {"title", 0, true},     {"subtitle", 0, true},
+    {"add", 0, true},         {"remove", 0, true},        {"rename", 0, true},    {"list", 0, false},
+    {"code-file", 0, true},   {"new-code-file", 0, true}, {"decrypt", 0, false},  {"quiet", 'q', false},
+};
+
+// The index of the entry saved under the UTF-8 |saveName|, or the list's size.
+std::size_t FindSaveName(const ItemList& list, const std::string& saveName) {
+  const std::optional<std::string> cp932 = Cp932(saveName);
+  for (std::size_t i = 0; cp932 && i < list.size(); ++i)
+    if (list.at(i).saveName == *cp932) return i;
+  return list.size();
+}
+
+void PrintItems(const ItemList& list) {
+  for (const ItemEntry& entry : list.entries())
+    std::printf("%s\t%s\n", entry.SaveNameUtf8().c_str(), entry.SourceUtf8().c_str());
+}
+
+// --remove, --rename and --add on |list|, in that order; false, told, on the first that fails.
+bool ChangeItems(const Arguments& args, const std::string& file, ItemList& list, TerminalInterface& ui) {
+  for (const std::string& name : args.Values("remove")) {
+    const std::size_t at = FindSaveName(list, name);
+    if (at == list.size()) {
+      PrintError(msg::Format(msg::kNoSuchSaveName, file, name));
+      return false;
+    }
+    list.RemoveAt(at);
+  }
+  for (const std::string& pair : args.Values("rename")) {
+    const std::size_t equals = pair.find('=');
+    const std::string from = pair.substr(0, equals), to = pair.substr(equals + 1);
+    const std::size_t at = FindSaveName(list, from);
+    if (at == list.size()) {
+      PrintError(msg::Format(msg::kNoSuchSaveName, file, from));
+      return false;
+    }
+    const std::optional<std::string> cp932 = Cp932(to);
+    if (!cp932 || !list.RenameAt(at, *cp932)) {
+      PrintError(msg::Format(msg::kRenameRefused, file, to, from));
+      return false;
+    }
+  }
+  for (const std::string& given : args.Values("add")) {
+    const std::size_t before = list.size();
+    ui.SetCurrentItem(given);
+    const bool added = list.AddItem(AbsoluteItem(given));
+    ui.SetCurrentItem({});
+    if (!added) return false;
+    for (std::size_t i = before; i < list.size(); ++i) {
+      if (!list.at(i).saveName.empty() && list.IsSaveNameUnique(list.at(i).saveName, i)) continue;
+      PrintError(msg::Format(msg::kAddedNameTaken, file, list.at(i).SaveNameUtf8(), list.at(i).SourceUtf8()));
+      return false;
+    }
+  }
+  return true;
+}
+
+// The code options on |fields|; false, told, when the opened archive's code is needed and unknown.
+bool SettleCodes(const Arguments& args, const OpenedDocument& opened, DocumentFields& fields) {
+  if (CarriesEncrypted(opened.items) && fields.openedCode.empty()) {
+    PrintError(msg::Format(msg::kCodeNeededFor, opened.path));
+    return false;
+  }
+  if (args.Has("decrypt")) {
+    fields.encrypt = false;
+    fields.code = fields.confirmation = {};
+  } else if (const std::optional<std::string> codeFile = args.Value("new-code-file")) {
+    std::string failure;
+    const std::optional<std::string> code = ReadFirstLine(*codeFile, &failure);
+    if (!code || code->empty()) {
+      PrintError(code ? std::string(msg::kCodeEmpty) : failure);
+      return false;
+    }
+    fields.encrypt = true;
+    fields.code = fields.confirmation = *code;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunEdit(std::span<const std::string> words) {
+  int status = kExitOk;
+  const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kEditHelp, &status);
+  if (!args) return status;
+  if (args->operands().size() != 1) return UsageError(kCommand, msg::kWrongOperands);
+  for (const std::string& pair : args->Values("rename"))
+    if (pair.find('=') == std::string::npos || pair.front() == '=')
+      return UsageError(kCommand, msg::Format(msg::kBadRename, pair));
+  if (args->Has("new-code-file") && args->Has("decrypt")) return UsageError(kCommand, msg::kCodeOptions);
+  const bool listOnly = args->Has("list");
+  for (const char* change : {"output", "name", "title", "subtitle", "add", "remove", "rename", "new-code-file",
+                             "decrypt"})
+    if (listOnly && args->Has(change)) return UsageError(kCommand, msg::kListAlone);
+
+  const std::optional<CairnFile> file = ProbeCairnFile(args->operands().front());
+  if (!file) return kExitFailure;
+  const std::unique_ptr<LibrarySession> session = OpenSession();
+  if (!session) return kExitFailure;
+
+  TerminalInterface ui;
+  ui.SetCodeFile(args->Value("code-file"));
+  std::optional<OpenedDocument> opened =
+      OpenCairnFile(file->path, session->link(), ui, listOnly ? OpenCode::kLeave : OpenCode::kAsk);
+  if (!opened) return kExitFailure;
+  ItemList list(ui);
+  list.ReplaceAll(opened->items);
+  if (listOnly) {
+    PrintItems(list);
+    return kExitOk;
+  }
+
+  DocumentFields fields = opened->fields;
+  if (const auto name = args->Value("name")) fields.name = *name;
+  if (const auto title = args->Value("title")) fields.title = *title;
+  if (const auto subtitle = args->Value("subtitle")) {
+    fields.useSubtitle = true;
+    fields.subtitle = *subtitle;
+  }
+  if (!SettleCodes(*args, *opened, fields) || !ChangeItems(*args, file->path, list, ui)) return kExitFailure;
+
+  // Without -o the file is replaced as it is named, and keeps its kind.
+  const bool archive = HasAttachments(list.entries());
+  const std::optional<std::string> output = args->Value("output");
+  if (!output && archive != file->archive)
+    return UsageError(kCommand, msg::Format(msg::kKindChanges, file->path, archive ? msg::kKindArchive : msg::kKindCairn));
+  const std::string target = output ? WithExtension(*output, archive) : file->path;
+  bool saved = false;
+  {
+    const ProgressBar progress(ShouldDrawProgress(args->Has("quiet")));
+    saved = BuildAndSave(fields, list.entries(), session->link(), ui, target, nullptr, SavePath::kExact);
+  }
+  if (!saved) return kExitFailure;
+  std::printf("%s\n", target.c_str());
+  return kExitOk;
+}
+
+}  // namespace ltpk::cli

@@ -12,6 +12,7 @@
 #include "archive/document_section.h"
 #include "archive/record_head.h"
 #include "archive/record_restore.h"
+#include "library/c_boundary.h"
 #include "library/library_handle.h"
 #include "library/ltclib_tools.h"
 #include "model/exceptions.h"
@@ -34,88 +35,110 @@ int RecordResult(const ArchiveFailure& failure) {
   return LTC_RECORD_DAMAGED;
 }
 
-}  // namespace
-}  // namespace ltc
-
-extern "C" {
-
-int ReadArchiveRecords(const char* path, LTCArchiveRecordVisitor visitor, void* context) {
-  ltc::ResetFailureDetail();
-  std::optional<ltc::ArchiveInput> in = ltc::ArchiveInput::OpenPath(path);
-  if (in && !ltc::HasMagic(*in)) return LTC_ARCHIVE_NOT_ARCHIVE;
-  ltc::ArchiveIndex index;
-  if (!ltc::ReadArchiveIndex(path, index)) return LTC_ARCHIVE_DAMAGED;
+int Records(const char* path, LTCArchiveRecordVisitor visitor, void* context) {
+  ResetFailureDetail();
+  std::optional<ArchiveInput> in = ArchiveInput::OpenPath(path);
+  if (in && !HasMagic(*in)) return LTC_ARCHIVE_NOT_ARCHIVE;
+  ArchiveIndex index;
+  if (!ReadArchiveIndex(path, index)) return LTC_ARCHIVE_DAMAGED;
 
   std::vector<LTCArchiveRecord> records;
-  for (const ltc::ArchiveEntry& entry : index.entries) {
-    const std::optional<ltc::RecordHead> head = ltc::ReadRecordHeadAt(*in, entry.offset);
+  for (const ArchiveEntry& entry : index.entries) {
+    const std::optional<RecordHead> head = ReadRecordHeadAt(*in, entry.offset);
     if (!head) return LTC_ARCHIVE_DAMAGED;
     records.push_back({entry.name.c_str(), entry.offset, entry.recordSize, head->compressed, head->encrypted,
-                       head->plainLength, head->storedLength, ltc::RestoredLength(*in, entry.offset, *head)});
+                       head->plainLength, head->storedLength, RestoredLength(*in, entry.offset, *head)});
   }
   if (!visitor) return LTC_ARCHIVE_READ;
   for (const LTCArchiveRecord& record : records) visitor(&record, context);
   return LTC_ARCHIVE_READ;
 }
 
-int LoadArchiveDocument(LTCHandle handle, const char* path) {
+int ArchiveDocument(LTCHandle handle, const char* path) {
   if (!handle || !path) return 0;
-  ltc::CLibrary& library = handle->library;
-  return ltc::WithFailureDetail(1, [&] {
-    try {
-      library.ClearDocument();
-      if (!ltc::ReadArchiveDocument(path, library.document, [&library] { library.ClearDocument(); })) return 0;
-      library.RebuildIds();
-      return 1;
-    } catch (const ltc::CException&) {
-      return 0;
-    }
+  CLibrary& library = handle->library;
+  return WithFailureDetail(1, [&] {
+    library.ClearDocument();
+    if (!ReadArchiveDocument(path, library.document, [&library] { library.ClearDocument(); })) return 0;
+    library.RebuildIds();
+    return 1;
   });
 }
 
-int CheckArchive(LTCHandle handle, const char* path, const char* code, int codeLength) {
+int ArchiveCheck(LTCHandle handle, const char* path, const char* code, int codeLength) {
   if (!handle || !path) return LTC_RECORD_DAMAGED;
-  ltc::CLibrary& library = handle->library;
-  return ltc::WithFailureDetail(LTC_RECORD_SOUND, [&]() -> int {
-    ltc::ArchiveFailure failure;
+  CLibrary& library = handle->library;
+  return WithFailureDetail(LTC_RECORD_SOUND, [&]() -> int {
+    ArchiveFailure failure;
     try {
       library.ClearDocument();
-      if (ltc::VerifyArchive(path, library.document, code, codeLength, [&library] { library.ClearDocument(); },
+      if (VerifyArchive(path, library.document, code, codeLength, [&library] { library.ClearDocument(); },
                              &failure)) {
         library.RebuildIds();
         return LTC_RECORD_SOUND;
       }
-    } catch (const ltc::CException&) {
+    } catch (const CException&) {
       library.ClearDocument();
     }
-    return failure ? ltc::RecordResult(failure) : LTC_RECORD_DAMAGED;
+    return failure ? RecordResult(failure) : LTC_RECORD_DAMAGED;
   });
 }
 
-int TestArchiveCode(const char* path, long long offset, const char* code, int codeLength) {
-  std::optional<ltc::ArchiveInput> in = ltc::ArchiveInput::OpenPath(path);
+int CodeFits(const char* path, long long offset, const char* code, int codeLength) {
+  std::optional<ArchiveInput> in = ArchiveInput::OpenPath(path);
   if (!in) return LTC_RECORD_DAMAGED;
-  const std::optional<ltc::RecordHead> head = ltc::ReadRecordHeadAt(*in, offset);
+  const std::optional<RecordHead> head = ReadRecordHeadAt(*in, offset);
   if (!head || !head->Sound(*in)) return LTC_RECORD_DAMAGED;
   if (!head->encrypted) return LTC_RECORD_SOUND;
   if (!code || codeLength <= 0) return LTC_RECORD_CODE_NEEDED;
   if (!head->compressed) return LTC_RECORD_SOUND;  // nothing to recognise the plain bytes by
-  if (head->storedLength < ltc::kBlowfishBlockBytes) return LTC_RECORD_DAMAGED;
-  ltc::CBlowfish cipher;
+  if (head->storedLength < kBlowfishBlockBytes) return LTC_RECORD_DAMAGED;
+  CBlowfish cipher;
   cipher.SetKey(code, codeLength);
-  return ltc::OpensToGzip(*in, cipher) ? LTC_RECORD_SOUND : LTC_RECORD_CODE_WRONG;
+  return OpensToGzip(*in, cipher) ? LTC_RECORD_SOUND : LTC_RECORD_CODE_WRONG;
 }
 
-int VerifyArchiveRecord(const char* path, long long offset, const char* code, int codeLength) {
+int RecordRestores(const char* path, long long offset, const char* code, int codeLength) {
   const bool keyed = code && codeLength > 0;
-  return ltc::WithFailureDetail(LTC_RECORD_SOUND, [&]() -> int {
-    ltc::ArchiveFailure failure;
-    if (ltc::VerifyArchiveRecordData(path, offset, keyed ? code : nullptr, keyed ? codeLength : 0, 0, &failure))
+  return WithFailureDetail(LTC_RECORD_SOUND, [&]() -> int {
+    ArchiveFailure failure;
+    if (VerifyArchiveRecordData(path, offset, keyed ? code : nullptr, keyed ? codeLength : 0, 0, &failure))
       return LTC_RECORD_SOUND;
-    return ltc::RecordResult(failure);
+    return RecordResult(failure);
   });
 }
 
-const char* GetFormatMessageText(int index) { return ltc::CUAException::MessageFor(index).c_str(); }
+}  // namespace
+}  // namespace ltc
+
+extern "C" {
+
+int ReadArchiveRecords(const char* path, LTCArchiveRecordVisitor visitor, void* context) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, int{LTC_ARCHIVE_DAMAGED},
+                          [=] { return ltc::Records(path, visitor, context); });
+}
+
+int LoadArchiveDocument(LTCHandle handle, const char* path) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] { return ltc::ArchiveDocument(handle, path); });
+}
+
+int CheckArchive(LTCHandle handle, const char* path, const char* code, int codeLength) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, int{LTC_RECORD_DAMAGED},
+                          [=] { return ltc::ArchiveCheck(handle, path, code, codeLength); });
+}
+
+int TestArchiveCode(const char* path, long long offset, const char* code, int codeLength) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, int{LTC_RECORD_DAMAGED},
+                          [=] { return ltc::CodeFits(path, offset, code, codeLength); });
+}
+
+int VerifyArchiveRecord(const char* path, long long offset, const char* code, int codeLength) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, int{LTC_RECORD_DAMAGED},
+                          [=] { return ltc::RecordRestores(path, offset, code, codeLength); });
+}
+
+const char* GetFormatMessageText(int index) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, "", [=] { return ltc::CUAException::MessageFor(index).c_str(); });
+}
 
 }  // extern "C"

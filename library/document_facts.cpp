@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "library/c_boundary.h"
 #include "library/library_handle.h"
 #include "library/ltclib_tools.h"
 #include "model/exceptions.h"
@@ -61,41 +62,11 @@ bool SetOnlyText(CLibrary& library, int id, int property, std::string* text) {
   return false;
 }
 
-}  // namespace
-}  // namespace ltc
-
-extern "C" {
-
-int ReadIntProperty(LTCHandle handle, int id, int property, int* value) {
-  if (!handle || !value) return 0;
-  try {
-    ltc::CLibrary& library = handle->library;
-    if (ltc::SetOnlyInt(library, id, property, value)) return 1;
-    return ltc::GetIntProperty(library, id, property, value) ? 1 : 0;
-  } catch (const ltc::CLTCException&) {
-    return 0;
-  }
-}
-
-int ReadTextProperty(LTCHandle handle, int id, int property, char* buffer, int size) {
-  if (!handle || !buffer || size <= 0) return 0;
-  try {
-    ltc::CLibrary& library = handle->library;
-    std::string text;
-    if (!ltc::SetOnlyText(library, id, property, &text) && !ltc::GetTextProperty(library, id, property, &text))
-      return 0;
-    std::strncpy(buffer, text.c_str(), static_cast<std::size_t>(size));
-    return 1;
-  } catch (const ltc::CLTCException&) {
-    return 0;
-  }
-}
-
-int GetDocumentFacts(LTCHandle handle, int id, LTCDocumentFacts* facts) {
+int DocumentFacts(LTCHandle handle, int id, LTCDocumentFacts* facts) {
   if (!handle || !facts || id < 0 || id >= handle->library.ObjectCount()) return 0;
-  ltc::CLibrary& library = handle->library;
-  if (library.Entry(id).kind != ltc::kKindDocument) return 0;
-  const ltc::CUAData& document = library.document;
+  CLibrary& library = handle->library;
+  if (library.Entry(id).kind != kKindDocument) return 0;
+  const CUAData& document = library.document;
   *facts = {};
   facts->description = document.description.c_str();
   facts->informationVersion = document.informationVersion.c_str();
@@ -110,11 +81,11 @@ int GetDocumentFacts(LTCHandle handle, int id, LTCDocumentFacts* facts) {
   return 1;
 }
 
-int GetAttachmentFacts(LTCHandle handle, int taskId, int n, LTCAttachmentFacts* facts) {
+int AttachmentFacts(LTCHandle handle, int taskId, int n, LTCAttachmentFacts* facts) {
   if (!handle || !facts) return 0;
-  const auto* task = ltc::ObjectOf<ltc::Task>(handle->library, taskId, ltc::kKindTask);
+  const auto* task = ObjectOf<Task>(handle->library, taskId, kKindTask);
   if (!task || n < 0 || static_cast<std::size_t>(n) >= task->attachments.size()) return 0;
-  const ltc::Attachment& a = *task->attachments[static_cast<std::size_t>(n)];
+  const Attachment& a = *task->attachments[static_cast<std::size_t>(n)];
   *facts = {};
   facts->name = a.name.c_str();
   facts->displayPath = a.displayPath.c_str();
@@ -124,6 +95,40 @@ int GetAttachmentFacts(LTCHandle handle, int taskId, int n, LTCAttachmentFacts* 
   facts->carried = a.carried != 0;
   facts->offset = a.carried ? a.entry.offset : 0;
   return 1;
+}
+
+}  // namespace
+}  // namespace ltc
+
+extern "C" {
+
+int ReadIntProperty(LTCHandle handle, int id, int property, int* value) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] {
+    if (!handle || !value) return 0;
+    ltc::CLibrary& library = handle->library;
+    if (ltc::SetOnlyInt(library, id, property, value)) return 1;
+    return ltc::GetIntProperty(library, id, property, value) ? 1 : 0;
+  });
+}
+
+int ReadTextProperty(LTCHandle handle, int id, int property, char* buffer, int size) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] {
+    if (!handle || !buffer || size <= 0) return 0;
+    ltc::CLibrary& library = handle->library;
+    std::string text;
+    if (!ltc::SetOnlyText(library, id, property, &text) && !ltc::GetTextProperty(library, id, property, &text))
+      return 0;
+    std::strncpy(buffer, text.c_str(), static_cast<std::size_t>(size));
+    return 1;
+  });
+}
+
+int GetDocumentFacts(LTCHandle handle, int id, LTCDocumentFacts* facts) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] { return ltc::DocumentFacts(handle, id, facts); });
+}
+
+int GetAttachmentFacts(LTCHandle handle, int taskId, int n, LTCAttachmentFacts* facts) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] { return ltc::AttachmentFacts(handle, taskId, n, facts); });
 }
 
 }  // extern "C"

@@ -12,17 +12,13 @@
 namespace ltc {
 namespace {
 
-// Save kind 1: the Cairn writer into a plain file. Its failures are the
-// operation's result 0 and never reach the last-error text.
+// Save kind 1: the Cairn writer into a plain file. Its failures (file-format
+// exceptions) are the operation's result 0 and never reach the last-error text.
 int SavePlainDocument(const CUAData& document, const char* path) {
   const auto fileSystemPath = ToFileSystemPath(path);
   if (!fileSystemPath) return 0;
-  try {
-    WriteDocument(document, *fileSystemPath);
-    return 1;
-  } catch (...) {
-    return 0;
-  }
+  WriteDocument(document, *fileSystemPath);
+  return 1;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 
 namespace ltc {
 
-// Operation 17. Raises CLTCException 1 or 5; otherwise 1 on success, 0 on failure.
+// Operation 17. Raises CLTCException 1 or 5, and for a plain save the writer's
+// CUAException (the operation's failure value at the C boundary); otherwise 1 or 0.
 int SaveDocumentOperation(CLibrary& library, int id, const char* path, int saveKind);
 // Operation 18: clears the document, reads the .cr file and rebuilds the ids. 1 or 0.
 int LoadDocumentOperation(CLibrary& library, const char* path);

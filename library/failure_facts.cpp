@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "library/c_boundary.h"
 #include "library/ltclib_tools.h"
 #include "platform/cp932.h"
 #include "platform/failure_detail.h"
@@ -21,9 +22,7 @@ std::string SystemReason(int error) {
   return ltc::Utf8ToCp932(text).value_or(text);
 }
 
-}  // namespace
-
-extern "C" int GetFailureDetail(LTCFailureDetail* detail) {
+int FailureDetailOut(LTCFailureDetail* detail) {
   const ltc::FailureDetail& d = ltc::LastFailureDetail();
   if (!detail) return d.empty() ? 0 : 1;
   g_handed.path = ltc::FromFileSystemPath(d.path).value_or(d.path);
@@ -39,4 +38,10 @@ extern "C" int GetFailureDetail(LTCFailureDetail* detail) {
   detail->offset = d.offset;
   detail->record = d.record;
   return d.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+extern "C" int GetFailureDetail(LTCFailureDetail* detail) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] { return FailureDetailOut(detail); });
 }

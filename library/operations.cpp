@@ -1,46 +1,37 @@
-// The 22 operations of the public interface. Each checks its handle, calls the
-// library and turns a CLTCException into the last-error text and a failure value.
+// The 22 operations of the public interface. Each checks its handle and calls
+// the library through the guard of the C boundary.
 #include <cstring>
 #include <new>
 #include <string>
 
+#include "library/c_boundary.h"
 #include "library/document_io.h"
 #include "library/library.h"
 #include "library/library_handle.h"
 #include "library/ltclib.h"
-#include "model/exceptions.h"
 #include "library/properties.h"
 #include "library/store_properties.h"
 #include "library/target_root.h"
 #include "platform/failure_detail.h"
-#include "platform/limits.h"
 #include "platform/notify.h"
 
 namespace {
 
-// One byte more than the text holds, so that a full buffer still reads as a C string.
-char g_lastError[ltc::kLastErrorBytes + 1];
+using ltc::AtCBoundary;
+using ltc::LastError;
 
-void RecordError(const ltc::CLTCException& e) {
-  std::strncpy(g_lastError, e.Message().c_str(), ltc::kLastErrorBytes);
-}
-
-// Runs |work| on the handle's library; a CLTCException gives |failure|.
+// Runs |work| on the handle's library: |failure| for a null handle or when it throws.
 template <class Work>
-int Guarded(LTCHandle handle, int failure, Work&& work) {
-  if (!handle) return failure;
-  try {
-    return work(handle->library);
-  } catch (const ltc::CLTCException& e) {
-    RecordError(e);
-    return failure;
-  }
+int Guarded(LTCHandle handle, int failure, Work&& work) noexcept {
+  return AtCBoundary(LastError::kRecord, failure, [&] { return handle ? work(handle->library) : failure; });
 }
 
 // A save or load: as Guarded with the failure 0, and the failure's detail kept.
 template <class Work>
-int GuardedFileWork(LTCHandle handle, Work&& work) {
-  return ltc::WithFailureDetail(1, [&] { return Guarded(handle, 0, work); });
+int GuardedFileWork(LTCHandle handle, Work&& work) noexcept {
+  return AtCBoundary(LastError::kRecord, 0, [&] {
+    return ltc::WithFailureDetail(1, [&] { return handle ? work(handle->library) : 0; });
+  });
 }
 
 // Copies |text| as strncpy does with the caller's size.
@@ -54,18 +45,26 @@ constexpr int kSuccess = 1;
 
 extern "C" {
 
-LTCHandle CreateLibrary(void) { return new (std::nothrow) LTCLibrary; }
+LTCHandle CreateLibrary(void) {
+  return AtCBoundary(LastError::kLeave, LTCHandle{}, [] { return new LTCLibrary; });
+}
 
-void DestroyLibrary(LTCHandle handle) { delete handle; }
+void DestroyLibrary(LTCHandle handle) {
+  AtCBoundary([handle] { delete handle; });
+}
 
 void GetLibraryVersion(int* major, int* minor, int* build) {
-  if (major) *major = LTC_VERSION_MAJOR;
-  if (minor) *minor = LTC_VERSION_MINOR;
-  if (build) *build = LTC_VERSION_BUILD;
+  AtCBoundary([=] {
+    if (major) *major = LTC_VERSION_MAJOR;
+    if (minor) *minor = LTC_VERSION_MINOR;
+    if (build) *build = LTC_VERSION_BUILD;
+  });
 }
 
 int CheckLibraryVersion(int major, int minor, int build) {
-  return major == LTC_VERSION_MAJOR && minor == LTC_VERSION_MINOR && build == LTC_VERSION_BUILD;
+  return AtCBoundary(LastError::kLeave, 0, [=] {
+    return major == LTC_VERSION_MAJOR && minor == LTC_VERSION_MINOR && build == LTC_VERSION_BUILD ? 1 : 0;
+  });
 }
 
 int PrepareLibrary(LTCHandle handle) {
@@ -80,13 +79,17 @@ int ClearDocument(LTCHandle handle) {
 }
 
 int GetTargetRoot(LTCHandle, char* buffer, int size) {
-  CopyOut(ltc::ReadTargetRoot(), buffer, size);
-  return kSuccess;
+  return AtCBoundary(LastError::kRecord, 0, [=] {
+    CopyOut(ltc::ReadTargetRoot(), buffer, size);
+    return kSuccess;
+  });
 }
 
 int SetTargetRoot(LTCHandle, const char* text) {
-  ltc::WriteTargetRoot(text ? text : "");
-  return kSuccess;
+  return AtCBoundary(LastError::kRecord, 0, [=] {
+    ltc::WriteTargetRoot(text ? text : "");
+    return kSuccess;
+  });
 }
 
 int CreateObject(LTCHandle handle, int kind) {
@@ -170,23 +173,29 @@ int NoOp(LTCHandle handle, int) {
 }
 
 int BindOperations(const char*, void**, LTCOperationTable* table, int*) {
-  if (!table) return 0;
-  *table = LTCOperationTable{
-      CreateLibrary,  DestroyLibrary, GetLibraryVersion, CheckLibraryVersion, PrepareLibrary,
-      nullptr,        ClearDocument,  GetTargetRoot,     SetTargetRoot,       CreateObject,
-      SetIntProperty, SetTextProperty, GetIntProperty,   GetTextProperty,     GetFolderText,
-      GetStoreRecord, GetChildCount,  SaveDocument,      LoadDocument,        LoadArchive,
-      GetChildId,     NoOp,
-  };
-  return 1;
+  return AtCBoundary(LastError::kLeave, 0, [table] {
+    if (!table) return 0;
+    *table = LTCOperationTable{
+        CreateLibrary,  DestroyLibrary, GetLibraryVersion, CheckLibraryVersion, PrepareLibrary,
+        nullptr,        ClearDocument,  GetTargetRoot,     SetTargetRoot,       CreateObject,
+        SetIntProperty, SetTextProperty, GetIntProperty,   GetTextProperty,     GetFolderText,
+        GetStoreRecord, GetChildCount,  SaveDocument,      LoadDocument,        LoadArchive,
+        GetChildId,     NoOp,
+    };
+    return 1;
+  });
 }
 
-const char* GetLastErrorText(void) { return g_lastError; }
+void SetMessageHook(LTCMessageHook hook, void* context) {
+  AtCBoundary([=] { ltc::InstallMessageHook(hook, context); });
+}
 
-void SetMessageHook(LTCMessageHook hook, void* context) { ltc::InstallMessageHook(hook, context); }
+void GetMessageHook(LTCMessageHook* hook, void** context) {
+  AtCBoundary([=] { ltc::InstalledMessageHook(hook, context); });
+}
 
-void GetMessageHook(LTCMessageHook* hook, void** context) { ltc::InstalledMessageHook(hook, context); }
-
-void SetProgressHook(LTCProgressHook hook, void* context) { ltc::InstallProgressHook(hook, context); }
+void SetProgressHook(LTCProgressHook hook, void* context) {
+  AtCBoundary([=] { ltc::InstallProgressHook(hook, context); });
+}
 
 }  // extern "C"

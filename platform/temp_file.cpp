@@ -47,6 +47,37 @@ int OpenUnnamed(const std::string& folder, unsigned mode) {
   return open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode));
 }
 
+// A file just made and not yet handed to the object that keeps it: whatever
+// fails or throws before Keep, its descriptor is closed and its name (|name|,
+// empty for an unnamed file) removed. errno stays as the failure left it.
+class NewFile {
+ public:
+  explicit NewFile(const std::string& name) noexcept : name_(name) {}
+  ~NewFile() {
+    if (!made_) return;
+    const int reason = errno;
+    if (fd_ >= 0) close(fd_);
+    if (!name_.empty()) unlink(name_.c_str());
+    errno = reason;
+  }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  void Made(int fd) noexcept {
+    fd_ = fd;
+    made_ = true;
+  }
+  // A stream owns the descriptor now; the name is still this object's to remove.
+  void DescriptorTaken() noexcept { fd_ = -1; }
+  // The file is its keeper's now.
+  void Keep() noexcept { made_ = false; }
+
+ private:
+  const std::string& name_;
+  int fd_ = -1;
+  bool made_ = false;
+};
+
 }  // namespace
 
 std::string TempFolder() {
@@ -62,14 +93,17 @@ unsigned NewFileMode(unsigned mode) {
 
 std::optional<TempFile> TempFile::Create() {
   std::string pattern = TempFolder() + "/LTXXXXXX";
+  NewFile made(pattern);
   const SignalBlock block;  // the file exists only with its registration
   const int fd = mkstemp(pattern.data());  // mode 0600
   if (fd < 0) {
     NoteFileFailure(TempFolder(), errno);
     return std::nullopt;
   }
-  close(fd);
+  made.Made(fd);
   CleanupOnSignal cleanup(pattern, Kind::kFile);
+  made.Keep();
+  close(fd);
   return TempFile(std::move(pattern), std::move(cleanup));
 }
 
@@ -104,31 +138,35 @@ std::optional<ReplacingFile> ReplacingFile::Open(const std::string& target, unsi
   } else {
     mode = NewFileMode(mode);
   }
+  // Everything that allocates comes before the file exists or is owned by |made|.
+  std::string targetPath = target;
   const std::string folder = ParentFolder(target);
   std::string temp;
+  NewFile made(temp);
   CleanupOnSignal cleanup;
   int fd = OpenUnnamed(folder, mode);
+  if (fd >= 0) made.Made(fd);
   if (fd < 0) {
     temp = folder + kHiddenPrefix + "XXXXXX";
     const SignalBlock block;  // the file exists only with its registration
     fd = mkstemp(temp.data());
     if (fd < 0) {
       // The folder is what could not take the file; name the target the user gave.
+      temp.clear();
       NoteFileFailure(target, errno);
       return std::nullopt;
     }
+    made.Made(fd);
     cleanup = CleanupOnSignal(temp, Kind::kFile);
   }
-  std::FILE* f = fchmod(fd, mode) == 0 ? fdopen(fd, "w+b") : nullptr;
+  UniqueFile f(fchmod(fd, mode) == 0 ? fdopen(fd, "w+b") : nullptr);
   if (!f) {
-    const int reason = errno;
-    NoteFileFailure(target, reason);
-    close(fd);
-    if (!temp.empty()) unlink(temp.c_str());
-    errno = reason;
+    NoteFileFailure(target, errno);
     return std::nullopt;
   }
-  return ReplacingFile(target, std::move(temp), UniqueFile(f), std::move(cleanup));
+  made.DescriptorTaken();
+  made.Keep();
+  return ReplacingFile(std::move(targetPath), std::move(temp), std::move(f), std::move(cleanup));
 }
 
 ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept

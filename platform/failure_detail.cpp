@@ -1,5 +1,7 @@
 #include "platform/failure_detail.h"
 
+#include <utility>
+
 namespace ltc {
 namespace {
 
@@ -9,7 +11,8 @@ FailureDetail g_detail;
 
 const FailureDetail& LastFailureDetail() { return g_detail; }
 
-void ResetFailureDetail() { g_detail = FailureDetail(); }
+// Exchanged, not assigned: the texts' buffers go too.
+void ResetFailureDetail() { (void)std::exchange(g_detail, FailureDetail()); }
 
 void NoteFileFailure(std::string_view fileSystemPath, int error) {
   if (g_detail.systemError != 0) return NoteFailedFile(fileSystemPath);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -93,6 +94,9 @@ bool PlanAttachments(CUAData& document, bool haveSourceArchive, std::vector<Plan
         }
         p.sourcePath = *path;
         p.bytes = static_cast<std::uint64_t>(st.st_size);
+        // A size the document records bounds what a load restores: it must be the file's.
+        if (a->size > 0 && static_cast<std::uint64_t>(a->size) != p.bytes)
+          a->size = p.bytes < static_cast<std::uint64_t>(INT_MAX) ? static_cast<int>(p.bytes) : INT_MAX;
       }
       total += p.bytes;
       planned.push_back(std::move(p));

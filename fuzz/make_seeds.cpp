@@ -208,7 +208,7 @@ void CopyFixtures(const fs::path& out, const fs::path& fixtures) {
     const std::string name = "fixture-" + path.filename().string();
     std::vector<std::string> targets;
     if (path.extension() == ".cr" || path.extension() == ".xml") targets = {"load_document"};
-    if (path.extension() == ".cra") targets = {"load_archive", "load_archive_code"};
+    if (path.extension() == ".cra") targets = {"load_archive", "load_archive_code", "check_archive", "extract_archive"};
     if (path.filename().string().starts_with("ant")) targets = {"store_file"};
     for (const std::string& target : targets) {
       fs::create_directories(out / target);
@@ -229,6 +229,14 @@ int main(int argc, char** argv) {
   MakeDocuments(out);
   MakeArchives(out, work, nullptr, "load_archive");
   MakeArchives(out, work, LTPK_FUZZ_CODE, "load_archive_code");
+  // The check and the all-or-nothing extraction start from every archive seed.
+  for (const char* target : {"check_archive", "extract_archive"}) {
+    fs::create_directories(out / target);
+    for (const char* from : {"load_archive", "load_archive_code"})
+      for (const fs::directory_entry& seed : fs::directory_iterator(out / from))
+        fs::copy_file(seed.path(), out / target / (std::string(from) + "-" + seed.path().filename().string()),
+                      fs::copy_options::overwrite_existing);
+  }
   MakeStore(out);
   MakeTexts(out);
   if (argc > 2) CopyFixtures(out, argv[2]);

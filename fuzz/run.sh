@@ -7,14 +7,19 @@
 # <build>/fuzz-corpus/ from run to run; findings land in <build>/fuzz-findings/.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-LTPK_ROOT=$ROOT
-source "$ROOT/scripts/setup.sh"
-ltpk_install build sanitize
+# Nothing is installed here (scripts/setup.sh does that: ltpk_install build sanitize).
+for tool in clang clang++ cmake; do
+  command -v "$tool" >/dev/null || {
+    echo "fuzz: $tool is missing; install with: source scripts/setup.sh && ltpk_install build sanitize" >&2
+    exit 1
+  }
+done
 SECONDS_EACH=${1:-300}
 JOBS=${2:-6}
 shift $(( $# < 2 ? $# : 2 ))
 BUILD=${LTPK_FUZZ_BUILD:-$ROOT/build-fuzz}
-ALL=(load_document load_archive load_archive_code store_file decode_field url_parser add_item)
+ALL=(load_document load_archive load_archive_code check_archive extract_archive store_file decode_field url_parser
+  add_item)
 TARGETS=("${@:-${ALL[@]}}")
 
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DLTPK_FUZZ=ON -DLTPK_WINDOW=OFF -DBUILD_TESTING=OFF \
@@ -30,7 +35,7 @@ TMPDIR="$RUN/tmp/seeds" "$BUILD/bin/fuzz_seeds" "$RUN/seeds" "$ROOT/tests/fixtur
 # Longest input and dictionary of each target.
 max_len() {
   case $1 in
-    load_document|load_archive|load_archive_code) echo 16384 ;;
+    load_document|load_archive|load_archive_code|check_archive|extract_archive) echo 16384 ;;
     store_file) echo 8192 ;;
     *) echo 1024 ;;
   esac
@@ -38,7 +43,7 @@ max_len() {
 dict() {
   case $1 in
     load_document) echo "-dict=$ROOT/fuzz/cairn.dict" ;;
-    load_archive|load_archive_code) echo "-dict=$ROOT/fuzz/archive.dict" ;;
+    load_archive|load_archive_code|check_archive|extract_archive) echo "-dict=$ROOT/fuzz/archive.dict" ;;
     url_parser|add_item) echo "-dict=$ROOT/fuzz/url.dict" ;;
   esac
 }

@@ -475,5 +475,23 @@ TEST_F(ArchiveRoundTrip, CancelledOperationsLeaveNothing) {
   EXPECT_GT(g_reports, 2);
 }
 
+// A load refuses a record that restores to another size than the document
+// records, so a save records each new attachment's true size where the caller
+// recorded a wrong one (0, nothing recorded, stays 0).
+TEST_F(ArchiveRoundTrip, SavedSizesAreTheFilesSoTheArchiveLoadsAgain) {
+  CUAData document;
+  Build(document, {{{"a.txt", "fifteen bytes.\n"}, {"b.txt", "unrecorded"}}});
+  document.tasks[0]->attachments[0]->size = 1;
+  document.tasks[0]->attachments[1]->size = 0;
+  const std::string archive = Save(document, "sizes.cra");
+  EXPECT_EQ(document.tasks[0]->attachments[0]->size, 15);
+  EXPECT_EQ(document.tasks[0]->attachments[1]->size, 0);
+  CUAData loaded;
+  test::ScopedTempDir folder;
+  ASSERT_EQ(Load(archive, folder.path(), loaded), 1);
+  EXPECT_EQ(loaded.tasks.at(0)->attachments.at(0)->size, 15);
+  EXPECT_EQ(test::ReadFileBytes(folder / "a.txt"), "fifteen bytes.\n");
+}
+
 }  // namespace
 }  // namespace ltc

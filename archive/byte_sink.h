@@ -2,7 +2,10 @@
 // Stages of a byte stream: each takes bytes and passes its output on to the next.
 #include <cstddef>
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
+
+#include "platform/failure_detail.h"
 
 namespace ltc {
 
@@ -13,20 +16,28 @@ class ByteSink {
   virtual bool Write(const std::uint8_t* data, std::size_t size) = 0;
 };
 
-// The end of a stream: a stdio file, with the count of bytes written to it.
+// The end of a stream: a stdio file, with the count of bytes written to it. A
+// failed write is noted with the system's reason (the file's owner names it).
 class FileSink : public ByteSink {
  public:
   explicit FileSink(std::FILE* file) : file_(file) {}
   bool Write(const std::uint8_t* data, std::size_t size) override {
-    if (std::fwrite(data, 1, size, file_) != size) return false;
+    if (std::fwrite(data, 1, size, file_) != size) {
+      failed_ = true;
+      NoteFileFailure({}, errno);
+      return false;
+    }
     written_ += size;
     return true;
   }
   std::uint64_t written() const { return written_; }
+  // True once a write has failed: the fault lies with the file, not the bytes.
+  bool failed() const { return failed_; }
 
  private:
   std::FILE* file_;
   std::uint64_t written_ = 0;
+  bool failed_ = false;
 };
 
 // The end of a stream that keeps nothing: it only counts what it is given.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -143,6 +144,41 @@ TEST_F(OutputReplaceTest, ReplacesACairnOrWithForce) {
   // And the Cairn just written is one too.
   const CairnResult again = RunCairn(CairnCall({"build", "--name", "N", "-o", "a.txt", "http://example.com/b"}, work));
   EXPECT_EQ(again.status, 0) << again.err;
+}
+
+// cairn extract into a place that cannot take the files: the library's message,
+// then the file, what failed and the system's reason.
+TEST_F(SaveFailureTest, ExtractFailuresNameTheFileAndTheSystemsReason) {
+  ASSERT_TRUE(WriteFileBytes(work + "/big.bin", std::string(200000, 'x')));
+  ASSERT_EQ(RunCairn(CairnCall({"build", "-q", "--name", "N", "-o", "e.cra", "a.txt", "big.bin"}, work)).status, 0);
+  struct Case {
+    const char* label;
+    std::string folder;
+    std::string file;    // the file the failure names
+    std::string reason;  // the system's reason
+    std::optional<std::size_t> diskBytes;
+  };
+  const Case cases[] = {
+      {"folder takes no files", "/proc", "/proc/a.txt", CreateReason("/proc"), std::nullopt},
+      {"full disk", "out", "out/big.bin", std::strerror(EFBIG), 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CairnResult r;
+    {
+      std::optional<ScopedFileSizeLimit> disk;
+      if (c.diskBytes) disk.emplace(*c.diskBytes);
+      r = RunCairn(CairnCall({"extract", "-q", "e.cra", c.folder}, work));
+    }
+    EXPECT_EQ(r.status, 1);
+    const std::string err = WithoutLoadNotes(r.err);
+    const std::string first = "cairn: e.cra: ケルンアーカイブのファイルが正しくありません\n";
+    EXPECT_TRUE(err.starts_with(first)) << err;
+    const std::string second = err.substr(std::min(first.size(), err.size()));
+    EXPECT_TRUE(second.starts_with("cairn: " + c.file + ": ")) << second;
+    EXPECT_TRUE(second.ends_with(": " + c.reason + "\n")) << second;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+  }
 }
 
 }  // namespace

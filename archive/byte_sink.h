@@ -23,7 +23,6 @@ class FileSink : public ByteSink {
   explicit FileSink(std::FILE* file) : file_(file) {}
   bool Write(const std::uint8_t* data, std::size_t size) override {
     if (std::fwrite(data, 1, size, file_) != size) {
-      failed_ = true;
       NoteFileFailure({}, errno);
       return false;
     }
@@ -31,13 +30,10 @@ class FileSink : public ByteSink {
     return true;
   }
   std::uint64_t written() const { return written_; }
-  // True once a write has failed: the fault lies with the file, not the bytes.
-  bool failed() const { return failed_; }
 
  private:
   std::FILE* file_;
   std::uint64_t written_ = 0;
-  bool failed_ = false;
 };
 
 // The end of a stream that keeps nothing: it only counts what it is given.
@@ -64,9 +60,13 @@ class LimitedSink : public ByteSink {
       return false;
     }
     passed_ += size;
-    return next_.Write(data, size);
+    if (next_.Write(data, size)) return true;
+    refused_ = true;
+    return false;
   }
   bool exceeded() const { return exceeded_; }
+  // True once the next stage refused bytes (the file could not take them).
+  bool refused() const { return refused_; }
   std::uint64_t passed() const { return passed_; }
 
  private:
@@ -74,6 +74,7 @@ class LimitedSink : public ByteSink {
   std::uint64_t limit_;
   std::uint64_t passed_ = 0;
   bool exceeded_ = false;
+  bool refused_ = false;
 };
 
 }  // namespace ltc

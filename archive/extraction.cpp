@@ -110,7 +110,6 @@ bool ExtractPlanned(ArchiveInput& in, const std::vector<ArchiveEntry>& entries,
     FileSink file(output->file());
     ArchiveFailure restoring;
     if (!RestoreRecord(in, offset, record, cipher, p.recordedSize, file, meter, &restoring)) {
-      if (file.failed()) restoring.reason = archive_reason::kCannotWrite;  // the folder failed, not the record
       if (restoring.reason == archive_reason::kCannotWrite) NoteFileFailure(folder + "/" + p.fileName, errno);
       if (failure) *failure = restoring;
       return false;

@@ -64,6 +64,8 @@ bool RestoreRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlo
 
   const bool pumped = PumpArchive(in, head->storedLength, *stage, meter) && (!decrypting || decrypting->Finish());
   if (limited.exceeded()) return Fail(failure, reason::kBeyondSize, at(), record);
+  // The output refused the restored bytes: the file's fault, not the record's.
+  if (limited.refused()) return Fail(failure, reason::kCannotWrite, at(), record);
   if (meter && meter->cancelled()) return Fail(failure, reason::kCancelled, at(), record);
   if (gunzip && (!gunzip->ok() || (pumped && !gunzip->Finish()))) return Fail(failure, reason::kBadGzip, at(), record);
   if (!pumped) return Fail(failure, reason::kCannotWrite, at(), record);

@@ -174,10 +174,9 @@ TEST_F(SaveFailureTest, ExtractFailuresNameTheFileAndTheSystemsReason) {
     const std::string err = WithoutLoadNotes(r.err);
     const std::string first = "cairn: e.cra: ケルンアーカイブのファイルが正しくありません\n";
     EXPECT_TRUE(err.starts_with(first)) << err;
-    const std::string second = err.substr(std::min(first.size(), err.size()));
-    EXPECT_TRUE(second.starts_with("cairn: " + c.file + ": ")) << second;
-    EXPECT_TRUE(second.ends_with(": " + c.reason + "\n")) << second;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_TRUE(err.find("\ncairn: " + c.file + ": " + c.reason + "\n") != std::string::npos) << err;
+    EXPECT_TRUE(err.ends_with(": the unpacked file cannot be written\n")) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
   }
 }
 

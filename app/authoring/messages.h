@@ -24,6 +24,8 @@ inline constexpr std::string_view kLibraryNotLoaded =  // 103
 inline constexpr std::string_view kLibraryInvalid =  // 104
     "プログラム・サブモジュールが正しくありません。インストールしなおしてください。";
 inline constexpr std::string_view kHelpNotShown = "ヘルプファイルを表示できません。";  // 105
+inline constexpr std::string_view kVersionEntry = "バージョン情報";
+inline constexpr std::string_view kNamePrompt = "ここに名前を入力してください";  // the library's stored default
 inline constexpr std::string_view kAboutCaption = "Lattice Packwright Pro のﾊﾞｰｼﾞｮﾝ情報";
 inline constexpr std::string_view kAboutVersion = "Lattice Packwright Pro バージョン %s";  // 180
 

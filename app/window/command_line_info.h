@@ -1,7 +1,8 @@
 #pragma once
 // CLTpkCommandLineInfo: the items named on the command line. An argument beginning
 // with "-" is a switch and is ignored (absolute paths begin with "/"); every other
-// argument is an item, kept in command-line order.
+// argument is an item, kept in command-line order; a relative path is taken from the
+// current folder.
 #include <string>
 #include <vector>
 

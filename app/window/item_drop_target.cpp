@@ -1,10 +1,7 @@
 #include "app/window/item_drop_target.h"
 
-#include <QList>
 #include <QMimeData>
-#include <QUrl>
-
-#include <algorithm>
+#include <QStringList>
 
 #include "app/authoring/item_list.h"
 #include "app/window/qt_text.h"
@@ -12,43 +9,40 @@
 namespace ltpk {
 namespace {
 
-// Text the data carries itself; Qt would also offer a list of URLs as text.
-bool HasPlainText(const QMimeData& data) {
-  const QStringList formats = data.formats();
-  return std::any_of(formats.begin(), formats.end(),
-                     [](const QString& format) { return format.startsWith(QLatin1String("text/plain")); });
-}
-
-bool AllLocalFiles(const QList<QUrl>& urls) {
-  return !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-}
+// "copy" or "cut", then one URL a line.
+constexpr char kGnomeCopiedFiles[] = "x-special/gnome-copied-files";
 
 }  // namespace
 
+QList<QUrl> CItemDropTarget::OfferedUrls(const QMimeData& data) {
+  if (data.hasUrls()) return data.urls();
+  QList<QUrl> urls;
+  if (!data.hasFormat(QLatin1String(kGnomeCopiedFiles))) return urls;
+  const QStringList lines = QString::fromUtf8(data.data(QLatin1String(kGnomeCopiedFiles))).split(QLatin1Char('\n'));
+  for (qsizetype i = 1; i < lines.size(); ++i)
+    if (!lines[i].trimmed().isEmpty()) urls.push_back(QUrl(lines[i].trimmed()));
+  return urls;
+}
+
 bool CItemDropTarget::Drop(const QMimeData& data) {
-  const QList<QUrl> urls = data.hasUrls() ? data.urls() : QList<QUrl>();
-  if (AllLocalFiles(urls)) {
-    for (const QUrl& url : urls) list_.AddItem(U(url.toLocalFile()));
+  const QList<QUrl> urls = OfferedUrls(data);
+  if (!urls.isEmpty()) {
+    bool remoteTaken = false;
+    for (const QUrl& url : urls) {
+      if (url.isLocalFile()) {
+        list_.AddItem(U(url.toLocalFile()));
+      } else if (!remoteTaken) {
+        remoteTaken = true;
+        list_.AddItem(U(url.toString(QUrl::FullyEncoded)));
+      }
+    }
     return true;
   }
-  if (HasPlainText(data)) {
+  if (data.hasText()) {
     list_.AddItem(U(data.text()));
     return true;
   }
-  if (!urls.isEmpty()) {
-    list_.AddItem(U(urls.first().toString(QUrl::FullyEncoded)));
-    return true;
-  }
   return false;
-}
-
-std::optional<QString> CItemDropTarget::PasteText(const QMimeData& data) {
-  if (HasPlainText(data)) return data.text();
-  if (data.hasUrls() && !data.urls().isEmpty()) {
-    const QUrl url = data.urls().first();
-    return url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded);
-  }
-  return std::nullopt;
 }
 
 }  // namespace ltpk

@@ -1,11 +1,11 @@
 #pragma once
-// CItemDropTarget: what is dropped on the item list becomes items, each through
-// AddItem. Of the dropped data the first that is offered is used: a list of local
-// files (every path in order; a refused one does not stop the others), else plain
-// text (the whole text once), else a URL (once). Nothing dropped is moved or changed.
-#include <QString>
-
-#include <optional>
+// CItemDropTarget: what is dropped on the item list, or pasted, becomes items, each
+// through AddItem. A list of URLs (as file managers and browsers offer, also beside a
+// text) is taken as the list: every local file in order (a refused one does not stop
+// the others) and the first remote URL. Otherwise plain text is one item. Nothing
+// dropped is moved or changed.
+#include <QList>
+#include <QUrl>
 
 class QMimeData;
 
@@ -17,12 +17,11 @@ class CItemDropTarget {
  public:
   explicit CItemDropTarget(ItemList& list) : list_(list) {}
 
-  // False when the data offers none of the three.
+  // False when the data offers neither URLs nor text.
   bool Drop(const QMimeData& data);
 
-  // The text Paste takes from the clipboard's data: its text, else its first URL;
-  // nothing when it has neither.
-  static std::optional<QString> PasteText(const QMimeData& data);
+  // The URLs |data| offers: its URI list, else the files a GNOME file manager copied.
+  static QList<QUrl> OfferedUrls(const QMimeData& data);
 
  private:
   ItemList& list_;

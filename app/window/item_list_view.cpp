@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@
 
 namespace ltpk {
 namespace {
-constexpr int kSaveNameColumnPixels = 100;
+constexpr int kSaveNameColumnPixels = 100;  // the narrowest the save-name column gets
 }
 
 CItemListCtrl::CItemListCtrl(ItemList& list, QWidget* parent)
@@ -27,10 +28,17 @@ CItemListCtrl::CItemListCtrl(ItemList& list, QWidget* parent)
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDropIndicatorShown(false);
+  setTextElideMode(Qt::ElideMiddle);  // a long path keeps its file name in view
   header()->setSectionsMovable(false);
   header()->setSectionsClickable(false);
   header()->setStretchLastSection(true);
   header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(model_, signal, this, &CItemListCtrl::SizeColumns);
+  connect(model_, &QAbstractItemModel::dataChanged, this, &CItemListCtrl::SizeColumns);
+  connect(model_, &QAbstractItemModel::modelReset, this, &CItemListCtrl::SizeColumns);
+  connect(this, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { emit editRequested(static_cast<std::size_t>(index.row())); });
 }
 
 void CItemListCtrl::RegisterDropTarget() {
@@ -38,14 +46,39 @@ void CItemListCtrl::RegisterDropTarget() {
   viewport()->setAcceptDrops(true);
 }
 
-void CItemListCtrl::SizeColumns() { header()->resizeSection(0, kSaveNameColumnPixels); }
+void CItemListCtrl::SizeColumns() {
+  const int fitted = std::max({kSaveNameColumnPixels, sizeHintForColumn(0), header()->sectionSizeHint(0)});
+  header()->resizeSection(0, std::min(fitted, std::max(kSaveNameColumnPixels, viewport()->width() / 2)));
+}
 
 std::optional<std::size_t> CItemListCtrl::FirstSelectedRow() const {
-  const QModelIndexList rows = selectionModel()->selectedRows();
-  if (rows.isEmpty()) return std::nullopt;
-  const auto lowest = std::min_element(rows.begin(), rows.end(),
-                                       [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-  return static_cast<std::size_t>(lowest->row());
+  const std::vector<std::size_t> rows = SelectedRows();
+  if (rows.empty()) return std::nullopt;
+  return rows.front();
+}
+
+std::vector<std::size_t> CItemListCtrl::SelectedRows() const {
+  std::vector<std::size_t> rows;
+  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(static_cast<std::size_t>(index.row()));
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void CItemListCtrl::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Delete) {
+    emit deleteRequested();
+    return;
+  }
+  if (event->matches(QKeySequence::Paste)) {
+    emit pasteRequested();
+    return;
+  }
+  QTreeView::keyPressEvent(event);
+}
+
+void CItemListCtrl::resizeEvent(QResizeEvent* event) {
+  QTreeView::resizeEvent(event);
+  SizeColumns();
 }
 
 void CItemListCtrl::dragEnterEvent(QDragEnterEvent* event) {

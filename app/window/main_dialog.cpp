@@ -6,11 +6,16 @@
 #include <QClipboard>
 #include <QDate>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QToolButton>
 
 #include <utility>
 
@@ -36,8 +41,13 @@ QLineEdit* LimitedEdit(QWidget* parent, const char* objectName, std::size_t limi
   return edit;
 }
 
-QPushButton* Button(QWidget* parent, const char* objectName, std::string_view text) {
-  auto* button = new QPushButton(Q(text), parent);
+// |text| with the mnemonic |key| after it, as Japanese buttons show it: "保存(&S)".
+QString WithMnemonic(std::string_view text, char key) {
+  return Q(text) + QStringLiteral("(&") + QLatin1Char(key) + QLatin1Char(')');
+}
+
+QPushButton* Button(QWidget* parent, const char* objectName, std::string_view text, char mnemonic) {
+  auto* button = new QPushButton(WithMnemonic(text, mnemonic), parent);
   button->setObjectName(objectName);
   return button;
 }
@@ -70,26 +80,37 @@ void CLTpkDlg::CreateControls() {
   // In template order, which is the tab order.
   temporaryFolderBox_ = CheckBox(this, "temporaryFolder", text::kTemporaryFolderBox);
   nameEdit_ = LimitedEdit(this, "name", LTC_MAX_TEXT_BYTES);
+  nameEdit_->setPlaceholderText(Q(text::kNamePrompt));
   titleEdit_ = LimitedEdit(this, "title", LTC_MAX_TEXT_BYTES);
   subtitleBox_ = CheckBox(this, "useSubtitle", text::kSubtitleBox);
   subtitleEdit_ = LimitedEdit(this, "subtitle", LTC_MAX_TEXT_BYTES);
-  pasteButton_ = Button(this, "paste", text::kPasteButton);
-  editButton_ = Button(this, "edit", text::kEditButton);
-  deleteButton_ = Button(this, "delete", text::kDeleteButton);
-  deleteAllButton_ = Button(this, "deleteAll", text::kDeleteAllButton);
+  pasteButton_ = Button(this, "paste", text::kPasteButton, 'V');
+  editButton_ = Button(this, "edit", text::kEditButton, 'E');
+  deleteButton_ = Button(this, "delete", text::kDeleteButton, 'D');
+  deleteAllButton_ = Button(this, "deleteAll", text::kDeleteAllButton, 'L');
   listView_ = new CItemListCtrl(list_, this);
   listView_->setObjectName("list");
   urlEdit_ = LimitedEdit(this, "url", LTC_MAX_TEXT_BYTES);
-  addButton_ = Button(this, "add", text::kAddButton);
+  addButton_ = Button(this, "add", text::kAddButton, 'I');
   encryptBox_ = CheckBox(this, "encrypt", text::kEncryptBox);
   codeEdit_ = LimitedEdit(this, "code", LTC_CODE_BYTES);
   codeEdit_->setEchoMode(QLineEdit::Password);
   confirmationEdit_ = LimitedEdit(this, "confirmation", LTC_CODE_BYTES);
   confirmationEdit_->setEchoMode(QLineEdit::Password);
-  helpButton_ = Button(this, "help", text::kHelpButton);
-  sendButton_ = Button(this, "send", text::kSendButton);
-  saveButton_ = Button(this, "save", text::kSaveButton);
-  exitButton_ = Button(this, "exit", text::kExitButton);
+  // Help, with the version information in its menu (the arrow beside it).
+  helpButton_ = new QToolButton(this);
+  helpButton_->setObjectName("help");
+  helpButton_->setText(WithMnemonic(text::kHelpButton, 'H'));
+  helpButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  helpButton_->setPopupMode(QToolButton::MenuButtonPopup);
+  helpButton_->setFocusPolicy(Qt::StrongFocus);
+  auto* helpMenu = new QMenu(helpButton_);
+  versionAction_ = helpMenu->addAction(Q(text::kVersionEntry));
+  versionAction_->setObjectName("version");
+  helpButton_->setMenu(helpMenu);
+  sendButton_ = Button(this, "send", text::kSendButton, 'M');
+  saveButton_ = Button(this, "save", text::kSaveButton, 'S');
+  exitButton_ = Button(this, "exit", text::kExitButton, 'X');
   auto* nameLabel = new QLabel(Q(text::kNameLabel), this);
   auto* titleLabel = new QLabel(Q(text::kTitleLabel), this);
   auto* urlLabel = new QLabel(Q(text::kUrlLabel), this);
@@ -135,7 +156,11 @@ void CLTpkDlg::CreateControls() {
       {confirmationLabel_, 77, 314, 15, 8, true},
   });
   group->lower();  // the frame stays behind the controls it surrounds
-  setFixedSize(units.ToPixels(223, 367));
+  FitIntoGroup(group, {encryptBox_, codeLabel_, codeEdit_, confirmationLabel_, confirmationEdit_});
+  AnchorControls(group, {nameLabel, titleLabel, urlLabel});
+  templateSize_ = units.ToPixels(223, 367);
+  setMinimumSize(templateSize_);
+  resize(templateSize_);
 
   connect(pasteButton_, &QPushButton::clicked, this, &CLTpkDlg::OnPaste);
   connect(editButton_, &QPushButton::clicked, this, &CLTpkDlg::OnEdit);
@@ -144,7 +169,11 @@ void CLTpkDlg::CreateControls() {
   connect(addButton_, &QPushButton::clicked, this, &CLTpkDlg::OnAdd);
   connect(encryptBox_, &QCheckBox::clicked, this, &CLTpkDlg::OnEncryptChanged);
   connect(subtitleBox_, &QCheckBox::clicked, this, &CLTpkDlg::OnSubtitleChanged);
-  connect(helpButton_, &QPushButton::clicked, this, &CLTpkDlg::OnHelp);
+  connect(helpButton_, &QToolButton::clicked, this, &CLTpkDlg::OnHelp);
+  connect(versionAction_, &QAction::triggered, this, &CLTpkDlg::OnAbout);
+  connect(listView_, &CItemListCtrl::deleteRequested, this, &CLTpkDlg::OnDelete);
+  connect(listView_, &CItemListCtrl::pasteRequested, this, &CLTpkDlg::OnPaste);
+  connect(listView_, &CItemListCtrl::editRequested, this, &CLTpkDlg::OnEditRow);
   connect(sendButton_, &QPushButton::clicked, this, &CLTpkDlg::OnSend);
   connect(saveButton_, &QPushButton::clicked, this, &CLTpkDlg::OnSave);
   connect(exitButton_, &QPushButton::clicked, this, &CLTpkDlg::OnExit);
@@ -152,6 +181,60 @@ void CLTpkDlg::CreateControls() {
   // F1 is where Linux users look for help.
   new QShortcut(QKeySequence::HelpContents, this, this, &CLTpkDlg::OnHelp);
 }
+
+void CLTpkDlg::FitIntoGroup(QGroupBox* group, std::initializer_list<QWidget*> inside) const {
+  QStyleOptionGroupBox option;
+  option.initFrom(group);
+  option.text = group->title();
+  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  option.lineWidth = 1;
+  const QRect contents = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, group);
+  int top = group->height();
+  for (const QWidget* widget : inside) top = std::min(top, widget->y() - group->y());
+  const int shift = contents.top() + group->style()->pixelMetric(QStyle::PM_LayoutTopMargin) / 2 - top;
+  if (shift <= 0) return;
+  for (QWidget* widget : inside) widget->move(widget->x(), widget->y() + shift);
+  int bottom = 0;
+  for (const QWidget* widget : inside) bottom = std::max(bottom, widget->geometry().bottom() - group->y());
+  if (bottom + shift > group->height()) group->resize(group->width(), bottom + shift);
+}
+
+void CLTpkDlg::AnchorControls(QGroupBox* group, std::initializer_list<QWidget*> labels) {
+  // Above the list: the edits grow wide; the list takes all the growth; below it
+  // everything moves down, the edits and the frame grow wide, the buttons on the
+  // right move right.
+  for (QWidget* label : labels) anchors_.Add(label, label->y() > listView_->y() ? kMovesDown : kStays);
+  for (QWidget* widget : {temporaryFolderBox_, static_cast<QCheckBox*>(subtitleBox_)}) anchors_.Add(widget, kStays);
+  for (QWidget* widget : {nameEdit_, titleEdit_, subtitleEdit_}) anchors_.Add(widget, kGrowsWide);
+  for (QWidget* widget : {static_cast<QWidget*>(pasteButton_), static_cast<QWidget*>(editButton_),
+                          static_cast<QWidget*>(deleteButton_), static_cast<QWidget*>(deleteAllButton_)})
+    anchors_.Add(widget, kStays);
+  anchors_.Add(listView_, kGrowsWide | kGrowsTall);
+  anchors_.Add(urlEdit_, kMovesDown | kGrowsWide);
+  anchors_.Add(addButton_, kMovesDown | kMovesRight);
+  anchors_.Add(group, kMovesDown | kGrowsWide);
+  for (QWidget* widget : {static_cast<QWidget*>(encryptBox_), static_cast<QWidget*>(codeLabel_),
+                          static_cast<QWidget*>(confirmationLabel_), static_cast<QWidget*>(helpButton_)})
+    anchors_.Add(widget, kMovesDown);
+  for (QWidget* widget : {codeEdit_, confirmationEdit_}) anchors_.Add(widget, kMovesDown | kGrowsWide);
+  for (QWidget* widget : {sendButton_, saveButton_, exitButton_}) anchors_.Add(widget, kMovesDown | kMovesRight);
+}
+
+void CLTpkDlg::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  anchors_.Follow(size() - templateSize_);
+}
+
+void CLTpkDlg::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && event->modifiers() == Qt::NoModifier && urlEdit_->hasFocus() && !urlEdit_->text().isEmpty()) {
+    OnAdd();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void CLTpkDlg::SetName(const QString& name) { name_ = name == Q(text::kNamePrompt) ? QString() : name; }
 
 void CLTpkDlg::InitDialog() {
   LoadFields();
@@ -244,20 +327,20 @@ void CLTpkDlg::OnSubtitleChanged() {
 
 void CLTpkDlg::OnPaste() {
   const QMimeData* data = QApplication::clipboard()->mimeData();
-  if (!data) return;
-  const std::optional<QString> text = CItemDropTarget::PasteText(*data);
-  if (!text) return;
-  list_.AddItem(U(*text));
+  if (!data || !listView_->dropTarget().Drop(*data)) return;
   url_.clear();
   urlEdit_->clear();
 }
 
 void CLTpkDlg::OnEdit() {
-  if (const std::optional<std::size_t> row = listView_->FirstSelectedRow()) list_.EditItem(*row);
+  if (const std::optional<std::size_t> row = listView_->FirstSelectedRow()) OnEditRow(*row);
 }
 
+void CLTpkDlg::OnEditRow(std::size_t row) { list_.EditItem(row); }
+
 void CLTpkDlg::OnDelete() {
-  if (const std::optional<std::size_t> row = listView_->FirstSelectedRow()) list_.RemoveAt(*row);
+  const std::vector<std::size_t> rows = listView_->SelectedRows();
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) list_.RemoveAt(*row);
 }
 
 void CLTpkDlg::OnDeleteAll() { list_.ConfirmRemoveAll(); }

@@ -2,7 +2,8 @@
 // CLTpkDlg: the program's one window. The user types the name, title and subtitle,
 // gathers files and URLs in the item list, sets the options, and saves or mails the
 // document. Its fields are exchanged with the controls only when they are loaded
-// (at the start) and taken (by Save, Send, Add and the two option boxes).
+// (at the start) and taken (by Save, Send, Add and the two option boxes). It opens at
+// the template's size and may grow; the list takes the growth.
 #include <QDialog>
 #include <QString>
 
@@ -11,6 +12,7 @@
 
 #include "app/authoring/document_build.h"
 #include "app/authoring/item_list.h"
+#include "app/window/dialog_anchors.h"
 
 class QAction;
 class QCheckBox;
@@ -18,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace ltpk {
 
@@ -46,8 +49,10 @@ class CLTpkDlg : public QDialog {
   // InitDialog, then the dialog shown modally until Exit.
   int DoModal();
 
-  // The name field, before the start (the stored name) and as last taken.
-  void SetName(const QString& name) { name_ = name; }
+  // The name field, before the start (the stored name) and as last taken. The
+  // library's stored default, the prompt to type a name, leaves the field empty
+  // with the prompt as its placeholder.
+  void SetName(const QString& name);
   const QString& name() const { return name_; }
 
   ItemList& list() { return list_; }
@@ -58,6 +63,8 @@ class CLTpkDlg : public QDialog {
  public slots:
   void OnPaste();
   void OnEdit();
+  void OnEditRow(std::size_t row);
+  // Every selected row, without asking.
   void OnDelete();
   void OnDeleteAll();
   void OnAdd();
@@ -73,8 +80,17 @@ class CLTpkDlg : public QDialog {
   void accept() override { OnSave(); }
   void reject() override { OnExit(); }
 
+ protected:
+  // Enter in the URL edit while it holds text adds it; elsewhere Enter saves.
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void CreateControls();
+  // Moves the controls inside the encryption frame below its caption where the style
+  // draws the caption above the frame.
+  void FitIntoGroup(QGroupBox* group, std::initializer_list<QWidget*> inside) const;
+  void AnchorControls(QGroupBox* group, std::initializer_list<QWidget*> labels);
   void LoadFields();
   void TakeFields();
   void ApplyEncryptRule();
@@ -103,13 +119,17 @@ class CLTpkDlg : public QDialog {
   QCheckBox* encryptBox_ = nullptr;          // 1028
   QLineEdit* codeEdit_ = nullptr;            // 1030
   QLineEdit* confirmationEdit_ = nullptr;    // 1031
-  QPushButton* helpButton_ = nullptr;        // 57670
+  QToolButton* helpButton_ = nullptr;        // 57670, with the version entry in its menu
   QPushButton* sendButton_ = nullptr;        // 57612
   QPushButton* saveButton_ = nullptr;        // 1
   QPushButton* exitButton_ = nullptr;        // 2
   QLabel* codeLabel_ = nullptr;              // 1029
   QLabel* confirmationLabel_ = nullptr;      // 1032
   QAction* aboutAction_ = nullptr;           // the system menu's entry 16
+  QAction* versionAction_ = nullptr;         // the same, in the help button's menu
+
+  DialogAnchors anchors_;
+  QSize templateSize_;
 };
 
 }  // namespace ltpk

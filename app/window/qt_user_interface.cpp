@@ -27,8 +27,15 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 }  // namespace
 
 void QtUserInterface::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
+  ShowDetailedMessage(text, {}, caption, icon);
+}
+
+void QtUserInterface::ShowDetailedMessage(const std::string& text, const std::string& detail,
+                                          const std::string& caption, MessageIcon icon) {
   QMessageBox box(BoxIcon(icon), Q(caption), Q(text), QMessageBox::Ok, owner_);
+  box.setObjectName("message");
   box.setFont(DialogFont());
+  box.setInformativeText(Q(detail));
   box.button(QMessageBox::Ok)->setText(Q(text::kOkButton));
   box.exec();
 }
@@ -55,9 +62,10 @@ std::string QtUserInterface::ChooseSaveFile(const SaveFileRequest& request) {
   QFileDialog chooser(owner_, Q(text::kSaveChooserTitle));
   chooser.setAcceptMode(QFileDialog::AcceptSave);
   chooser.setFileMode(QFileDialog::AnyFile);
-  // Qt's own chooser on every desktop: it asks before replacing a file and adds the
-  // filter's extension to a name typed without one, in that order.
-  chooser.setOption(QFileDialog::DontUseNativeDialog);
+  // The desktop's own chooser where the platform offers one (portal, GTK, KDE), else
+  // Qt's; either asks before replacing a file. The build adds the filter's extension
+  // where the chosen name lacks it.
+  chooser.setObjectName("saveChooser");
   chooser.setNameFilter(Q(request.filterName));
   chooser.setDefaultSuffix(Q(request.extension));
   if (!request.proposedName.empty()) chooser.selectFile(Q(request.proposedName));

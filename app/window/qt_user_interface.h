@@ -12,6 +12,9 @@ namespace ltpk {
 class QtUserInterface : public WindowUserInterface {
  public:
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  // The detail is the box's informative text, under the message.
+  void ShowDetailedMessage(const std::string& text, const std::string& detail, const std::string& caption,
+                           MessageIcon icon) override;
   bool AskOkCancel(const std::string& text, const std::string& caption) override;
   bool EditSaveName(SaveNameFields& fields) override;
   std::string ChooseSaveFile(const SaveFileRequest& request) override;

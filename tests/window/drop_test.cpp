@@ -41,21 +41,38 @@ TEST_F(DropTest, ThreeFilesOfWhichTheSecondIsMissingAddTheOtherTwo) {
   EXPECT_THAT(ui.Messages(), ElementsAre("M エラー stop: ファイルが見つかりません"));
 }
 
-TEST_F(DropTest, TextIsOneItem) {
+TEST_F(DropTest, AUriListIsTakenAsTheListAlsoBesideText) {
   StartDialog();
-  QMimeData data;
-  data.setText("http://a.example/t.zip");
-  data.setUrls({QUrl("http://a.example/other.zip")});
-  EXPECT_TRUE(DropOnList(data));
-  EXPECT_THAT(Sources(), ElementsAre("http://a.example/t.zip"));
-}
-
-TEST_F(DropTest, ABareUrlIsOneItem) {
-  StartDialog();
-  QMimeData data;
-  data.setUrls({QUrl("ftp://a.example/u.zip"), QUrl("ftp://a.example/v.zip")});
-  EXPECT_TRUE(DropOnList(data));
-  EXPECT_THAT(Sources(), ElementsAre("ftp://a.example/u.zip"));
+  const std::string a = MakeFile("a.txt"), b = MakeFile("b.txt");
+  const QString aUrl = QUrl::fromLocalFile(QString::fromStdString(a)).toString();
+  const QString bUrl = QUrl::fromLocalFile(QString::fromStdString(b)).toString();
+  struct Case {
+    const char* label;
+    QStringList uris;  // empty: none offered
+    QString text;      // empty: none offered
+    std::vector<std::string> sources;
+  };
+  const Case cases[] = {
+      {"two HTTP URLs with their text: the first", {"http://a.example/1.zip", "http://a.example/2.zip"},
+       "http://a.example/1.zip\nhttp://a.example/2.zip", {"http://a.example/1.zip"}},
+      {"two FTP URLs alone: the first", {"ftp://a.example/u.zip", "ftp://a.example/v.zip"}, "",
+       {"ftp://a.example/u.zip"}},
+      {"two local files with their paths as text: both", {aUrl, bUrl},
+       QString::fromStdString(a + "\n" + b), {a, b}},
+      {"local files and remote URLs: every file, the first URL", {"http://a.example/1.zip", aUrl, "http://x/2", bUrl},
+       "", {"http://a.example/1.zip", a, b}},
+      {"text alone: one item", {}, "http://a.example/t.zip", {"http://a.example/t.zip"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    dialog->list().RemoveAll();
+    QMimeData data;
+    if (!c.uris.isEmpty()) data.setData("text/uri-list", (c.uris.join("\r\n") + "\r\n").toUtf8());
+    if (!c.text.isEmpty()) data.setData("text/plain", c.text.toUtf8());
+    EXPECT_TRUE(DropOnList(data));
+    EXPECT_EQ(Sources(), c.sources);
+  }
+  EXPECT_THAT(ui.log, IsEmpty());
 }
 
 TEST_F(DropTest, OtherDataIsRefused) {

@@ -27,17 +27,36 @@ class ExitAndKeysTest : public WindowTest {
   }
 };
 
-TEST_F(ExitAndKeysTest, EnterInTheUrlEditSavesInsteadOfAdding) {
-  StartDialog({"http://a.example/x.zip"});
-  Show();
-  Edit("title")->setText("t");
-  Edit("url")->setText("http://a.example/typed.zip");
-  Edit("url")->setFocus();
-  ui.chooserAnswers.push_back("");  // Cancel
-  QTest::keyClick(Edit("url"), Qt::Key_Return);
-  EXPECT_THAT(ui.log, ElementsAre("C Cairn (*.cr) .cr [名前 - t]"));
-  EXPECT_EQ(dialog->list().size(), 1u);
-  EXPECT_TRUE(dialog->isVisible());
+TEST_F(ExitAndKeysTest, EnterAddsTheTypedUrlAndSavesElsewhere) {
+  struct Case {
+    const char* label;
+    const char* focus;
+    const char* url;
+    std::vector<std::string> log;
+    std::size_t items;
+  };
+  const Case cases[] = {
+      {"URL edit holding text: added", "url", "http://a.example/typed.zip", {}, 2},
+      {"Enter key of the keypad too", "url", "http://a.example/pad.zip", {}, 2},
+      {"empty URL edit: saved", "url", "", {"C Cairn (*.cr) .cr [名前 - t]"}, 1},
+      {"another field: saved, the URL stays typed", "title", "http://a.example/typed.zip",
+       {"C Cairn (*.cr) .cr [名前 - t]"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    StartDialog({"http://a.example/x.zip"});
+    Show();
+    Edit("title")->setText("t");
+    Edit("url")->setText(c.url);
+    Edit(c.focus)->setFocus();
+    if (!c.log.empty()) ui.chooserAnswers.push_back("");  // Cancel
+    ui.log.clear();
+    QTest::keyClick(Edit(c.focus), std::string(c.label).starts_with("Enter key") ? Qt::Key_Enter : Qt::Key_Return);
+    EXPECT_EQ(ui.log, c.log);
+    EXPECT_EQ(dialog->list().size(), c.items);
+    EXPECT_EQ(Edit("url")->text(), c.items == 2 ? QString() : QString(c.url));
+    EXPECT_TRUE(dialog->isVisible());
+  }
 }
 
 TEST_F(ExitAndKeysTest, EscAnsweredWithCancelKeepsTheDialog) {

@@ -150,13 +150,20 @@ TEST_F(MainDialogTest, EditAndDeleteWithoutSelectionDoNothing) {
   EXPECT_EQ(dialog->list().size(), 1u);
 }
 
-TEST_F(MainDialogTest, DeleteRemovesOnlyTheFirstSelectedRowWithoutAsking) {
-  StartDialog({"http://a.example/0.zip", "http://a.example/1.zip", "http://a.example/2.zip"});
-  SelectRows({2, 1});
-  Click("delete");
-  EXPECT_THAT(ui.log, IsEmpty());
-  EXPECT_THAT(SaveNames(), ElementsAre("0.zip", "2.zip"));
-  EXPECT_EQ(dialog->listView()->model()->rowCount(), 2);
+TEST_F(MainDialogTest, DeleteButtonAndKeyRemoveEverySelectedRowWithoutAsking) {
+  for (const bool key : {false, true}) {
+    SCOPED_TRACE(key ? "Delete key" : "削除");
+    StartDialog({"http://a.example/0.zip", "http://a.example/1.zip", "http://a.example/2.zip",
+                 "http://a.example/3.zip"});
+    SelectRows({3, 1});
+    if (key)
+      QTest::keyClick(dialog->listView(), Qt::Key_Delete);
+    else
+      Click("delete");
+    EXPECT_THAT(ui.log, IsEmpty());
+    EXPECT_THAT(SaveNames(), ElementsAre("0.zip", "2.zip"));
+    EXPECT_EQ(dialog->listView()->model()->rowCount(), 2);
+  }
 }
 
 TEST_F(MainDialogTest, DeleteAllOnAnEmptyListAsksNothing) {

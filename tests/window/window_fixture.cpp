@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/window/application_setup.h"
 #include "app/window/item_list_view.h"
 #include "app/window/qt_text.h"
 #include "platform/folders.h"
@@ -21,8 +22,12 @@ QApplication& TestApplication() {
   static int argc = 1;
   static char name[] = "test_window";
   static char* argv[] = {name, nullptr};
-  // Never destroyed: Qt's own globals may go first at exit.
-  static QApplication* const application = new QApplication(argc, argv);
+  // Never destroyed: Qt's own globals may go first at exit. Set up as the program's.
+  static QApplication* const application = [] {
+    auto* made = new QApplication(argc, argv);
+    SetUpApplication();
+    return made;
+  }();
   return *application;
 }
 

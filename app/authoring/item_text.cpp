@@ -1,10 +1,10 @@
-#include "cli/item_text.h"
+#include "app/authoring/item_text.h"
 
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
-namespace ltpk::cli {
+namespace ltpk {
 
 bool HasUrlScheme(std::string_view text) {
   const std::size_t colon = text.find(':');
@@ -28,4 +28,4 @@ std::string AbsoluteItem(std::string_view text) {
   return normal;
 }
 
-}  // namespace ltpk::cli
+}  // namespace ltpk

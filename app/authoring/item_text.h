@@ -1,9 +1,9 @@
 #pragma once
-// Items as the command line gives them, in the form AddItem takes.
+// Items as a command line gives them (the window's or cairn's), in the form AddItem takes.
 #include <string>
 #include <string_view>
 
-namespace ltpk::cli {
+namespace ltpk {
 
 // True when |text| begins with a URL scheme ("ftp:", "http:", "file:", ...): a
 // letter, then letters, digits, "+", "-" or ".", at least two characters, then ":".
@@ -13,4 +13,4 @@ bool HasUrlScheme(std::string_view text);
 // "." and ".." steps resolved); URLs and absolute paths are returned unchanged.
 std::string AbsoluteItem(std::string_view text);
 
-}  // namespace ltpk::cli
+}  // namespace ltpk

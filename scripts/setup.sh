@@ -5,8 +5,8 @@
 #          sanitize (the sanitizer and fuzz builds)
 
 LTPK_NEED_build=(cmake g++ make pkg-config zlib1g-dev libxml2-dev qt6-base-dev help2man)
-LTPK_NEED_run=(xdg-utils fonts-noto-cjk shared-mime-info)
-LTPK_NEED_test=(libgtest-dev appstream bash-completion libglib2.0-bin groff-base dpkg-dev)
+LTPK_NEED_run=(xdg-utils fonts-noto-cjk shared-mime-info qt6-translations-l10n)
+LTPK_NEED_test=(libgtest-dev appstream bash-completion libglib2.0-bin groff-base dpkg-dev xvfb xauth xdotool x11-utils)
 LTPK_NEED_sanitize=(clang libclang-rt-14-dev libbenchmark-dev)
 
 # Installs what the needs ask for and is missing. Without apt-get, or without the

@@ -3,6 +3,8 @@
 
 #include <QLineEdit>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "app/window/application.h"
@@ -40,6 +42,18 @@ TEST_F(ApplicationTest, PathsOnTheCommandLineAreListedInOrderAndAMissingOneIsTol
   auto program = Start({QString::fromStdString(b), QString::fromStdString(files / "gone.txt"), QString::fromStdString(a)});
   EXPECT_THAT(ListedSources(*program), ElementsAre(b, a));
   EXPECT_THAT(ui.Messages(), ElementsAre("M エラー stop: ファイルが見つかりません"));
+}
+
+TEST_F(ApplicationTest, RelativePathsAreTakenFromTheCurrentFolder) {
+  const std::string a = MakeFile("a.txt");
+  ASSERT_EQ(::mkdir((files / "sub").c_str(), 0700), 0);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(files.path());
+  auto program = Start({"a.txt", "./sub/../a.txt", Q(a), "http://a.example/rel.zip"});
+  std::filesystem::current_path(before);
+  EXPECT_THAT(ListedSources(*program), ElementsAre(a, "http://a.example/rel.zip"));
+  EXPECT_THAT(ui.Messages(), ElementsAre("M 注意 exclamation: そのURL・ファイルはすでに含まれています。",
+                                         "M 注意 exclamation: そのURL・ファイルはすでに含まれています。"));
 }
 
 TEST_F(ApplicationTest, SwitchesAloneAddNothing) {

@@ -9,9 +9,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include "app/authoring/messages.h"
+#include "app/window/about_dialog.h"
 #include "app/window/item_list_view.h"
 #include "app/window/qt_text.h"
 #include "window_fixture.h"
@@ -164,6 +171,121 @@ TEST_F(MainDialogTest, DeleteButtonAndKeyRemoveEverySelectedRowWithoutAsking) {
     EXPECT_THAT(SaveNames(), ElementsAre("0.zip", "2.zip"));
     EXPECT_EQ(dialog->listView()->model()->rowCount(), 2);
   }
+}
+
+TEST_F(MainDialogTest, ADoubleClickEditsTheRowClicked) {
+  StartDialog({"http://a.example/0.zip", "http://a.example/1.zip"});
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  CItemListCtrl* view = dialog->listView();
+  const QPoint row1 = view->visualRect(view->model()->index(1, 1)).center();
+  ui.dialogAnswers.push_back(std::nullopt);  // Cancel
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row1);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row1);
+  EXPECT_THAT(ui.log, ElementsAre("D 1.zip | http://a.example/1.zip"));
+}
+
+TEST_F(MainDialogTest, CtrlVOnTheListPastes) {
+  StartDialog();
+  QApplication::clipboard()->setText("http://a.example/pasted.zip");
+  QTest::keyClick(dialog->listView(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_THAT(Sources(), ElementsAre("http://a.example/pasted.zip"));
+}
+
+TEST_F(MainDialogTest, ButtonsCarryMnemonics) {
+  StartDialog();
+  const std::pair<const char*, const char*> cases[] = {
+      {"paste", "貼り付け(&V)"}, {"edit", "編集(&E)"}, {"delete", "削除(&D)"}, {"deleteAll", "すべて削除(&L)"},
+      {"add", "追加↑(&I)"},     {"help", "ヘルプ(&H)"}, {"send", "送信(&M)"}, {"save", "保存(&S)"},
+      {"exit", "終了(&X)"}};
+  for (const auto& [name, label] : cases) {
+    const QAbstractButton* button = Find<QAbstractButton>(name);
+    EXPECT_EQ(U(button->text()), label) << name;
+    EXPECT_EQ(button->shortcut(), QKeySequence::mnemonic(button->text())) << name;
+    EXPECT_FALSE(button->shortcut().isEmpty()) << name;
+  }
+}
+
+TEST_F(MainDialogTest, TheHelpButtonsMenuOpensTheVersionDialog) {
+  StartDialog();
+  auto* help = Find<QToolButton>("help");
+  ASSERT_NE(help->menu(), nullptr);
+  ASSERT_EQ(help->menu()->actions().size(), 1);
+  QAction* version = help->menu()->actions().first();
+  EXPECT_EQ(version->text(), QStringLiteral("バージョン情報"));
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    if (auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
+      shown = true;
+      about->accept();
+    }
+  });
+  version->trigger();
+  EXPECT_TRUE(shown);
+  EXPECT_THAT(ui.log, IsEmpty());  // the help page stays closed
+}
+
+TEST_F(MainDialogTest, TheStoredDefaultNameIsAPlaceholderAndSaveAsksForAName) {
+  dialog = std::make_unique<CLTpkDlg>(
+      MainDialogContext{ui, session->link(), *document, {"http://a.example/a.zip"}, helpPath});
+  dialog->SetName(QStringLiteral("ここに名前を入力してください"));
+  dialog->InitDialog();
+  EXPECT_TRUE(Edit("name")->text().isEmpty());
+  EXPECT_EQ(Edit("name")->placeholderText(), QStringLiteral("ここに名前を入力してください"));
+  Click("save");
+  EXPECT_THAT(ui.Messages(), ElementsAre("M 注意 exclamation: 名前はかならず入力してください。"));
+  EXPECT_TRUE(dialog->name().isEmpty());
+}
+
+TEST_F(MainDialogTest, TheWindowGrowsFromTheTemplatesSizeAndTheListTakesTheGrowth) {
+  StartDialog({"http://a.example/a.zip"});
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  const QSize start = dialog->size();
+  EXPECT_EQ(dialog->minimumSize(), start);
+  EXPECT_GT(dialog->maximumSize().width(), start.width());
+  const auto geometry = [&](const char* name) { return Find<QWidget>(name)->geometry(); };
+  const QRect list = geometry("list"), name = geometry("name"), url = geometry("url"), save = geometry("save"),
+              help = geometry("help"), paste = geometry("paste");
+  dialog->resize(start + QSize(200, 150));
+  EXPECT_EQ(geometry("list"), list.adjusted(0, 0, 200, 150));
+  EXPECT_EQ(geometry("name"), name.adjusted(0, 0, 200, 0));
+  EXPECT_EQ(geometry("url"), url.adjusted(0, 150, 200, 150));
+  EXPECT_EQ(geometry("save"), save.translated(200, 150));
+  EXPECT_EQ(geometry("help"), help.translated(0, 150));
+  EXPECT_EQ(geometry("paste"), paste);
+  dialog->resize(start);
+  EXPECT_EQ(geometry("list"), list);
+  EXPECT_EQ(geometry("save"), save);
+}
+
+TEST_F(MainDialogTest, TheEncryptionControlsSitInsideTheirFrame) {
+  StartDialog();
+  auto* group = dialog->findChild<QGroupBox*>();
+  ASSERT_NE(group, nullptr);
+  QStyleOptionGroupBox option;
+  option.initFrom(group);
+  option.text = group->title();
+  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  const QRect frame = group->style()
+                          ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, group)
+                          .translated(group->pos());
+  const QRect contents = group->style()
+                             ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, group)
+                             .translated(group->pos());
+  for (const char* name : {"encrypt", "code", "confirmation", "codeLabel", "confirmationLabel"}) {
+    const QRect control = Find<QWidget>(name)->geometry();
+    EXPECT_GE(control.top(), contents.top()) << name;
+    EXPECT_TRUE(frame.contains(control)) << name;
+  }
+}
+
+TEST_F(MainDialogTest, TheSaveNameColumnFitsItsNames) {
+  StartDialog({"http://a.example/x.zip"});
+  EXPECT_EQ(dialog->listView()->columnWidth(0), 100);
+  const QString name = QStringLiteral("日本語ファイル名のとても長いテスト.txt");
+  dialog->list().AddItem("http://a.example/" + U(name));
+  EXPECT_GT(dialog->listView()->columnWidth(0), dialog->listView()->fontMetrics().horizontalAdvance(name));
 }
 
 TEST_F(MainDialogTest, DeleteAllOnAnEmptyListAsksNothing) {

@@ -3,7 +3,16 @@
 
 #include <gmock/gmock.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+
 #include "app/window/mail_hand_off.h"
+#include "app/window/qt_text.h"
 #include "app/window/qt_user_interface.h"
 #include "window_fixture.h"
 
@@ -14,6 +23,9 @@ using ltc::test::ReadFileBytes;
 using ltc::test::ScopedEnv;
 using ltc::test::ScopedTempDir;
 using ltc::test::WriteFileBytes;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // An xdg-email of the test's own that notes its arguments and exits with |status|.
 void FakeXdgEmail(const ScopedTempDir& bin, int status) {
@@ -54,6 +66,79 @@ TEST(QtUserInterfaceTest, AMissingHelpPageIsNotShown) {
   QtUserInterface ui;
   ScopedTempDir dir;
   EXPECT_FALSE(ui.OpenPage(dir / "Help/LTpkPro/index.htm"));
+}
+
+struct ShownBox {
+  QString windowTitle;  // as the window system shows it
+  QString text, informative;
+};
+
+// What the next message box shows, read while it is open, then closed.
+ShownBox ReadNextBox(const std::function<void()>& open) {
+  ShownBox shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    shown = {box->windowHandle() ? box->windowHandle()->title() : QString(), box->text(), box->informativeText()};
+    box->accept();
+  });
+  open();
+  return shown;
+}
+
+TEST(QtUserInterfaceTest, BoxesShowTheirCaptionAloneAndTheDetailUnderTheMessage) {
+  TestApplication();
+  QtUserInterface ui;
+  const struct {
+    const char* caption;
+    const char* text;
+    const char* detail;
+  } cases[] = {
+      {"エラー", "Cairnファイルを保存するときにエラーが発生しました", "ファイル: /x/a.cr\n理由: Permission denied"},
+      {"注意", "名前はかならず入力してください。", ""},
+      {"Lattice Packwright Pro", "ヘルプファイルを表示できません。", ""},
+  };
+  for (const auto& c : cases) {
+    const ShownBox shown = ReadNextBox([&] { ui.ShowDetailedMessage(c.text, c.detail, c.caption, MessageIcon::kStop); });
+    EXPECT_EQ(U(shown.windowTitle), c.caption);
+    EXPECT_EQ(U(shown.text), c.text);
+    EXPECT_EQ(U(shown.informative), c.detail);
+  }
+  EXPECT_EQ(U(ReadNextBox([&] { ui.ShowMessage("m", "注意", MessageIcon::kExclamation); }).windowTitle), "注意");
+}
+
+// Also run on a real X display by the real-window check.
+TEST(QtUserInterfaceTest, TheFileChooserAndItsReplaceQuestionAreJapanese) {
+  TestApplication();
+  QtUserInterface ui;
+  ScopedTempDir dir;
+  ASSERT_TRUE(WriteFileBytes(dir / "old.cr", "old"));
+  QStringList buttons, labels;
+  QString question;
+  QTimer::singleShot(0, [&] {
+    auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!chooser) return;
+    for (const QAbstractButton* button : chooser->findChildren<QAbstractButton*>())
+      if (button->isVisible() && !button->text().isEmpty()) buttons << button->text();
+    for (const QLabel* label : chooser->findChildren<QLabel*>())
+      if (label->isVisible() && !label->text().isEmpty()) labels << label->text();
+    // Accepting an existing file asks first; the answer No keeps the chooser open.
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        question = box->text();
+        box->reject();
+      }
+    });
+    chooser->selectFile(QString::fromStdString(dir / "old.cr"));
+    static_cast<QDialog*>(chooser)->accept();
+    chooser->reject();
+  });
+  EXPECT_EQ(ui.ChooseSaveFile({"Cairn (*.cr)", "cr", "提案"}), "");
+  EXPECT_THAT(buttons, Contains(QStringLiteral("保存(&S)")));
+  EXPECT_THAT(buttons, Contains(QStringLiteral("キャンセル")));
+  EXPECT_THAT(labels, Contains(QStringLiteral("ファイル名(&N):")));
+  EXPECT_THAT(U(question), HasSubstr("old.cr"));
+  EXPECT_THAT(U(question), Not(HasSubstr("already exists")));
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 #include <QDate>
 #include <QLineEdit>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "app/window/qt_text.h"
@@ -32,6 +36,35 @@ TEST_F(SaveSendTest, SaveWritesThePlainCairnToTheChosenFile) {
   EXPECT_THAT(*bytes, StartsWith("<?xml"));
   for (const std::string& part : {Sjis("名前 - 題"), Sjis("名前\\題"), std::string("/dir/a.zip"), std::string("b.example")})
     EXPECT_THAT(*bytes, HasSubstr(part));
+}
+
+TEST_F(SaveSendTest, ADottedNameGetsTheFiltersExtension) {
+  StartDialog({"http://a.example/a.zip"});
+  Edit("title")->setText("v1.0");
+  ui.chooserAnswers.push_back(files / "sample - v1.0");
+  Click("save");
+  EXPECT_THAT(ui.log, ElementsAre("C Cairn (*.cr) .cr [名前 - v1.0]"));
+  EXPECT_TRUE(std::filesystem::exists(files / "sample - v1.0.cr"));
+  EXPECT_FALSE(std::filesystem::exists(files / "sample - v1.0"));
+}
+
+TEST_F(SaveSendTest, AttachmentsSharingASaveNameAreRefusedByName) {
+  ASSERT_EQ(::mkdir((files / "one").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((files / "two").c_str(), 0700), 0);
+  ui.dialogAnswers.push_back(std::nullopt);  // Cancel keeps the second x.txt
+  StartDialog({MakeFile("one/x.txt"), MakeFile("two/x.txt")});
+  ui.log.clear();
+  Click("save");
+  EXPECT_THAT(ui.log, ElementsAre("M 注意 exclamation: 添付ファイルの保存名が重複しています。保存名を変更してください。（x.txt）"));
+}
+
+TEST_F(SaveSendTest, AFailedSaveSaysWhereAndWhy) {
+  StartDialog({"http://a.example/a.zip"});
+  const std::string target = files / "missing/out.cr";
+  ui.chooserAnswers.push_back(target);
+  Click("save");
+  EXPECT_THAT(ui.Messages(), ElementsAre("M エラー stop: Cairnファイルを保存するときにエラーが発生しました\nファイル: " + target +
+                                         "\n理由: " + std::strerror(ENOENT)));
 }
 
 TEST_F(SaveSendTest, SaveTakesTheFieldsAsTheyAreShown) {

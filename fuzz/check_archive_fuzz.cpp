@@ -12,11 +12,6 @@
 
 namespace {
 
-LTCHandle Library() {
-  static const LTCHandle handle = CreateLibrary();
-  return handle;
-}
-
 void NameRecord(const LTCArchiveRecord* record, void*) {
   ltc::fuzz::Check(record != nullptr && record->name != nullptr, "a record without a name");
 }
@@ -40,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string folder = ltc::fuzz::Scratch() + "/unpacked";
   ltc::fuzz::WriteInput(input, data, size);
   ltc::fuzz::EmptyFolder(folder);
-  const LTCHandle handle = Library();
+  const LTCHandle handle = ltc::fuzz::SharedLibrary();
 
   const int read = ReadArchiveRecords(input.c_str(), NameRecord, nullptr);
   CheckNothingWritten("ReadArchiveRecords");

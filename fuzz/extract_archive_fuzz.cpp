@@ -35,11 +35,6 @@ std::map<std::string, std::string> Contents(const std::string& folder) {
   return files;
 }
 
-LTCHandle Library() {
-  static const LTCHandle handle = CreateLibrary();
-  return handle;
-}
-
 void CollectName(const LTCArchiveRecord* record, void* context) {
   static_cast<std::set<std::string>*>(context)->insert(record->name);
 }
@@ -62,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::map<std::string, std::string> before = Contents(folder);
 
-  const LTCHandle handle = Library();
+  const LTCHandle handle = ltc::fuzz::SharedLibrary();
   ClearDocument(handle);
   ltc::fuzz::Check(SetTextProperty(handle, CreateObject(handle, LTC_KIND_DOCUMENT), LTC_PROP_ENCRYPTION_CODE,
                                    LTPK_FUZZ_CODE) == 1,

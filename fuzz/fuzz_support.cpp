@@ -58,6 +58,11 @@ const ScratchFolder& Folder() {
 const std::string& Scratch() { return Folder().path(); }
 const std::string& LibraryTemp() { return Folder().temp(); }
 
+LTCHandle SharedLibrary() {
+  static const LTCHandle handle = CreateLibrary();
+  return handle;
+}
+
 void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

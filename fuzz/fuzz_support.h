@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "library/ltclib.h"
+
 namespace ltc::fuzz {
 
 // The target's folder, made on first use under $TMPDIR (else /tmp) and removed at
@@ -16,6 +18,9 @@ namespace ltc::fuzz {
 const std::string& Scratch();
 // The library's temporary folder inside Scratch().
 const std::string& LibraryTemp();
+
+// One library handle for the whole run of a target.
+LTCHandle SharedLibrary();
 
 // Replaces the file at |path| with |size| bytes of |data|.
 void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t size);

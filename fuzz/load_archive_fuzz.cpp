@@ -14,11 +14,6 @@
 
 namespace {
 
-LTCHandle Library() {
-  static const LTCHandle handle = CreateLibrary();
-  return handle;
-}
-
 void IgnoreRecord(const LTCArchiveRecord* record, void*) {
   ltc::fuzz::Check(record != nullptr && record->name != nullptr, "a record without a name");
 }
@@ -36,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string folder = ltc::fuzz::Scratch() + "/unpacked";
   ltc::fuzz::WriteInput(input, data, size);
   ltc::fuzz::EmptyFolder(folder);
-  const LTCHandle handle = Library();
+  const LTCHandle handle = ltc::fuzz::SharedLibrary();
 #ifdef LTPK_FUZZ_WITH_CODE
   ClearDocument(handle);
   ltc::fuzz::Check(SetTextProperty(handle, CreateObject(handle, LTC_KIND_DOCUMENT), LTC_PROP_ENCRYPTION_CODE,

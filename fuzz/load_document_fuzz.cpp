@@ -9,15 +9,6 @@
 #include "fuzz/library_walk.h"
 #include "library/ltclib.h"
 
-namespace {
-
-LTCHandle Library() {
-  static const LTCHandle handle = CreateLibrary();
-  return handle;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ltc::fuzz::Scratch();
   return 0;
@@ -27,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input = ltc::fuzz::Scratch() + "/input.cr";
   const std::string output = ltc::fuzz::Scratch() + "/output.cr";
   ltc::fuzz::WriteInput(input, data, size);
-  const LTCHandle handle = Library();
+  const LTCHandle handle = ltc::fuzz::SharedLibrary();
   if (LoadDocument(handle, input.c_str()) == 1) {
     ltc::fuzz::WalkDocument(handle);
     // What the writer makes of a loaded document, the reader must take again.

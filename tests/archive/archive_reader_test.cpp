@@ -12,6 +12,7 @@
 #include "archive/compression.h"
 #include "archive_bytes.h"
 #include "attachment_document.h"
+#include "record_bytes.h"
 #include "test_env.h"
 
 namespace ltc {
@@ -36,13 +37,8 @@ class ArchiveReader : public ::testing::Test {
     unlink(target.c_str());
     return gz;
   }
-  static std::string Encrypt(std::string data, const std::string& code) {
-    CBlowfish bf;
-    bf.SetKey(code.data(), static_cast<std::int32_t>(code.size()));
-    const std::size_t n = data.size();
-    data.resize((n + 7) / 8 * 8, '\0');
-    bf.EncryptBuffer(data.data(), data.data(), static_cast<std::uint32_t>(n));
-    return data;
+  static std::string Encrypt(const std::string& data, const std::string& code) {
+    return test::EncryptBytes(data, code);
   }
   int ReadIndex(const std::string& bytes, ArchiveIndex& index) {
     const std::string path = Put("in.cra", bytes);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/window/about_dialog.h"
 #include "app/window/qt_text.h"
@@ -98,16 +99,18 @@ TEST_F(ExitAndKeysTest, VersionEntryShowsTheVersionDialog) {
   EXPECT_TRUE(dialog->actions().contains(about));
   EXPECT_EQ(dialog->contextMenuPolicy(), Qt::ActionsContextMenu);
 
-  QString caption, version;
+  QString caption, shownCaption, version;
   QTimer::singleShot(0, [&] {
     auto* shown = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
     if (!shown) return;
     caption = shown->windowTitle();
+    shownCaption = shown->windowHandle() ? shown->windowHandle()->title() : QString();
     version = shown->versionLabel()->text();
     shown->accept();
   });
   about->trigger();
   EXPECT_EQ(caption, QStringLiteral("Lattice Packwright Pro のﾊﾞｰｼﾞｮﾝ情報"));
+  EXPECT_EQ(shownCaption, caption);  // as the window system shows it: the product named once
   EXPECT_EQ(version, QStringLiteral("Lattice Packwright Pro バージョン 1.0.6"));
 }
 

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QToolButton>
 
 #include "app/authoring/messages.h"
@@ -136,6 +137,23 @@ TEST_F(MainDialogTest, PasteTakesAUrlWhenTheClipboardHoldsNoText) {
   QApplication::clipboard()->setMimeData(data);
   Click("paste");
   EXPECT_THAT(Sources(), ElementsAre("http://a.example/link.zip"));
+}
+
+TEST_F(MainDialogTest, PasteAddsEveryFileAFileManagerCopied) {
+  StartDialog();
+  const std::string a = MakeFile("a.txt"), b = MakeFile("b.txt");
+  const QString urls = QUrl::fromLocalFile(QString::fromStdString(a)).toString() + "\n" +
+                       QUrl::fromLocalFile(QString::fromStdString(b)).toString();
+  for (const char* format : {"text/uri-list", "x-special/gnome-copied-files"}) {
+    SCOPED_TRACE(format);
+    dialog->list().RemoveAll();
+    auto* data = new QMimeData;
+    data->setData(format, (QString(format).startsWith("x-special") ? "copy\n" + urls : urls).toUtf8());
+    data->setText(QString::fromStdString(a + "\n" + b));
+    QApplication::clipboard()->setMimeData(data);
+    Click("paste");
+    EXPECT_THAT(Sources(), ElementsAre(a, b));
+  }
 }
 
 TEST_F(MainDialogTest, EditChangesOnlyTheFirstSelectedRow) {

@@ -187,7 +187,7 @@ int CBlowfish::DecryptFile(const char* source, const char* target, std::uint32_t
     const std::size_t k = std::fread(buffer.data(), 1, bufferSize, in.get());
     if (k == 0) break;
     // A source that ends inside a block gets its last block completed with zeros.
-    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(k), buffer.begin() + RoundUpToBlock(k), 0);
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(k), buffer.begin() + static_cast<std::ptrdiff_t>(WholeBlowfishBlocks(k)), 0);
     DecryptBuffer(buffer.data(), buffer.data(), static_cast<std::uint32_t>(k));
     const std::size_t keep = plainLength == 0 ? k : std::min<std::size_t>(remaining, k);
     if (std::fwrite(buffer.data(), 1, keep, out.get()) != keep) return 0;

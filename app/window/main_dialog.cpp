@@ -326,8 +326,8 @@ void CLTpkDlg::OnSubtitleChanged() {
 }
 
 void CLTpkDlg::OnPaste() {
-  const QMimeData* data = QApplication::clipboard()->mimeData();
-  if (!data || !listView_->dropTarget().Drop(*data)) return;
+  const QMimeData* pasted = QApplication::clipboard()->mimeData();
+  if (!pasted || !listView_->dropTarget().Drop(*pasted)) return;
   url_.clear();
   urlEdit_->clear();
 }

@@ -118,7 +118,9 @@ TEST_P(CraftedArchiveTest, LoadUnpacksAllOrNothing) {
   EXPECT_EQ(failure.record, c.record);
   EXPECT_EQ(FolderContents(folder), c.after);
   EXPECT_EQ(user_.TempEntries(), std::vector<std::string>{});
-  if (!c.reason.empty()) EXPECT_TRUE(document.tasks.empty()) << "a refused load leaves no document";
+  if (!c.reason.empty()) {
+    EXPECT_TRUE(document.tasks.empty()) << "a refused load leaves no document";
+  }
 }
 
 TEST_P(CraftedArchiveTest, CheckFindsTheSameAndWritesNothing) {
@@ -144,8 +146,8 @@ TEST_P(CraftedArchiveTest, CheckFindsTheSameAndWritesNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Archive, CraftedArchiveTest, ::testing::ValuesIn(Cases()), [](const auto& info) {
-  std::string name = info.param.label;
+INSTANTIATE_TEST_SUITE_P(Archive, CraftedArchiveTest, ::testing::ValuesIn(Cases()), [](const auto& row) {
+  std::string name = row.param.label;
   for (char& ch : name)
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return name;

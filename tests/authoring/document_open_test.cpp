@@ -87,12 +87,12 @@ class DocumentOpenTest : public ::testing::Test {
     const LTCOperationTable& ops = session->ops();
     const LTCHandle other = ops.CreateLibrary();
     ltc::test::ScopedTempDir folder;
-    std::map<std::string, std::string> files;
+    std::map<std::string, std::string> unpacked;
     if (!code.empty()) ops.SetTextProperty(other, ops.CreateObject(other, LTC_KIND_DOCUMENT), LTC_PROP_ENCRYPTION_CODE, code.c_str());
     if (ops.LoadArchive(other, archive.c_str(), folder.path().c_str()) == 1)
-      for (const std::string& name : ltc::test::ListFolder(folder.path())) files[name] = *ReadFileBytes(folder / name);
+      for (const std::string& name : ltc::test::ListFolder(folder.path())) unpacked[name] = *ReadFileBytes(folder / name);
     ops.DestroyLibrary(other);
-    return files;
+    return unpacked;
   }
 
   ltc::test::IsolatedUser user;
@@ -165,7 +165,9 @@ TEST_F(DocumentOpenTest, AddRemoveAndRenameOnACairnAndAnArchive) {
     SCOPED_TRACE(archive ? "archive" : "cairn");
     list.RemoveAll();
     for (const char* url : {"http://w.example/one.zip", "ftp://f.example/two.zip"}) ASSERT_TRUE(list.AddItem(url));
-    if (archive) ASSERT_TRUE(list.AddItem(a));
+    if (archive) {
+      ASSERT_TRUE(list.AddItem(a));
+    }
     std::optional<OpenedDocument> opened = Open(Save(fields, list.entries(), "doc"));
     ASSERT_TRUE(opened);
     list.ReplaceAll(opened->items);

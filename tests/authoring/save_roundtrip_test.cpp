@@ -39,10 +39,10 @@ class SaveRoundTripTest : public BuildTest {
         lines.push_back("  source " + std::to_string(Int(loaded, source, LTC_PROP_PROTOCOL)) + " " +
                         Text(loaded, source, LTC_PROP_NAME) + " | " + Text(loaded, source, LTC_PROP_SERVER_NAME));
         for (int l = 0; l < ops.GetChildCount(loaded, source, LTC_KIND_FILE_LIST); ++l) {
-          const int list = ops.GetChildId(loaded, source, LTC_KIND_FILE_LIST, l);
-          lines.push_back("   list " + Text(loaded, list, LTC_PROP_NAME));
-          for (int f = 0; f < ops.GetChildCount(loaded, list, LTC_KIND_FILE); ++f) {
-            const int file = ops.GetChildId(loaded, list, LTC_KIND_FILE, f);
+          const int fileList = ops.GetChildId(loaded, source, LTC_KIND_FILE_LIST, l);
+          lines.push_back("   list " + Text(loaded, fileList, LTC_PROP_NAME));
+          for (int f = 0; f < ops.GetChildCount(loaded, fileList, LTC_KIND_FILE); ++f) {
+            const int file = ops.GetChildId(loaded, fileList, LTC_KIND_FILE, f);
             lines.push_back("    file " + Text(loaded, file, LTC_PROP_FILE_NAME) + " | " +
                             Text(loaded, file, LTC_PROP_REMOTE_NAME));
           }

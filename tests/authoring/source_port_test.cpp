@@ -25,9 +25,9 @@ class SourcePortTest : public BuildTest {
     const int task = ops.GetChildId(h, doc, LTC_KIND_TASK, 0);
     for (int s = 0; s < ops.GetChildCount(h, task, LTC_KIND_SOURCE); ++s) {
       const int source = ops.GetChildId(h, task, LTC_KIND_SOURCE, s);
-      const int list = ops.GetChildId(h, source, LTC_KIND_FILE_LIST, 0);
+      const int fileList = ops.GetChildId(h, source, LTC_KIND_FILE_LIST, 0);
       lines.push_back(Text(h, source, LTC_PROP_SERVER_NAME) + " " + std::to_string(Int(h, source, LTC_PROP_PORT)) +
-                      " " + std::to_string(ops.GetChildCount(h, list, LTC_KIND_FILE)));
+                      " " + std::to_string(ops.GetChildCount(h, fileList, LTC_KIND_FILE)));
     }
     return lines;
   }

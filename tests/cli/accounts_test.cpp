@@ -118,7 +118,9 @@ TEST(AccountsTest, StoreOnAFreshAccount) {
         run({"accounts", "add", c.setting.empty() ? "a" : "b", "--server", "s", "--no-password"});
     EXPECT_EQ(add.status, c.status);
     EXPECT_EQ(add.err, fill(c.err, user.root()));
-    if (c.status == 0) EXPECT_EQ(run({"accounts", "add", "b", "--server", "s", "--no-password"}).status, 0);
+    if (c.status == 0) {
+      EXPECT_EQ(run({"accounts", "add", "b", "--server", "s", "--no-password"}).status, 0);
+    }
     EXPECT_EQ(run({"accounts", "list"}).out, c.listed);
   }
 }

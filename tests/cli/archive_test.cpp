@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"final_check", false, 2, "ケルンアーカイブのファイルが正しくありません",
                    "at offset *: position check does not match"},
         DamageCase{"cut", false, 0, "ケルンアーカイブのファイルが正しくありません", "at offset *: the file ends early"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(ArchiveTest, CheckOfAPlainCairnAndWhatExtractRefuses) {
   ASSERT_EQ(Cairn({"build", "-o", "doc", "--name", "Doc", "http://example.com/a.zip"}).status, 0);

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "cairn: Cairnファイルを保存するときにエラーが発生しました\n"
                   "cairn: no/such/doc.cr: No such file or directory\n",
                   ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 }  // namespace
 }  // namespace ltc::test

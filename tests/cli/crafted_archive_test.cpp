@@ -148,7 +148,7 @@ TEST_P(CraftedCliTest, EachCommandDoesWhatItMust) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, CraftedCliTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& row) { return std::string(row.param.label); });
 
 TEST(CraftedCli, ForceReplacesTheFilesInTheWay) {
   IsolatedUser user;

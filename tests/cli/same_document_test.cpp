@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a.txt", "b.dat"},
                  {"--name", "Doc", "--code-file", "code"},
                  true}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 }  // namespace
 }  // namespace ltc::test

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "cairn: nothing written: notes.txt exists and is neither a Cairn nor a Cairn archive; "
                           "give --force to replace it\n");
                     }}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 class OutputReplaceTest : public SaveFailureTest {};
 

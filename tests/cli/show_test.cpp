@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"cut_archive", std::string("CRAR\1\0\0\0\0\0\0\0", 12),
                                   "ケルンアーカイブのファイルが正しくありません\n"
                                   "cairn: at offset 12: the file ends early"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 }  // namespace
 }  // namespace ltc::test

@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, SignalTest,
                          testing::Values(Case{"build", SIGINT}, Case{"build", SIGTERM}, Case{"build", SIGHUP},
                                          Case{"extract", SIGINT}, Case{"extract", SIGTERM},
                                          Case{"extract", SIGHUP}),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.command) + "_" + sigabbrev_np(info.param.signal);
+                         [](const testing::TestParamInfo<Case>& row) {
+                           return std::string(row.param.command) + "_" + sigabbrev_np(row.param.signal);
                          });
 
 }  // namespace

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "cairn: unknown command \"rename\"\ncairn: try \"cairn accounts --help\"\n"},
         UsageCase{"accounts_bad_port", {"accounts", "add", "a", "--server", "s", "--port", "70000"}, 2, "",
                   "cairn: --port 70000: expected a number from 1 to 65535\ncairn: try \"cairn accounts --help\"\n"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 }  // namespace
 }  // namespace ltc::test

@@ -47,7 +47,9 @@ class BadInputTest : public FaultTest {
     EXPECT_EQ(ops.LoadArchive(handle, path.c_str(), out.c_str()), expected);
     if (expected == 0) {
       ExpectUnchanged(before);
-      if (damaged) EXPECT_NE(ReadArchiveRecords(path.c_str(), nullptr, nullptr), LTC_ARCHIVE_READ);
+      if (damaged) {
+        EXPECT_NE(ReadArchiveRecords(path.c_str(), nullptr, nullptr), LTC_ARCHIVE_READ);
+      }
     }
   }
 
@@ -234,8 +236,8 @@ TEST_F(BadInputTest, MoreObjectsThanSixteenBitIds) {
   ASSERT_TRUE(WriteFileBytes(path, text));
   ++hostile;
   ASSERT_EQ(ops.LoadDocument(handle, path.c_str()), 1);
-  const int document = ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0);
-  const int task = ops.GetChildId(handle, document, LTC_KIND_TASK, 0);
+  const int loaded = ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0);
+  const int task = ops.GetChildId(handle, loaded, LTC_KIND_TASK, 0);
   const int source = ops.GetChildId(handle, task, LTC_KIND_SOURCE, 0);
   const int list = ops.GetChildId(handle, source, LTC_KIND_FILE_LIST, 0);
   ASSERT_EQ(ops.GetChildCount(handle, list, LTC_KIND_FILE), kFiles);

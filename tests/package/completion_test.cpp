@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"free_value_is_not_completed", {"cairn", "build", "--name", ""}, "\n"},
         CompletionCase{"accounts_actions", {"cairn", "accounts", ""}, "add\nlist\nremove\n"},
         CompletionCase{"protocol_choices", {"cairn", "accounts", "add", "--protocol", ""}, "ftp\nhttp\n"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 }  // namespace
 }  // namespace ltc::test

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"crystal_source", "hello.cr", "printf 'puts \"hello\"\\n' >\"$F\"", kCrystalType},
         TypeCase{"crystal_class", "shape.cr", "printf 'class Shape\\n  def area\\n    0\\n  end\\nend\\n' >\"$F\"",
                  kCrystalType}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 TEST(MetainfoTest, AppStreamAcceptsTheInstalledTree) {
   // validate-tree checks the metainfo file together with the desktop entry it launches.

@@ -64,7 +64,7 @@ TEST_P(SignalCleanupTest, ReplacedFileStaysAndNothingIsLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalCleanupTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const testing::TestParamInfo<int>& row) { return std::string(sigabbrev_np(row.param)); });
 
 }  // namespace
 }  // namespace ltc

@@ -281,10 +281,10 @@ TEST_F(WriterTest, FileTimeFollowsTheZonesDaylightRules) {
 // the changes of the offset: every 77 minutes of two years in zones north and
 // south, with whole and half hours.
 TEST_F(WriterTest, FileTimeIsMktimesAnswerThroughTheYear) {
-  for (const char* zone : {"CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0", "NZST-12NZDT,M9.5.0,M4.1.0/3",
+  for (const char* rule : {"CET-1CEST,M3.5.0,M10.5.0/3", "EST5EDT,M3.2.0,M11.1.0", "NZST-12NZDT,M9.5.0,M4.1.0/3",
                            "ACST-9:30ACDT,M10.1.0,M4.1.0/3", "JST-9"}) {
-    SCOPED_TRACE(zone);
-    const ScopedEnv tz("TZ", std::string(zone));
+    SCOPED_TRACE(rule);
+    const ScopedEnv tz("TZ", std::string(rule));
     tzset();
     int mismatches = 0;
     for (std::time_t t = 1009843200; t < 1009843200 + 2 * 365 * 86400; t += 77 * 60) {

@@ -114,8 +114,9 @@ that the document does not name (an extraction never writes those). Control
 characters in texts are shown escaped (\n, \x1b). No code is needed.
 
 Options:
-      --json   print one JSON object instead, for scripts
-  -h, --help   show this help
+      --json     print one JSON object instead, for scripts
+  -v, --verbose  also show the library's note of the loaded document
+  -h, --help     show this help
 )";
 
 const std::string_view kExtractHelp = R"(Usage: cairn extract [OPTIONS] FILE.cra DIR
@@ -132,6 +133,7 @@ Options:
       --code-file FILE   the code on the first line of FILE
   -f, --force            replace files of DIR that have the attachments' names
   -q, --quiet            no progress bar
+  -v, --verbose          also show the library's note of each loaded document
   -h, --help             show this help
 )";
 
@@ -147,6 +149,7 @@ not name are reported. Prints "FILE: ok", or the problem with exit status 1.
 Options:
       --code-file FILE   the code on the first line of FILE
   -q, --quiet            no progress bar
+  -v, --verbose          also show the library's note of each loaded document
   -h, --help             show this help
 )";
 

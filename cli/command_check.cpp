@@ -16,7 +16,7 @@ namespace ltpk::cli {
 namespace {
 
 constexpr std::string_view kCommand = "check";
-constexpr OptionSpec kSpecs[] = {{"code-file", 0, true}, {"quiet", 'q', false}};
+constexpr OptionSpec kSpecs[] = {{"code-file", 0, true}, {"quiet", 'q', false}, {"verbose", 'v', false}};
 
 int Problem(const CairnFile& file, const std::string& problem) {
   PrintError(msg::Format(msg::kCheckProblem, file.path, problem));

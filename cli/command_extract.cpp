@@ -24,7 +24,7 @@ namespace ltpk::cli {
 namespace {
 
 constexpr std::string_view kCommand = "extract";
-constexpr OptionSpec kSpecs[] = {{"code-file", 0, true}, {"force", 'f', false}, {"quiet", 'q', false}};
+constexpr OptionSpec kSpecs[] = {{"code-file", 0, true}, {"force", 'f', false}, {"quiet", 'q', false}, {"verbose", 'v', false}};
 
 // The folder, made when it is missing; a folder made here goes again when an
 // interrupt ends the run with it still empty (|made|). False, told, when there

@@ -14,7 +14,7 @@ namespace ltpk::cli {
 namespace {
 
 constexpr std::string_view kCommand = "show";
-constexpr OptionSpec kSpecs[] = {{"json", 0, false}};
+constexpr OptionSpec kSpecs[] = {{"json", 0, false}, {"verbose", 'v', false}};
 
 }  // namespace
 

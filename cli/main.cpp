@@ -23,6 +23,8 @@ std::optional<Arguments> ParseCommand(std::span<const std::string> words, std::s
     *exitStatus = UsageError(command, error);
     return std::nullopt;
   }
+  // The library notes each loaded document on standard error; cairn shows that only when asked.
+  if (args->Has("verbose")) SetLoadNotes(1);
   if (args->Has("help")) {
     std::fwrite(help.data(), 1, help.size(), stdout);
     *exitStatus = kExitOk;
@@ -80,6 +82,7 @@ void ShowLibraryMessage(const char* cp932, void*) { ltpk::cli::PrintError(ltpk::
 
 int main(int argc, char** argv) {
   SetMessageHook(ShowLibraryMessage, nullptr);
+  SetLoadNotes(0);
   // An interrupted run removes what it was writing and ends by the signal (status 128 + n).
   ltclib::InstallSignalCleanup();
   std::vector<std::string> words(argv + 1, argv + argc);

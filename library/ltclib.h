@@ -242,6 +242,10 @@ void SetMessageHook(LTCMessageHook hook, void* context);
 /* The hook and context installed now (the default hook when none was installed). */
 void GetMessageHook(LTCMessageHook* hook, void** context);
 
+/* Whether loading a document writes "XML document loaded successfully" on standard
+   error: 1 (the default) or 0 for nothing. */
+void SetLoadNotes(int shown);
+
 /* Progress of long archive work: bytes done of the total. Returning 0 asks the
    work to stop; it then fails with nothing left behind. A null hook reports nothing. */
 typedef int (*LTCProgressHook)(long long done, long long total, void* context);

@@ -198,4 +198,6 @@ void SetProgressHook(LTCProgressHook hook, void* context) {
   AtCBoundary([=] { ltc::InstallProgressHook(hook, context); });
 }
 
+void SetLoadNotes(int shown) { ltc::ShowLoadNotes(shown != 0); }
+
 }  // extern "C"

@@ -14,6 +14,8 @@ void WriteToStandardError(const char* text, void*) {
 
 MessageHook g_messageHook = WriteToStandardError;
 void* g_messageContext = nullptr;
+constexpr const char* kLoadNote = "XML document loaded successfully\n";
+bool g_loadNotes = true;
 ProgressHook g_progressHook = nullptr;
 void* g_progressContext = nullptr;
 
@@ -37,6 +39,12 @@ void InstallProgressHook(ProgressHook hook, void* context) {
 void ShowMessage(std::string_view cp932Text) {
   const std::string text(cp932Text);
   g_messageHook(text.c_str(), g_messageContext);
+}
+
+void ShowLoadNotes(bool shown) { g_loadNotes = shown; }
+
+void NoteDocumentLoaded() {
+  if (g_loadNotes) std::fputs(kLoadNote, stderr);
 }
 
 bool ReportProgress(std::int64_t done, std::int64_t total) {

@@ -16,6 +16,11 @@ void InstalledMessageHook(MessageHook* hook, void** context);
 
 // Shows a CP932 message: the installed hook, else standard error as UTF-8.
 void ShowMessage(std::string_view cp932Text);
+// Whether each loaded document is noted on standard error ("XML document loaded
+// successfully": the library's behaviour, and the default).
+void ShowLoadNotes(bool shown);
+// Writes the note of a loaded document, unless notes are turned off.
+void NoteDocumentLoaded();
 // Reports progress; false when the caller asked to stop.
 bool ReportProgress(std::int64_t done, std::int64_t total);
 

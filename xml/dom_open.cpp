@@ -14,6 +14,7 @@
 #include "platform/failure_detail.h"
 #include "platform/folders.h"
 #include "platform/limits.h"
+#include "platform/notify.h"
 #include "platform/temp_file.h"
 #include "xml/attribute_guard.h"
 #include "xml/built_in_schema.h"
@@ -191,7 +192,7 @@ int HLXML::Open(HLXMLDoc& document, HLXMLNode& documentNode, int kind) {
   const xmlSchemaPtr schema = SchemaFor(owner->doc, schemas);
   if (!schema || !Validates(owner->doc, schema)) Raise(ua_error::kBadCairn);
 
-  std::fputs("XML document loaded successfully\n", stderr);
+  NoteDocumentLoaded();
   document = HLXMLDoc(owner);
   documentNode = HLXMLNode(owner, Dom(owner->doc));
   return 1;

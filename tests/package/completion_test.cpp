@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"commands", {"cairn", ""}, "accounts\nbuild\ncheck\nedit\nextract\nshow\n"},
         CompletionCase{"command_prefix", {"cairn", "ex"}, "extract\n"},
         CompletionCase{"program_options", {"cairn", "--"}, "--help\n--version\n"},
-        CompletionCase{"command_options", {"cairn", "check", "-"}, "--code-file\n--help\n--quiet\n-h\n-q\n"},
+        CompletionCase{"command_options", {"cairn", "check", "-"}, "--code-file\n--help\n--quiet\n--verbose\n-h\n-q\n-v\n"},
         CompletionCase{"long_option_prefix", {"cairn", "build", "--enc"}, "--encrypt\n"},
         CompletionCase{"show_takes_cairn_files", {"cairn", "show", ""}, "a.cr\nb.cra\nsub\n"},
         CompletionCase{"check_after_flag", {"cairn", "check", "-q", ""}, "a.cr\nb.cra\nsub\n"},

@@ -5,6 +5,7 @@
 #include "test_env.h"
 #include "xml/hlxml.h"
 #include "platform/failure_detail.h"
+#include "platform/notify.h"
 #include "xml_test_util.h"
 
 namespace ltc::test {
@@ -139,6 +140,19 @@ TEST_F(DomWrapperTest, OpenWritesTheSuccessLineToStandardError) {
   testing::internal::CaptureStderr();
   OpenRow("<Lattice/>");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(DomWrapperTest, LoadNotesCanBeTurnedOff) {
+  ShowLoadNotes(false);
+  testing::internal::CaptureStderr();
+  const int row = OpenRow(CairnText("", ""));
+  const std::string quiet = testing::internal::GetCapturedStderr();
+  ShowLoadNotes(true);
+  EXPECT_EQ(row, -1);
+  EXPECT_EQ(quiet, "");
+  testing::internal::CaptureStderr();
+  OpenRow(CairnText("", ""));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "XML document loaded successfully\n");
 }
 
 // Files that are not Cairn documents, or that try to reach beyond themselves.

@@ -19,7 +19,7 @@ Commands:
 
 Options:
   -h, --help     show this help
-      --version  show the program's version
+  -V, --version  show the program's version
 
 The encryption code is never given as an argument (other users can read those):
 it is read from the first line of the file named by --code-file, taken from the

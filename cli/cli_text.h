@@ -38,6 +38,14 @@ inline constexpr std::string_view kNoServer = "no server: give --server HOST";
 inline constexpr std::string_view kPasswordOptions = "--password-file and --no-password exclude each other";
 inline constexpr std::string_view kProxyProtocol = "a proxy has no protocol";
 
+// The GNU form of --version: program, title, version, copyright.
+inline constexpr std::string_view kVersionText =
+    "%s (%s) %s\n%s\nThis is proprietary software: there is NO WARRANTY, to the extent permitted by law.\n";
+
+// Writing output.
+inline constexpr std::string_view kCannotWriteOutput = "standard output: %s";
+inline constexpr std::string_view kWriteFailed = "write error";
+
 // Reading input.
 inline constexpr std::string_view kCannotRead = "%s: %s";
 inline constexpr std::string_view kLineTooLong = "%s: line too long";

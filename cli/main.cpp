@@ -1,5 +1,7 @@
 // cairn: the command-line program. Dispatches to one command.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,6 +45,17 @@ int UsageError(std::string_view command, std::string_view message) {
 
 namespace {
 
+// The exit status after standard output is written out: a write that failed is
+// told and makes a successful run a failure.
+int CloseStandardOutput(int status) {
+  // What is still buffered is written now; a write that failed earlier left its mark.
+  const bool flushed = std::fflush(stdout) == 0;
+  const int reason = errno;
+  if (flushed && !std::ferror(stdout)) return status;
+  PrintError(msg::Format(msg::kCannotWriteOutput, flushed ? std::string(msg::kWriteFailed) : std::strerror(reason)));
+  return status == kExitOk ? kExitFailure : status;
+}
+
 struct Command {
   std::string_view name;
   int (*run)(std::span<const std::string>);
@@ -59,9 +72,10 @@ int Run(const std::vector<std::string>& words) {
     std::fwrite(msg::kProgramHelp.data(), 1, msg::kProgramHelp.size(), stdout);
     return kExitOk;
   }
-  if (first == "--version") {
-    std::printf("%s %.*s\n", std::string(msg::kProgram).c_str(), static_cast<int>(text::kVersion.size()),
-                text::kVersion.data());
+  if (first == "-V" || first == "--version") {
+    const std::string version = msg::Format(msg::kVersionText, msg::kProgram, text::kProgramTitle, text::kVersion,
+                                            text::kAboutNotice);
+    std::fwrite(version.data(), 1, version.size(), stdout);
     return kExitOk;
   }
   for (const Command& command : kCommands)
@@ -87,6 +101,5 @@ int main(int argc, char** argv) {
   ltclib::InstallSignalCleanup();
   std::vector<std::string> words(argv + 1, argv + argc);
   const int status = ltpk::cli::Run(words);
-  if (std::fflush(stdout) != 0 && status == ltpk::cli::kExitOk) return ltpk::cli::kExitFailure;
-  return status;
+  return ltpk::cli::CloseStandardOutput(status);
 }

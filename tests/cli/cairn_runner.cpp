@@ -45,6 +45,13 @@ struct Pipe {
   }
   dup2(in.read, STDIN_FILENO);
   dup2(out.write, STDOUT_FILENO);
+  if (call.outputFile == "-") {
+    close(STDOUT_FILENO);
+  } else if (!call.outputFile.empty()) {
+    const int file = open(call.outputFile.c_str(), O_WRONLY);
+    if (file < 0 || dup2(file, STDOUT_FILENO) < 0) _exit(126);
+    close(file);
+  }
   dup2(call.errorsOnTerminal && slave >= 0 ? slave : err.write, STDERR_FILENO);
   if (slave >= 0) close(slave);
   if (!call.folder.empty() && chdir(call.folder.c_str()) != 0) _exit(126);

@@ -23,6 +23,9 @@ struct CairnCall {
   // standard streams stay pipes): each text is typed once the terminal has shown
   // the prompt before it.
   std::vector<std::pair<std::string, std::string>> terminal;
+  // Standard output goes to this file (opened for writing, "/dev/full" say) instead of
+  // the pipe; "-" closes it.
+  std::string outputFile;
   // Standard error goes to that terminal too (a script may be empty then).
   bool errorsOnTerminal = false;
 };

@@ -39,7 +39,11 @@ const std::string kSeeBuild = "cairn: try \"cairn build --help\"\n";
 INSTANTIATE_TEST_SUITE_P(
     Cli, UsageTest,
     ::testing::Values(
-        UsageCase{"version", {"--version"}, 0, "cairn 1.0.6\n", ""},
+        UsageCase{"version", {"--version"}, 0,
+                  "cairn (Lattice Packwright Pro) 1.0.6\nCopyright (C) Harbourline. All rights reserved.\n"
+                  "This is proprietary software: there is NO WARRANTY, to the extent permitted by law.\n",
+                  ""},
+        UsageCase{"short_version", {"-V"}, 0, "cairn (Lattice Packwright Pro) 1.0.6\n", ""},
         UsageCase{"help", {"--help"}, 0, "Usage: cairn COMMAND [OPTIONS] [ARGUMENTS]\n", ""},
         UsageCase{"short_help", {"-h"}, 0, "Usage: cairn COMMAND", ""},
         UsageCase{"build_help", {"build", "--help"}, 0, "Usage: cairn build -o OUT --name NAME", ""},

@@ -31,6 +31,29 @@ bool ArchiveOutput::Write(const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
+bool ArchiveOutput::CopyInKernel(ArchiveInput& in, std::uint64_t count, bool* unsupported) {
+  *unsupported = false;
+  if (count > in.remaining() || std::fflush(file_) != 0) return false;
+  loff_t from = static_cast<loff_t>(in.position()), to = static_cast<loff_t>(position_);
+  const std::uint64_t start = position_;
+  while (count > 0) {
+    const ssize_t n = copy_file_range(in.descriptor(), &from, fileno(file_), &to, count, 0);
+    if (n <= 0) {
+      // Nothing copied yet and the kernel cannot do it here: the caller copies itself.
+      *unsupported = n < 0 && to == static_cast<loff_t>(start) &&
+                     (errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP);
+      if (!*unsupported) NoteFileFailure(path_, n < 0 ? errno : EIO);
+      return false;
+    }
+    count -= static_cast<std::uint64_t>(n);
+  }
+  position_ = static_cast<std::uint64_t>(to);
+  // The copied pages go to the disk now, beside the next copy, not all at the closing sync.
+  sync_file_range(fileno(file_), static_cast<off_t>(start), static_cast<off_t>(position_ - start),
+                  SYNC_FILE_RANGE_WRITE);
+  return fseeko(file_, static_cast<off_t>(position_), SEEK_SET) == 0 && in.Seek(static_cast<std::uint64_t>(from));
+}
+
 bool ArchiveOutput::U32(std::uint32_t value) {
   std::uint8_t b[4];
   PutLe32(b, value);

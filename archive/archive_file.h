@@ -40,6 +40,12 @@ class ArchiveOutput : public ByteSink {
 
   std::uint64_t position() const { return position_; }
 
+  // Copies |count| bytes of |in| from its position to the end of this file in the
+  // kernel (no copy through this process), then stands after them in both; false
+  // when the kernel cannot copy between the two (nothing is written then) or a
+  // copy fails part way (the output is unusable).
+  bool CopyInKernel(class ArchiveInput& in, std::uint64_t count, bool* unsupported);
+
  private:
   std::FILE* file_;
   std::string path_;
@@ -68,6 +74,7 @@ class ArchiveInput {
 
   std::uint64_t position() const { return position_; }
   std::uint64_t size() const { return size_; }
+  int descriptor() const { return fileno(file_.get()); }
   std::uint64_t remaining() const { return position_ <= size_ ? size_ - position_ : 0; }
 
  private:

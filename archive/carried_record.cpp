@@ -37,7 +37,7 @@ bool CarryRecord(ArchiveOutput& out, ArchiveInput& source, const ArchiveEntry& e
     if (!out.U8(head->compressed) || !out.U32(plain) || !out.U8(head->encrypted) || !out.U32(length) || !out.Check())
       return false;
     stored = length;
-    return PumpArchive(source, length, out, &meter);
+    return CopyArchiveRange(source, length, out, &meter);
   }
 
   // Re-keyed: the plain length stays, the stored length follows the new cipher.

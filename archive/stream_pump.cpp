@@ -29,4 +29,17 @@ bool PumpArchive(ArchiveInput& in, std::uint64_t count, ByteSink& sink, Progress
   return true;
 }
 
+bool CopyArchiveRange(ArchiveInput& in, std::uint64_t count, ArchiveOutput& out, ProgressMeter* meter) {
+  // Steps of a few progress reports each, so that a cancel is heard.
+  constexpr std::uint64_t kStep = 8 * kProgressStepBytes;
+  while (count > 0) {
+    const std::uint64_t n = std::min(count, kStep);
+    bool unsupported = false;
+    if (!out.CopyInKernel(in, n, &unsupported)) return unsupported && PumpArchive(in, count, out, meter);
+    if (meter && !meter->Advance(n)) return false;
+    count -= n;
+  }
+  return true;
+}
+
 }  // namespace ltc

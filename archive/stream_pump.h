@@ -18,4 +18,9 @@ bool PumpFile(std::FILE* file, ByteSink& sink, std::size_t chunkBytes, ProgressM
 // ends first, a write is refused or |meter| reports a cancel.
 bool PumpArchive(ArchiveInput& in, std::uint64_t count, ByteSink& sink, ProgressMeter* meter);
 
+// Passes the next |count| bytes of |in| on to the end of |out| as they are: in the
+// kernel where it can copy between the two files, else through PumpArchive. False
+// as PumpArchive, and when a kernel copy fails.
+bool CopyArchiveRange(ArchiveInput& in, std::uint64_t count, ArchiveOutput& out, ProgressMeter* meter);
+
 }  // namespace ltc

@@ -5,17 +5,10 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDate>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
-#include <QPushButton>
-#include <QShortcut>
-#include <QStyle>
-#include <QStyleOptionGroupBox>
-#include <QToolButton>
 
 #include <utility>
 
@@ -29,36 +22,8 @@
 #include "app/window/qt_text.h"
 #include "app/window/save_progress.h"
 #include "app/window/window_interface.h"
-#include "library/ltclib.h"
 
 namespace ltpk {
-namespace {
-
-QLineEdit* LimitedEdit(QWidget* parent, const char* objectName, std::size_t limit) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(objectName);
-  edit->setValidator(new Cp932LimitValidator(limit, edit));
-  return edit;
-}
-
-// |text| with the mnemonic |key| after it, as Japanese buttons show it: "保存(&S)".
-QString WithMnemonic(std::string_view text, char key) {
-  return Q(text) + QStringLiteral("(&") + QLatin1Char(key) + QLatin1Char(')');
-}
-
-QPushButton* Button(QWidget* parent, const char* objectName, std::string_view text, char mnemonic) {
-  auto* button = new QPushButton(WithMnemonic(text, mnemonic), parent);
-  button->setObjectName(objectName);
-  return button;
-}
-
-QCheckBox* CheckBox(QWidget* parent, const char* objectName, std::string_view text) {
-  auto* box = new QCheckBox(Q(text), parent);
-  box->setObjectName(objectName);
-  return box;
-}
-
-}  // namespace
 
 CLTpkDlg::CLTpkDlg(MainDialogContext context) : QDialog(nullptr), context_(std::move(context)), list_(context_.ui) {
   setObjectName("mainDialog");
@@ -74,155 +39,6 @@ CLTpkDlg::CLTpkDlg(MainDialogContext context) : QDialog(nullptr), context_(std::
 CLTpkDlg::~CLTpkDlg() {
   context_.ui.SetOwner(nullptr);
   delete listView_;  // its model follows list_, which goes before the dialog's children
-}
-
-void CLTpkDlg::CreateControls() {
-  // In template order, which is the tab order.
-  temporaryFolderBox_ = CheckBox(this, "temporaryFolder", text::kTemporaryFolderBox);
-  nameEdit_ = LimitedEdit(this, "name", LTC_MAX_TEXT_BYTES);
-  nameEdit_->setPlaceholderText(Q(text::kNamePrompt));
-  titleEdit_ = LimitedEdit(this, "title", LTC_MAX_TEXT_BYTES);
-  subtitleBox_ = CheckBox(this, "useSubtitle", text::kSubtitleBox);
-  subtitleEdit_ = LimitedEdit(this, "subtitle", LTC_MAX_TEXT_BYTES);
-  pasteButton_ = Button(this, "paste", text::kPasteButton, 'V');
-  editButton_ = Button(this, "edit", text::kEditButton, 'E');
-  deleteButton_ = Button(this, "delete", text::kDeleteButton, 'D');
-  deleteAllButton_ = Button(this, "deleteAll", text::kDeleteAllButton, 'L');
-  listView_ = new CItemListCtrl(list_, this);
-  listView_->setObjectName("list");
-  urlEdit_ = LimitedEdit(this, "url", LTC_MAX_TEXT_BYTES);
-  addButton_ = Button(this, "add", text::kAddButton, 'I');
-  encryptBox_ = CheckBox(this, "encrypt", text::kEncryptBox);
-  codeEdit_ = LimitedEdit(this, "code", LTC_CODE_BYTES);
-  codeEdit_->setEchoMode(QLineEdit::Password);
-  confirmationEdit_ = LimitedEdit(this, "confirmation", LTC_CODE_BYTES);
-  confirmationEdit_->setEchoMode(QLineEdit::Password);
-  // Help, with the version information in its menu (the arrow beside it).
-  helpButton_ = new QToolButton(this);
-  helpButton_->setObjectName("help");
-  helpButton_->setText(WithMnemonic(text::kHelpButton, 'H'));
-  helpButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  helpButton_->setPopupMode(QToolButton::MenuButtonPopup);
-  helpButton_->setFocusPolicy(Qt::StrongFocus);
-  auto* helpMenu = new QMenu(helpButton_);
-  versionAction_ = helpMenu->addAction(Q(text::kVersionEntry));
-  versionAction_->setObjectName("version");
-  helpButton_->setMenu(helpMenu);
-  sendButton_ = Button(this, "send", text::kSendButton, 'M');
-  saveButton_ = Button(this, "save", text::kSaveButton, 'S');
-  exitButton_ = Button(this, "exit", text::kExitButton, 'X');
-  auto* nameLabel = new QLabel(Q(text::kNameLabel), this);
-  auto* titleLabel = new QLabel(Q(text::kTitleLabel), this);
-  auto* urlLabel = new QLabel(Q(text::kUrlLabel), this);
-  codeLabel_ = new QLabel(Q(text::kCodeLabel), this);
-  codeLabel_->setObjectName("codeLabel");
-  auto* group = new QGroupBox(Q(text::kEncryptionGroup), this);
-  confirmationLabel_ = new QLabel(Q(text::kConfirmationLabel), this);
-  confirmationLabel_->setObjectName("confirmationLabel");
-
-  saveButton_->setDefault(true);
-  QWidget* const order[] = {temporaryFolderBox_, nameEdit_,     titleEdit_,       subtitleBox_, subtitleEdit_,
-                            pasteButton_,       editButton_,   deleteButton_,    deleteAllButton_, listView_,
-                            urlEdit_,           addButton_,    encryptBox_,      codeEdit_,    confirmationEdit_,
-                            helpButton_,        sendButton_,   saveButton_,      exitButton_};
-  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-
-  DialogUnits units(font());
-  units.Lay({
-      {temporaryFolderBox_, 30, 5, 87, 10, true},
-      {nameEdit_, 30, 23, 187, 15, false},
-      {titleEdit_, 30, 50, 186, 15, false},
-      {subtitleBox_, 5, 74, 51, 10, true},
-      {subtitleEdit_, 62, 72, 155, 15, false},
-      {pasteButton_, 7, 97, 44, 14, true},
-      {editButton_, 63, 97, 44, 14, true},
-      {deleteButton_, 116, 97, 44, 14, true},
-      {deleteAllButton_, 169, 97, 44, 14, true},
-      {listView_, 7, 121, 210, 115, false},
-      {urlEdit_, 27, 245, 139, 15, false},
-      {addButton_, 172, 245, 44, 14, true},
-      {encryptBox_, 11, 275, 98, 10, true},
-      {codeEdit_, 99, 288, 113, 14, false},
-      {confirmationEdit_, 99, 310, 113, 14, false},
-      {helpButton_, 4, 342, 41, 14, true},
-      {sendButton_, 50, 342, 50, 14, true},
-      {saveButton_, 106, 342, 50, 14, true},
-      {exitButton_, 167, 342, 50, 14, true},
-      {nameLabel, 13, 26, 15, 8, true},
-      {titleLabel, 5, 53, 23, 8, true},
-      {urlLabel, 8, 248, 14, 8, true},
-      {codeLabel_, 60, 291, 32, 8, true},
-      {group, 5, 264, 213, 69, false},
-      {confirmationLabel_, 77, 314, 15, 8, true},
-  });
-  group->lower();  // the frame stays behind the controls it surrounds
-  FitIntoGroup(group, {encryptBox_, codeLabel_, codeEdit_, confirmationLabel_, confirmationEdit_});
-  AnchorControls(group, {nameLabel, titleLabel, urlLabel});
-  templateSize_ = units.ToPixels(223, 367);
-  setMinimumSize(templateSize_);
-  resize(templateSize_);
-
-  connect(pasteButton_, &QPushButton::clicked, this, &CLTpkDlg::OnPaste);
-  connect(editButton_, &QPushButton::clicked, this, &CLTpkDlg::OnEdit);
-  connect(deleteButton_, &QPushButton::clicked, this, &CLTpkDlg::OnDelete);
-  connect(deleteAllButton_, &QPushButton::clicked, this, &CLTpkDlg::OnDeleteAll);
-  connect(addButton_, &QPushButton::clicked, this, &CLTpkDlg::OnAdd);
-  connect(encryptBox_, &QCheckBox::clicked, this, &CLTpkDlg::OnEncryptChanged);
-  connect(subtitleBox_, &QCheckBox::clicked, this, &CLTpkDlg::OnSubtitleChanged);
-  connect(helpButton_, &QToolButton::clicked, this, &CLTpkDlg::OnHelp);
-  connect(versionAction_, &QAction::triggered, this, &CLTpkDlg::OnAbout);
-  connect(listView_, &CItemListCtrl::deleteRequested, this, &CLTpkDlg::OnDelete);
-  connect(listView_, &CItemListCtrl::pasteRequested, this, &CLTpkDlg::OnPaste);
-  connect(listView_, &CItemListCtrl::editRequested, this, &CLTpkDlg::OnEditRow);
-  connect(sendButton_, &QPushButton::clicked, this, &CLTpkDlg::OnSend);
-  connect(saveButton_, &QPushButton::clicked, this, &CLTpkDlg::OnSave);
-  connect(exitButton_, &QPushButton::clicked, this, &CLTpkDlg::OnExit);
-
-  // F1 is where Linux users look for help.
-  new QShortcut(QKeySequence::HelpContents, this, this, &CLTpkDlg::OnHelp);
-}
-
-void CLTpkDlg::FitIntoGroup(QGroupBox* group, std::initializer_list<QWidget*> inside) const {
-  QStyleOptionGroupBox option;
-  option.initFrom(group);
-  option.text = group->title();
-  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-  option.lineWidth = 1;
-  const QRect contents = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, group);
-  int top = group->height();
-  for (const QWidget* widget : inside) top = std::min(top, widget->y() - group->y());
-  const int shift = contents.top() + group->style()->pixelMetric(QStyle::PM_LayoutTopMargin) / 2 - top;
-  if (shift <= 0) return;
-  for (QWidget* widget : inside) widget->move(widget->x(), widget->y() + shift);
-  int bottom = 0;
-  for (const QWidget* widget : inside) bottom = std::max(bottom, widget->geometry().bottom() - group->y());
-  if (bottom + shift > group->height()) group->resize(group->width(), bottom + shift);
-}
-
-void CLTpkDlg::AnchorControls(QGroupBox* group, std::initializer_list<QWidget*> labels) {
-  // Above the list: the edits grow wide; the list takes all the growth; below it
-  // everything moves down, the edits and the frame grow wide, the buttons on the
-  // right move right.
-  for (QWidget* label : labels) anchors_.Add(label, label->y() > listView_->y() ? kMovesDown : kStays);
-  for (QWidget* widget : {temporaryFolderBox_, static_cast<QCheckBox*>(subtitleBox_)}) anchors_.Add(widget, kStays);
-  for (QWidget* widget : {nameEdit_, titleEdit_, subtitleEdit_}) anchors_.Add(widget, kGrowsWide);
-  for (QWidget* widget : {static_cast<QWidget*>(pasteButton_), static_cast<QWidget*>(editButton_),
-                          static_cast<QWidget*>(deleteButton_), static_cast<QWidget*>(deleteAllButton_)})
-    anchors_.Add(widget, kStays);
-  anchors_.Add(listView_, kGrowsWide | kGrowsTall);
-  anchors_.Add(urlEdit_, kMovesDown | kGrowsWide);
-  anchors_.Add(addButton_, kMovesDown | kMovesRight);
-  anchors_.Add(group, kMovesDown | kGrowsWide);
-  for (QWidget* widget : {static_cast<QWidget*>(encryptBox_), static_cast<QWidget*>(codeLabel_),
-                          static_cast<QWidget*>(confirmationLabel_), static_cast<QWidget*>(helpButton_)})
-    anchors_.Add(widget, kMovesDown);
-  for (QWidget* widget : {codeEdit_, confirmationEdit_}) anchors_.Add(widget, kMovesDown | kGrowsWide);
-  for (QWidget* widget : {sendButton_, saveButton_, exitButton_}) anchors_.Add(widget, kMovesDown | kMovesRight);
-}
-
-void CLTpkDlg::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  anchors_.Follow(size() - templateSize_);
 }
 
 void CLTpkDlg::keyPressEvent(QKeyEvent* event) {

@@ -278,6 +278,12 @@ TEST_F(ItemListTest, EditTable) {
        {"s", "https://h/s"}, kServiceHttps},
       {"a duplicate of the other entry is taken", {Ok("x", "http://h/b.zip")}, true, {opened},
        {"x", "http://h/b.zip"}, kServiceHttp},
+      {"a path longer than a document text, then Cancel: unchanged", {Ok("l", UrlWithPath(260)), Cancel}, false,
+       {opened, "M エラー stop: " + UrlWithPath(260) + kTooLong, "D l | " + UrlWithPath(260)},
+       {"a.zip", "http://h/a.zip"}, kServiceHttp},
+      {"a local file under a name an archive cannot carry, then a good one",
+       {Ok("a:b", "/data/a.txt"), Ok("a_b", "/data/a.txt")}, true,
+       {opened, NotCarried("a:b"), "D a:b | /data/a.txt"}, {"a_b", "/data/a.txt"}, kServiceFile},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.label);

@@ -102,6 +102,7 @@ std::vector<std::string> WindowTest::Sources() const {
 
 }  // namespace ltpk::test
 
-// The desktop's font library keeps its caches for the whole process; LeakSanitizer
-// reads them as leaks of every test that draws text.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// The desktop's font library keeps its caches for the whole process, and on an X
+// display Qt's D-Bus connection keeps its buffers; LeakSanitizer reads them as leaks
+// of every test that draws text or runs on a real display.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }

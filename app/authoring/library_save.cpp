@@ -62,6 +62,17 @@ class ProgressRelay {
   bool stopped_ = false;
 };
 
+// What is wrong with the item a failure names, as the user is told it.
+std::string_view ItemProblemText(int problem) {
+  switch (problem) {
+    case LTC_ITEM_NAME_NOT_CARRIED: return text::kItemNameNotCarried;
+    case LTC_ITEM_TEXT_TOO_LONG: return text::kItemTextTooLong;
+    case LTC_ITEM_TEXT_NOT_WRITABLE: return text::kItemTextNotWritable;
+    case LTC_ITEM_FILE_UNREADABLE: return text::kItemFileUnreadable;
+    default: return {};
+  }
+}
+
 // The informative text of a failed save of |target| (UTF-8): the file the library
 // names (else |target|), the system's reason and the item refused, one a line.
 std::string FailureDetailText(const LTCFailureDetail& detail, const std::string& target) {
@@ -72,7 +83,9 @@ std::string FailureDetailText(const LTCFailureDetail& detail, const std::string&
   if (reason.empty() && detail.systemReason) reason = detail.systemReason;
   if (reason.empty() && detail.reason) reason = detail.reason;
   if (!reason.empty()) out += "\n" + text::Format(text::kFailureReason, reason);
-  if (detail.item && *detail.item) out += "\n" + text::Format(text::kFailureItem, ltclib::Cp932ToUtf8OrRaw(detail.item));
+  if (detail.item && *detail.item)
+    out += "\n" + text::Format(text::kFailureItem, ltclib::Cp932ToUtf8OrRaw(detail.item)) +
+           std::string(ItemProblemText(detail.itemProblem));
   return out;
 }
 

@@ -23,7 +23,8 @@ enum class SaveOutcome { kSaved, kFailed, kStopped };
 
 // Saves |document| to |utf8Path| as |kind|. What the library shows meanwhile goes to
 // |ui| as error boxes; a failure gets one box more only when the library told
-// nothing, and the last box of a failure carries the file and the system's reason.
+// nothing, and the last box of a failure carries the file, the system's reason and
+// the item refused with what is wrong with it.
 // With a |progress| sink the library's progress hook is its for the save; a save the
 // sink stopped ends with nothing shown (kStopped). Without one the hook is left alone.
 SaveOutcome SaveWithLibrary(const LibraryLink& library, int document, const std::string& utf8Path, int kind,

@@ -101,6 +101,10 @@ inline constexpr std::string_view kSaveFailed = "Cairnファイルを保存す�
 inline constexpr std::string_view kFailurePath = "ファイル: %s";
 inline constexpr std::string_view kFailureReason = "理由: %s";
 inline constexpr std::string_view kFailureItem = "項目: %s";
+inline constexpr std::string_view kItemNameNotCarried = "（添付ファイルの名前にできない保存名）";
+inline constexpr std::string_view kItemTextTooLong = "（ケルンに書ける259文字を超えています）";
+inline constexpr std::string_view kItemTextNotWritable = "（ケルンに書けない文字が含まれています）";
+inline constexpr std::string_view kItemFileUnreadable = "（ファイルを読み込めません）";
 inline constexpr std::string_view kReplaceQuestion = "%s はすでに存在します。置き換えますか？";
 inline constexpr std::string_view kDuplicateAttachmentNames =
     "添付ファイルの保存名が重複しています。保存名を変更してください。（%s）";

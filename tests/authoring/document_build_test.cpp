@@ -410,6 +410,19 @@ class StoppingSink : public SaveProgressSink {
   int reports = 0;
 };
 
+TEST_F(BuildTest, AFailedSaveNamesTheItemTheWriterRefusedAndWhy) {
+  ASSERT_TRUE(list.AddItem("http://h/a.zip"));
+  fields.name = std::string(200, 'n');
+  fields.title = std::string(100, 't');  // the document's name: more than 259 characters
+  const std::string target = out / "a.cr";
+  EXPECT_FALSE(Build(target));
+  ASSERT_EQ(ui.log.size(), 1u);
+  EXPECT_TRUE(ui.log[0].starts_with(kSaveFailed + "\nファイル: ")) << ui.log[0];
+  EXPECT_NE(ui.log[0].find("\n項目: " + DisplayName(fields) + "（ケルンに書ける259文字を超えています）"), std::string::npos)
+      << ui.log[0];
+  EXPECT_FALSE(std::filesystem::exists(target));
+}
+
 TEST_F(BuildTest, ASaveTheUserStopsEndsQuietly) {
   const std::string big = out / "big.bin";
   ASSERT_TRUE(ltc::test::WriteFileBytes(big, std::string(3u << 20, 'x')));

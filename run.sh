@@ -5,14 +5,11 @@ LTPK_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$LTPK_ROOT/scripts/setup.sh"
 ltpk_install build run
 ltpk_build build
-if [ -x "$LTPK_ROOT/build/bin/ltpk" ]; then
-  # Qt needs a display unless a platform is named (QT_QPA_PLATFORM=offscreen, for example).
-  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "ltpk: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
-    echo "  Start ./run.sh from a desktop session, or under a virtual X server: xvfb-run -a ./run.sh" >&2
-    echo "  The command-line program needs no display: build/bin/cairn --help" >&2
-    exit 1
-  fi
-  exec "$LTPK_ROOT/build/bin/ltpk" "$@"
+# Qt needs a display unless a platform is named (QT_QPA_PLATFORM=offscreen, for example).
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "ltpk: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
+  echo "  Start ./run.sh from a desktop session, or under a virtual X server: xvfb-run -a ./run.sh" >&2
+  echo "  The command-line program needs no display: build/bin/cairn --help" >&2
+  exit 1
 fi
-echo "Built the library ltclib in build/; the window program is not built yet."
+exec "$LTPK_ROOT/build/bin/ltpk" "$@"

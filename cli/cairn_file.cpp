@@ -93,6 +93,14 @@ std::unique_ptr<LibrarySession> OpenSession() {
   return session;
 }
 
+std::optional<SessionFile> OpenSessionFile(const std::string& path) {
+  std::optional<CairnFile> file = ProbeCairnFile(path);
+  if (!file) return std::nullopt;
+  std::unique_ptr<LibrarySession> session = OpenSession();
+  if (!session) return std::nullopt;
+  return SessionFile{std::move(*file), std::move(session)};
+}
+
 bool LoadCairnDocument(LibrarySession& session, const CairnFile& file) {
   const int loaded = file.archive ? LoadArchiveDocument(session.handle(), file.cp932.c_str())
                                   : session.ops().LoadDocument(session.handle(), file.cp932.c_str());

@@ -27,6 +27,14 @@ std::optional<CairnFile> ProbeCairnFile(const std::string& path);
 // A library session for a command; nothing, told, when the library cannot be bound.
 std::unique_ptr<LibrarySession> OpenSession();
 
+// One Cairn file a command reads (check, show) and the library session for it.
+struct SessionFile {
+  CairnFile file;
+  std::unique_ptr<LibrarySession> session;
+};
+// ProbeCairnFile, then OpenSession; nothing, told, when either fails.
+std::optional<SessionFile> OpenSessionFile(const std::string& path);
+
 // Loads the document of |file| into the session (an archive's without unpacking
 // its attachments); false when the library refuses it.
 bool LoadCairnDocument(LibrarySession& session, const CairnFile& file);

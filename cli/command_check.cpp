@@ -56,20 +56,20 @@ int RunCheck(std::span<const std::string> words) {
   if (args->operands().size() != 1) return UsageError(kCommand, msg::kWrongOperands);
 
   // The probe reads an archive's header, index, record heads and position checks.
-  const std::optional<CairnFile> file = ProbeCairnFile(args->operands().front());
-  if (!file) return kExitFailure;
-  const std::unique_ptr<LibrarySession> session = OpenSession();
-  if (!session) return kExitFailure;
+  const std::optional<SessionFile> opened = OpenSessionFile(args->operands().front());
+  if (!opened) return kExitFailure;
+  const CairnFile& file = opened->file;
+  LibrarySession& session = *opened->session;
   // The document against the schema, and as the reader takes it.
-  if (!LoadCairnDocument(*session, *file)) {
-    Problem(*file, FormatMessage(kRowBadCairn));
-    PrintArchiveFailure(*file);
+  if (!LoadCairnDocument(session, file)) {
+    Problem(file, FormatMessage(kRowBadCairn));
+    PrintArchiveFailure(file);
     return kExitFailure;
   }
-  if (file->archive) {
-    if (const int records = CheckRecords(*session, *file, *args); records != kExitOk) return records;
+  if (file.archive) {
+    if (const int records = CheckRecords(session, file, *args); records != kExitOk) return records;
   }
-  std::printf("%s\n", msg::Format(msg::kCheckOk, file->path).c_str());
+  std::printf("%s\n", msg::Format(msg::kCheckOk, file.path).c_str());
   return kExitOk;
 }
 

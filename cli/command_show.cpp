@@ -24,17 +24,17 @@ int RunShow(std::span<const std::string> words) {
   if (!args) return status;
   if (args->operands().size() != 1) return UsageError(kCommand, msg::kWrongOperands);
 
-  const std::optional<CairnFile> file = ProbeCairnFile(args->operands().front());
-  if (!file) return kExitFailure;
-  const std::unique_ptr<LibrarySession> session = OpenSession();
-  if (!session) return kExitFailure;
-  if (!LoadCairnDocument(*session, *file)) {
-    PrintError(msg::Format(msg::kNotCairn, file->path, FormatMessage(kRowBadCairn)));
+  const std::optional<SessionFile> opened = OpenSessionFile(args->operands().front());
+  if (!opened) return kExitFailure;
+  const CairnFile& file = opened->file;
+  LibrarySession& session = *opened->session;
+  if (!LoadCairnDocument(session, file)) {
+    PrintError(msg::Format(msg::kNotCairn, file.path, FormatMessage(kRowBadCairn)));
     return kExitFailure;
   }
 
-  DocumentView view = ViewDocument(session->ops(), session->handle(), file->records, file->names);
-  view.archive = file->archive;
+  DocumentView view = ViewDocument(session.ops(), session.handle(), file.records, file.names);
+  view.archive = file.archive;
   const std::string out = args->Has("json") ? DocumentJson(view) : DocumentText(view);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return kExitOk;

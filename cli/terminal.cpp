@@ -129,11 +129,6 @@ std::optional<std::string> ReadFirstLine(const std::string& path, std::string* e
   return line;
 }
 
-bool HasTerminal() {
-  const FileDescriptor tty(open(kTerminalPath, O_RDWR | O_NOCTTY | O_CLOEXEC));
-  return tty.get() >= 0;
-}
-
 std::optional<std::string> AskHidden(std::string_view prompt) {
   const FileDescriptor tty(open(kTerminalPath, O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (tty.get() < 0) return std::nullopt;

@@ -33,7 +33,4 @@ std::optional<std::string> ReadFirstLine(const std::string& path, std::string* e
 // is interrupted. Nothing when there is no terminal or it ends before a line.
 std::optional<std::string> AskHidden(std::string_view prompt);
 
-// True when the program has a controlling terminal to ask on.
-bool HasTerminal();
-
 }  // namespace ltpk::cli

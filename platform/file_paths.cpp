@@ -20,9 +20,4 @@ std::string ParentFolder(std::string_view path) {
   return std::string(path.substr(0, slash));
 }
 
-std::string BaseName(std::string_view path) {
-  const auto slash = path.find_last_of('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 }  // namespace ltc

@@ -13,7 +13,5 @@ std::optional<std::string> FromFileSystemPath(std::string_view fileSystemPath);
 
 // The folder part of a file-system path ("." when it names no folder).
 std::string ParentFolder(std::string_view fileSystemPath);
-// The last component of a file-system path.
-std::string BaseName(std::string_view fileSystemPath);
 
 }  // namespace ltc

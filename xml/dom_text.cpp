@@ -54,8 +54,6 @@ std::string ToDomText(std::string_view cp932) {
   return utf8;
 }
 
-std::string ToDomTextUnlimited(std::string_view cp932) { return Convert(cp932); }
-
 std::string FromDomText(std::string_view utf8) {
   auto cp932 = Utf8ToCp932(utf8);
   if (!cp932) RaiseBadText();

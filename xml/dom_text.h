@@ -9,8 +9,6 @@ namespace ltc {
 // CUAException 0 when the text does not convert, needs more than 259 UTF-16
 // units, or holds a control character that XML cannot carry.
 std::string ToDomText(std::string_view cp932);
-// The same conversion for paths and schema names: no length limit.
-std::string ToDomTextUnlimited(std::string_view cp932);
 // The CP932 form of a DOM text, any length; raises CUAException 0 when it has none.
 std::string FromDomText(std::string_view utf8);
 

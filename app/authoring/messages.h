@@ -5,17 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "app/authoring/version.h"  // kVersion
+
 namespace ltpk::text {
 
 // Program, captions.
 inline constexpr std::string_view kProgramTitle = "Lattice Packwright Pro";
-inline constexpr std::string_view kVersion = "1.0.6";
 inline constexpr std::string_view kCaptionError = "エラー";
 inline constexpr std::string_view kCaptionCaution = "注意";
 
 // Start-up.
-inline constexpr std::string_view kComponentStartFailed =  // 100
-    "OLE の初期化に失敗しました。 OLE ﾗｲﾌﾞﾗﾘのﾊﾞｰｼﾞｮﾝが正しいことを確認してください。";
 inline constexpr std::string_view kAboutMenuEntry = "Lattice PackwrightPro のﾊﾞｰｼﾞｮﾝ情報(&A)...";  // 101
 inline constexpr std::string_view kWrongLibraryVersion =  // 102
     "プログラム・サブモジュールが正しいバージョンではありません。インストールしなおしてください。";

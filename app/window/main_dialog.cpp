@@ -81,11 +81,6 @@ void CLTpkDlg::InitDialog() {
   temporaryFolderBox_->setFocus();
 }
 
-int CLTpkDlg::DoModal() {
-  InitDialog();
-  return exec();
-}
-
 void CLTpkDlg::LoadFields() {
   temporaryFolderBox_->setChecked(temporaryFolder_);
   SetFieldText(nameEdit_, name_);
@@ -195,10 +190,7 @@ void CLTpkDlg::OnSend() {
 
 void CLTpkDlg::OnExit() {
   if (!context_.ui.AskOkCancel(std::string(text::kExitQuestion), std::string(text::kProgramTitle))) return;
-  if (CanExit())
-    QDialog::reject();
-  else
-    hide();
+  QDialog::reject();
 }
 
 void CLTpkDlg::OnAbout() {

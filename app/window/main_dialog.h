@@ -46,8 +46,6 @@ class CLTpkDlg : public QDialog {
   // The start of the dialog: fields loaded, today's date as the title, the list set
   // up and filled from the command line, the enabling rules applied.
   void InitDialog();
-  // InitDialog, then the dialog shown modally until Exit.
-  int DoModal();
 
   // The name field, before the start (the stored name) and as last taken. The
   // library's stored default, the prompt to type a name, leaves the field empty
@@ -95,8 +93,6 @@ class CLTpkDlg : public QDialog {
   void TakeFields();
   void ApplyEncryptRule();
   void ApplySubtitleRule();
-  // No outside client holds the program (there is no automation server here).
-  bool CanExit() const { return true; }
 
   MainDialogContext context_;
   ItemList list_;

@@ -1,0 +1,42 @@
+// The parts every command shares: its words parsed with --help, and usage errors.
+#include "cli/commands.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli_text.h"
+#include "cli/terminal.h"
+#include "library/ltclib.h"
+
+namespace ltpk::cli {
+
+std::optional<Arguments> ParseCommand(std::span<const std::string> words, std::span<const OptionSpec> specs,
+                                      std::string_view command, std::string_view help, int* exitStatus) {
+  std::vector<OptionSpec> all(specs.begin(), specs.end());
+  all.push_back({"help", 'h', false});
+  std::string error;
+  std::optional<Arguments> args = Arguments::Parse(words, all, &error);
+  if (!args) {
+    *exitStatus = UsageError(command, error);
+    return std::nullopt;
+  }
+  // The library notes each loaded document on standard error; cairn shows that only when asked.
+  if (args->Has("verbose")) SetLoadNotes(1);
+  if (args->Has("help")) {
+    std::fwrite(help.data(), 1, help.size(), stdout);
+    *exitStatus = kExitOk;
+    return std::nullopt;
+  }
+  return args;
+}
+
+int UsageError(std::string_view command, std::string_view message) {
+  PrintError(message);
+  const std::string full = command.empty() ? std::string(msg::kProgram) : std::string(msg::kProgram) + " " +
+                                                                                 std::string(command);
+  PrintError(msg::Format(msg::kSeeHelp, full));
+  return kExitUsage;
+}
+
+}  // namespace ltpk::cli

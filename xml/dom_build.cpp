@@ -71,11 +71,12 @@ int HLXML::Create(HLXMLDoc& document, HLXMLNode& documentNode) {
   InitDom();
   std::shared_ptr<DomDocument> owner;
   {
-    const xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")),
+                                                       xmlFreeDoc);
     if (!doc) return 0;
-    auto held = std::make_unique<DomDocument>(doc);
     doc->dict = xmlDictCreate();  // element and attribute names are kept once
-    owner = std::move(held);
+    owner = std::make_shared<DomDocument>(doc.get());
+    doc.release();  // owned by |owner| from here
   }
   const xmlDocPtr doc = owner->doc;
   // The declaration is a processing instruction of its own; the serialiser

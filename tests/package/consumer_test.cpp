@@ -19,7 +19,8 @@ class ConsumerTest : public ::testing::Test {
   ShellResult BuildWithCMake(const std::string& options) const {
     const std::string build = Quoted(folder_ / "build");
     return RunShell(Quoted(LTPK_TEST_CMAKE) + " -S " + Quoted(kConsumer) + " -B " + build +
-                    " -DCMAKE_BUILD_TYPE=Debug " + options + " >/dev/null && " + Quoted(LTPK_TEST_CMAKE) +
+                    " -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS=" + Quoted(LTPK_TEST_CONSUMER_FLAGS) + " -DCMAKE_CXX_FLAGS=" +
+                    Quoted(LTPK_TEST_CONSUMER_FLAGS) + " " + options + " >/dev/null && " + Quoted(LTPK_TEST_CMAKE) +
                     " --build " + build + " -j 8 --target consumer >/dev/null && " + build + "/consumer");
   }
   ScopedTempDir folder_;
@@ -40,7 +41,7 @@ TEST_F(ConsumerTest, InstalledThroughFindPackage) {
 TEST_F(ConsumerTest, InstalledThroughPkgConfig) {
   const std::string program = Quoted(folder_ / "consumer");
   const ShellResult r =
-      RunShell("export PKG_CONFIG_PATH=" + Quoted(InstalledPrefix() + "/" LTPK_TEST_LIBDIR "/pkgconfig") + "; cc -o " + program + " " +
+      RunShell("export PKG_CONFIG_PATH=" + Quoted(InstalledPrefix() + "/" LTPK_TEST_LIBDIR "/pkgconfig") + "; cc " LTPK_TEST_CONSUMER_FLAGS " -o " + program + " " +
                Quoted(kConsumer + "/main.c") + " $(pkg-config --cflags --libs ltclib) && " + program);
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output, kPrinted);

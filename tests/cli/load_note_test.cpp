@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoteCase{"show_json_verbose", {"show", "--json", "-v", kFixture}, kNote},
                       NoteCase{"check", {"check", kFixture}, ""},
                       NoteCase{"check_verbose", {"check", "-v", kFixture}, kNote}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 }  // namespace
 }  // namespace ltc::test

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OutputCase{"command_help_to_full", {"show", "--help"}, "/dev/full", kFull},
                       OutputCase{"show_to_full", {"show", LTPK_TEST_FIXTURES "/cli/full.cr"}, "/dev/full", kFull},
                       OutputCase{"help_to_closed", {"--help"}, "-", kClosed}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 }  // namespace
 }  // namespace ltc::test

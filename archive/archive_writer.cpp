@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "archive/archive_file.h"
+#include "archive/archive_threads.h"
 #include "archive/blowfish.h"
 #include "archive/carried_record.h"
-#include "archive/cipher_stream.h"
 #include "archive/document_section.h"
 #include "archive/entry_name.h"
-#include "archive/gzip_stream.h"
+#include "archive/pack_stream.h"
 #include "archive/progress_meter.h"
 #include "archive/record_head.h"
 #include "archive/stream_pump.h"
@@ -117,17 +117,13 @@ bool WriteNewRecord(ArchiveOutput& out, const Planned& p, const CBlowfish* ciphe
   if (!out.U32(0) || !out.Check()) return false;
 
   const std::uint64_t dataStart = out.position();
-  std::optional<EncryptingSink> encrypting;
-  if (cipher) encrypting.emplace(*cipher, out);
-  GzipEncoder gzip(encrypting ? static_cast<ByteSink&>(*encrypting) : out);
-  if (!gzip.ok() || !PumpFile(source.get(), gzip, kGzipChunkBytes, &meter) || !gzip.Finish()) return false;
+  std::uint64_t plain = 0;
+  if (!PackFile(source.get(), out, cipher, ArchiveThreads(), &meter, plain)) return false;
   // A file that shrank or grew while it was packed is no true copy of it.
   const long packed = std::ftell(source.get());
   if (packed < 0 || static_cast<std::uint64_t>(packed) != p.bytes) return false;
-  if (encrypting && !encrypting->Finish()) return false;
 
   stored = out.position() - dataStart;
-  const std::uint64_t plain = gzip.streamBytes();
   if (plain > kMax32 || stored > kMax32) return false;
   return out.PatchU32(plainAt, static_cast<std::uint32_t>(plain)) &&
          out.PatchU32(storedAt, static_cast<std::uint32_t>(stored));

@@ -7,6 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "archive/archive_threads.h"
+#include "archive/byte_sink.h"
+#include "archive/pack_stream.h"
+#include "archive/restore_stream.h"
+#include "archive/stream_pump.h"
 #include "platform/file_paths.h"
 #include "platform/limits.h"
 #include "platform/temp_file.h"
@@ -79,9 +84,58 @@ int Uncompress(const char* target, const char* source) {
   return written && ended && closed ? 1 : 0;
 }
 
+// The gzip signature: what the parallel inflater takes; anything else is
+// copied as zlib's gzip interface copies it.
+bool StartsWithGzipMagic(std::FILE* file) {
+  std::uint8_t magic[2] = {};
+  const bool gzip = std::fread(magic, 1, 2, file) == 2 && magic[0] == 0x1f && magic[1] == 0x8b;
+  std::rewind(file);
+  return gzip;
+}
+
+// The parallel engines, for more than one thread.
+int CompressParallel(const char* target, const char* source, unsigned threads) {
+  const auto sourcePath = FileSystemPath(source);
+  const auto targetPath = FileSystemPath(target);
+  if (!sourcePath || !targetPath) return 0;
+  const UniqueFile in(std::fopen(sourcePath->c_str(), "rb"));
+  if (!in) return 0;
+  UniqueFile out(std::fopen(targetPath->c_str(), "wb"));
+  if (!out) return 0;
+  FileSink sink(out.get());
+  std::uint64_t streamBytes = 0;
+  const bool packed = PackFile(in.get(), sink, nullptr, threads, nullptr, streamBytes);
+  return std::fclose(out.release()) == 0 && packed ? 1 : 0;
+}
+
+int UncompressParallel(const char* target, const char* source, unsigned threads) {
+  const auto sourcePath = FileSystemPath(source);
+  const auto targetPath = FileSystemPath(target);
+  if (!sourcePath || !targetPath) return 0;
+  const UniqueFile in(std::fopen(sourcePath->c_str(), "rb"));
+  if (!in) return 0;
+  if (!StartsWithGzipMagic(in.get())) return Uncompress(target, source);
+  UniqueFile out(std::fopen(targetPath->c_str(), "wb"));
+  if (!out) return 0;
+  bool restored;
+  {
+    FileSink sink(out.get());
+    RestoreStream restore(sink, true, nullptr, 0, threads);
+    const bool pumped = restore.ok() && PumpFile(in.get(), restore, kArchiveCopyBytes, nullptr);
+    restored = restore.Finish() && pumped;
+  }
+  return std::fclose(out.release()) == 0 && restored ? 1 : 0;
+}
+
 }  // namespace
 }  // namespace ltc
 
-extern "C" int compfile(const char* target, const char* source) { return ltc::Compress(target, source); }
+extern "C" int compfile(const char* target, const char* source) {
+  const unsigned threads = ltc::ArchiveThreads();
+  return threads > 1 ? ltc::CompressParallel(target, source, threads) : ltc::Compress(target, source);
+}
 
-extern "C" int uncompfile(const char* target, const char* source) { return ltc::Uncompress(target, source); }
+extern "C" int uncompfile(const char* target, const char* source) {
+  const unsigned threads = ltc::ArchiveThreads();
+  return threads > 1 ? ltc::UncompressParallel(target, source, threads) : ltc::Uncompress(target, source);
+}

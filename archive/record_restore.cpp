@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "archive/cipher_stream.h"
-#include "archive/gzip_stream.h"
+#include "archive/archive_threads.h"
+#include "archive/restore_stream.h"
 #include "archive/stream_pump.h"
 
 namespace ltc {
@@ -52,23 +52,19 @@ bool RestoreRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlo
   const auto at = [&] { return static_cast<std::int64_t>(in.position()); };
 
   LimitedSink limited(out, recordedSize > 0 ? recordedSize : std::numeric_limits<std::uint64_t>::max());
-  ByteSink* stage = &limited;
-  std::optional<GunzipSink> gunzip;
-  if (head->compressed) {
-    gunzip.emplace(*stage);
-    if (!gunzip->ok()) return Fail(failure, reason::kBadGzip, at(), record);
-    stage = &*gunzip;
-  }
-  std::optional<DecryptingSink> decrypting;
-  if (head->encrypted) stage = &decrypting.emplace(*cipher, *stage, head->plainLength);
+  RestoreStream restore(limited, head->compressed != 0, head->encrypted ? cipher : nullptr, head->plainLength,
+                        ArchiveThreads());
+  if (!restore.ok()) return Fail(failure, reason::kBadGzip, at(), record);
 
-  const bool pumped = PumpArchive(in, head->storedLength, *stage, meter) && (!decrypting || decrypting->Finish());
+  const bool pumped = PumpArchive(in, head->storedLength, restore, meter);
+  const bool complete = restore.Finish();
   if (limited.exceeded()) return Fail(failure, reason::kBeyondSize, at(), record);
   // The output refused the restored bytes: the file's fault, not the record's.
   if (limited.refused()) return Fail(failure, reason::kCannotWrite, at(), record);
   if (meter && meter->cancelled()) return Fail(failure, reason::kCancelled, at(), record);
-  if (gunzip && (!gunzip->ok() || (pumped && !gunzip->Finish()))) return Fail(failure, reason::kBadGzip, at(), record);
-  if (!pumped) return Fail(failure, reason::kCannotWrite, at(), record);
+  if (head->compressed && (!restore.inflaterOk() || (pumped && !complete)))
+    return Fail(failure, reason::kBadGzip, at(), record);
+  if (!pumped || !complete) return Fail(failure, reason::kCannotWrite, at(), record);
   if (recordedSize > 0 && limited.passed() != recordedSize) return Fail(failure, reason::kShortOfSize, at(), record);
   return true;
 }

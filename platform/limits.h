@@ -19,4 +19,11 @@ inline constexpr std::size_t kArchiveMaxFirstIndex = 512;    // largest task-tab
 inline constexpr std::size_t kArchiveNameLimit = 16384;      // attachment names are shorter
 inline constexpr std::size_t kMaxXmlAttributes = 256;       // attributes a start tag may hold (a Cairn's have a few)
 inline constexpr std::size_t kProgressStepBytes = 1 << 20;   // bytes between progress reports
+inline constexpr std::size_t kDeflateBlockBytes = 256 * 1024; // input of one parallel deflate block
+inline constexpr std::size_t kCipherBlockBytes = 256 * 1024;  // one parallel cipher job (whole 8-byte units)
+inline constexpr std::size_t kBlocksPerThread = 2;            // blocks in flight per worker thread
+inline constexpr unsigned kMaxArchiveThreads = 32;            // worker threads of one archive stream
+inline constexpr std::size_t kStageBufferBytes = 256 * 1024;  // one buffer between two stream threads
+inline constexpr std::size_t kStageBuffers = 4;               // buffers in flight between two stream threads
+
 }  // namespace ltc

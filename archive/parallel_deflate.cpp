@@ -1,0 +1,203 @@
+#include "archive/parallel_deflate.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/limits.h"
+
+namespace ltc {
+namespace {
+
+constexpr std::size_t kDictionaryBytes = 32768;  // deflate's window
+constexpr int kRawWindowBits = -15;              // deflate data without a wrapper
+constexpr int kMemLevel = 8;                     // zlib's default, as the one-thread encoder uses
+// The member header zlib writes for the default level: no name, no time, Unix.
+constexpr std::uint8_t kGzipHeader[10] = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3};
+constexpr std::size_t kCarryRoom = 16;  // the header, or fewer than 8 bytes left over
+constexpr std::size_t kUnit = 8;        // the cipher's block
+
+void PutU32(std::uint8_t* out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+// One worker's deflate state, kept for the next block it takes.
+struct ParallelGzipEncoder::Deflater {
+  Deflater() {
+    ok = deflateInit2(&strm, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kRawWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) ==
+         Z_OK;
+  }
+  ~Deflater() {
+    if (ok) deflateEnd(&strm);
+  }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+  z_stream strm{};
+  bool ok = false;
+};
+
+ParallelGzipEncoder::ParallelGzipEncoder(ByteSink& next, unsigned threads, const CBlowfish* cipher)
+    : next_(next), cipher_(cipher), blocks_(std::max(1u, threads) * kBlocksPerThread),
+      pool_(std::max(1u, threads)) {
+  if (cipher_) carry_.assign(std::begin(kGzipHeader), std::end(kGzipHeader));
+}
+
+ParallelGzipEncoder::~ParallelGzipEncoder() {
+  {
+    const std::lock_guard lock(mutex_);
+    aborted_ = true;
+  }
+  carried_.notify_all();
+}
+
+std::unique_ptr<ParallelGzipEncoder::Deflater> ParallelGzipEncoder::TakeDeflater() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!idleDeflaters_.empty()) {
+      std::unique_ptr<Deflater> d = std::move(idleDeflaters_.back());
+      idleDeflaters_.pop_back();
+      return d;
+    }
+  }
+  return std::make_unique<Deflater>();
+}
+
+void ParallelGzipEncoder::ReturnDeflater(std::unique_ptr<Deflater> deflater) {
+  const std::lock_guard lock(mutex_);
+  idleDeflaters_.push_back(std::move(deflater));
+}
+
+// On a worker: deflates one block and, when enciphering, its whole units.
+void ParallelGzipEncoder::Compress(Block& block) {
+  block.produced = 0;
+  std::unique_ptr<Deflater> d = TakeDeflater();
+  bool ok = d->ok && deflateReset(&d->strm) == Z_OK;
+  if (ok && block.dictionaryBytes > 0)
+    ok = deflateSetDictionary(&d->strm, block.input.data(), static_cast<uInt>(block.dictionaryBytes)) == Z_OK;
+  const std::uint8_t* data = block.input.data() + block.dictionaryBytes;
+  if (ok) {
+    z_stream& s = d->strm;
+    // Enough for the bound, the sync marker and the final block's end.
+    block.output.resize(kCarryRoom + deflateBound(&s, static_cast<uLong>(block.dataBytes)) + 16);
+    s.next_in = const_cast<Bytef*>(data);
+    s.avail_in = static_cast<uInt>(block.dataBytes);
+    s.next_out = block.output.data() + kCarryRoom;
+    s.avail_out = static_cast<uInt>(block.output.size() - kCarryRoom);
+    const int ret = deflate(&s, block.last ? Z_FINISH : Z_SYNC_FLUSH);
+    ok = block.last ? ret == Z_STREAM_END : (ret == Z_OK && s.avail_in == 0 && s.avail_out > 0);
+    block.produced = block.output.size() - kCarryRoom - s.avail_out;
+  }
+  ReturnDeflater(std::move(d));
+  block.crc = static_cast<std::uint32_t>(crc32(0, data, static_cast<uInt>(block.dataBytes)));
+  block.begin = kCarryRoom;
+  block.end = kCarryRoom + block.produced;
+  if (cipher_ && !Encipher(block)) ok = false;
+
+  {
+    const std::lock_guard lock(mutex_);
+    block.failed = !ok;
+    block.busy = false;
+  }
+  done_.notify_all();
+}
+
+// Takes the bytes the blocks before this one left over, leaves its own tail to
+// the next block and enciphers the whole units between. A failed block still
+// hands the carry on, so that no later block waits for ever.
+bool ParallelGzipEncoder::Encipher(Block& block) {
+  std::unique_lock lock(mutex_);
+  carried_.wait(lock, [&] { return aborted_ || carrySequence_ == block.sequence; });
+  if (aborted_) return false;
+  const std::size_t carried = carry_.size();
+  block.begin -= carried;
+  std::memcpy(block.output.data() + block.begin, carry_.data(), carried);
+  const std::size_t whole = (block.end - block.begin) / kUnit * kUnit;
+  carry_.assign(block.output.begin() + static_cast<std::ptrdiff_t>(block.begin + whole),
+                block.output.begin() + static_cast<std::ptrdiff_t>(block.end));
+  block.end = block.begin + whole;
+  ++carrySequence_;
+  lock.unlock();
+  carried_.notify_all();
+  cipher_->EncryptBuffer(block.output.data() + block.begin, block.output.data() + block.begin,
+                         static_cast<std::uint32_t>(whole));
+  return true;
+}
+
+void ParallelGzipEncoder::Submit(bool last) {
+  Block& block = blocks_[filling_];
+  block.last = last;
+  block.sequence = submitted_++;
+  block.busy = true;
+  inFlight_.push_back(&block);
+  pool_.Submit([this, &block] { Compress(block); });
+  if (last) return;
+
+  // The next block starts with this one's last 32 KiB as its dictionary.
+  filling_ = (filling_ + 1) % blocks_.size();
+  Block& next = blocks_[filling_];
+  if (inFlight_.size() == blocks_.size()) ok_ = PassOldest() && ok_;  // |next| is the oldest
+  next.input.resize(kDictionaryBytes + kDeflateBlockBytes);
+  next.dictionaryBytes = std::min(kDictionaryBytes, block.dataBytes);
+  std::memcpy(next.input.data(), block.input.data() + block.dictionaryBytes + block.dataBytes - next.dictionaryBytes,
+              next.dictionaryBytes);
+  next.dataBytes = 0;
+}
+
+// Waits for the oldest block in flight and passes its output on.
+bool ParallelGzipEncoder::PassOldest() {
+  Block& block = *inFlight_.front();
+  inFlight_.pop_front();
+  {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return !block.busy; });
+    if (block.failed) return false;
+  }
+  if (!cipher_ && !headerSent_) {
+    if (!next_.Write(kGzipHeader, sizeof kGzipHeader)) return false;
+    headerSent_ = true;
+  }
+  if (block.end > block.begin && !next_.Write(block.output.data() + block.begin, block.end - block.begin))
+    return false;
+  streamBytes_ += block.produced;
+  crc_ = static_cast<std::uint32_t>(crc32_combine(crc_, block.crc, static_cast<z_off_t>(block.dataBytes)));
+  inputBytes_ += block.dataBytes;
+  return true;
+}
+
+bool ParallelGzipEncoder::Write(const std::uint8_t* data, std::size_t size) {
+  while (ok_ && size > 0) {
+    Block& block = blocks_[filling_];
+    if (block.input.empty()) block.input.resize(kDictionaryBytes + kDeflateBlockBytes);
+    const std::size_t n = std::min(size, kDeflateBlockBytes - block.dataBytes);
+    std::memcpy(block.input.data() + block.dictionaryBytes + block.dataBytes, data, n);
+    block.dataBytes += n;
+    data += n;
+    size -= n;
+    if (block.dataBytes == kDeflateBlockBytes) Submit(false);
+  }
+  return ok_;
+}
+
+bool ParallelGzipEncoder::Finish() {
+  if (!ok_) return false;
+  if (blocks_[filling_].input.empty()) blocks_[filling_].input.resize(kDictionaryBytes + kDeflateBlockBytes);
+  Submit(true);
+  while (ok_ && !inFlight_.empty()) ok_ = PassOldest();
+  if (!ok_) return false;
+
+  std::uint8_t tail[kCarryRoom + kUnit];
+  std::size_t size = 0;
+  if (cipher_) {
+    std::memcpy(tail, carry_.data(), carry_.size());
+    size = carry_.size();
+  }
+  PutU32(tail + size, crc_);
+  PutU32(tail + size + 4, static_cast<std::uint32_t>(inputBytes_));
+  size += 8;
+  streamBytes_ += sizeof kGzipHeader + 8;
+  if (cipher_) size = cipher_->EncryptBuffer(tail, tail, static_cast<std::uint32_t>(size));
+  return ok_ = next_.Write(tail, size);
+}
+
+}  // namespace ltc

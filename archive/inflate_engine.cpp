@@ -15,6 +15,8 @@ namespace ltc {
 
 namespace {
 constexpr std::uint8_t kMagic[2] = {0x1f, 0x8b};
+constexpr std::size_t kFlagsAt = 3;           // the header's flag byte
+constexpr std::uint8_t kReservedFlags = 0xe0; // zlib refuses a header that sets them; ISA-L does not look
 }  // namespace
 
 // isal_inflate over one member at a time, in GunzipSink's member loop.
@@ -24,9 +26,19 @@ struct InflateSink::Engine {
   void StartMember() {
     isal_inflate_init(&state);
     state.crc_flag = ISAL_GZIP;
+    memberBytes = 0;
+  }
+
+  // The header bytes that isal_inflate accepts and zlib does not.
+  bool HeaderAllowed(const std::uint8_t* data, std::size_t size) {
+    if (memberBytes <= kFlagsAt && memberBytes + size > kFlagsAt && (data[kFlagsAt - memberBytes] & kReservedFlags))
+      return false;
+    if (memberBytes <= kFlagsAt) memberBytes += size;
+    return true;
   }
 
   bool Inflate(const std::uint8_t* data, std::size_t size, std::size_t& consumed) {
+    if (!HeaderAllowed(data, size)) return false;
     state.next_in = const_cast<std::uint8_t*>(data);
     state.avail_in = static_cast<std::uint32_t>(size);
     for (;;) {
@@ -84,6 +96,7 @@ struct InflateSink::Engine {
   bool ended = false;
   bool trailing = false;
   int magicSeen = 0;
+  std::size_t memberBytes = 0;  // of the current member's header, while it is short
 };
 
 #else

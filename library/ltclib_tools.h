@@ -145,6 +145,12 @@ int SetCarriedCode(LTCHandle handle, const char* code, int codeLength);
 /* Row |index| of the file-format message table (0 to 43; row 44 for any other). */
 const char* GetFormatMessageText(int index);
 
+/* Threads that one archive stream (save, load, compfile, uncompfile) may use,
+   for the rest of the process: 1 is the single-thread path; 0 returns to the
+   setting [archive] Threads, or else the number of online cores. Counts above
+   the library's limit are cut to it. */
+void SetArchiveThreads(int threads);
+
 #ifdef __cplusplus
 }
 

@@ -1,0 +1,7 @@
+// The archive's thread count at the library's C boundary.
+#include "archive/archive_threads.h"
+#include "library/ltclib_tools.h"
+
+extern "C" void SetArchiveThreads(int threads) {
+  ltc::SetArchiveThreadCount(threads < 0 ? 0u : static_cast<unsigned>(threads));
+}

@@ -1,0 +1,266 @@
+// The parallel engines: packing at block boundaries on 1, 2 and many threads,
+// with and without a code, read back by zlib's gzip interface and by the
+// restoring stages; the fast inflater refuses what zlib's inflate refuses.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "archive/archive_threads.h"
+#include "archive/blowfish.h"
+#include "archive/gzip_stream.h"
+#include "archive/inflate_engine.h"
+#include "archive/pack_stream.h"
+#include "archive/restore_stream.h"
+#include "platform/limits.h"
+#include "platform/settings.h"
+#include "platform/temp_file.h"
+#include "test_env.h"
+
+namespace ltc {
+namespace {
+
+constexpr std::size_t kBlock = kDeflateBlockBytes;
+
+// A stage that keeps everything in memory; it may refuse writes past |limit| bytes.
+class StringSink : public ByteSink {
+ public:
+  explicit StringSink(std::size_t limit = SIZE_MAX) : limit_(limit) {}
+  bool Write(const std::uint8_t* data, std::size_t size) override {
+    if (bytes.size() + size > limit_) return false;
+    bytes.append(reinterpret_cast<const char*>(data), size);
+    return true;
+  }
+  std::string bytes;
+
+ private:
+  std::size_t limit_;
+};
+
+std::string Noise(std::size_t n, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(random());
+  return s;
+}
+
+std::string Text(std::size_t n) {
+  std::string s;
+  while (s.size() < n) s += "a cairn of stones on the hill, and the path past it\n";
+  s.resize(n);
+  return s;
+}
+
+// The sizes around block boundaries, and a run of blocks that wraps the ring of
+// the most threads used here.
+const std::vector<std::size_t>& Sizes() {
+  static const std::vector<std::size_t> sizes = {0, 1, kBlock - 1, kBlock, kBlock + 1, 21 * kBlock + 4099};
+  return sizes;
+}
+constexpr unsigned kThreadCounts[] = {1, 2, 8};
+
+std::string InFile(const test::ScopedTempDir& dir, const std::string& name, const std::string& bytes) {
+  const std::string path = dir / name;
+  EXPECT_TRUE(test::WriteFileBytes(path, bytes));
+  return path;
+}
+
+// What zlib's gzip interface reads from |gz|; nothing when it reports an error.
+std::optional<std::string> GzRead(const std::string& path) {
+  gzFile gz = gzopen(path.c_str(), "rb");
+  if (!gz) return std::nullopt;
+  std::string out;
+  char buffer[65536];
+  int k;
+  while ((k = gzread(gz, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(k));
+  int error = Z_OK;
+  gzerror(gz, &error);
+  const bool clean = k == 0 && error == Z_OK && gzclose(gz) == Z_OK;
+  return clean ? std::optional<std::string>(out) : std::nullopt;
+}
+
+struct Packed {
+  std::string stored;  // what goes into the archive
+  std::uint64_t streamBytes = 0;
+};
+
+Packed Pack(const std::string& path, const CBlowfish* cipher, unsigned threads) {
+  const UniqueFile in(std::fopen(path.c_str(), "rb"));
+  EXPECT_TRUE(in);
+  StringSink sink;
+  Packed p;
+  EXPECT_TRUE(PackFile(in.get(), sink, cipher, threads, nullptr, p.streamBytes));
+  p.stored = std::move(sink.bytes);
+  return p;
+}
+
+std::optional<std::string> Restore(const std::string& stored, bool compressed, const CBlowfish* cipher,
+                                   std::uint32_t keep, unsigned threads) {
+  StringSink out;
+  RestoreStream restore(out, compressed, cipher, keep, threads);
+  const bool written = restore.ok() && restore.Write(reinterpret_cast<const std::uint8_t*>(stored.data()),
+                                                     stored.size());
+  if (!restore.Finish() || !written) return std::nullopt;
+  return out.bytes;
+}
+
+TEST(ParallelStream, RoundTripsAtBlockBoundaries) {
+  test::ScopedTempDir dir;
+  CBlowfish cipher;
+  cipher.SetKey("secret", 6);
+  for (const std::size_t size : Sizes()) {
+    for (const bool noise : {true, false}) {
+      const std::string data = noise ? Noise(size, static_cast<std::uint32_t>(size)) : Text(size);
+      const std::string source = InFile(dir, "source", data);
+      for (const unsigned threads : kThreadCounts) {
+        for (const CBlowfish* key : {static_cast<const CBlowfish*>(nullptr), static_cast<const CBlowfish*>(&cipher)}) {
+          SCOPED_TRACE(std::to_string(size) + (noise ? " noise" : " text") + ", " + std::to_string(threads) +
+                       " threads" + (key ? ", with code" : ""));
+          const Packed p = Pack(source, key, threads);
+          std::string stream = p.stored;
+          if (key) {
+            ASSERT_EQ(stream.size(), (p.streamBytes + 7) / 8 * 8);
+            cipher.DecryptBuffer(stream.data(), stream.data(), static_cast<std::uint32_t>(stream.size()));
+            EXPECT_EQ(stream.substr(p.streamBytes), std::string(stream.size() - p.streamBytes, '\0'));
+            stream.resize(p.streamBytes);
+          }
+          ASSERT_EQ(stream.size(), p.streamBytes);
+          // One standard member that zlib's gzip interface reads back.
+          EXPECT_EQ(stream.substr(0, 4), std::string("\x1f\x8b\x08\x00", 4));
+          EXPECT_EQ(GzRead(InFile(dir, "stream.gz", stream)), data);
+          for (const unsigned restoring : kThreadCounts)
+            EXPECT_EQ(Restore(p.stored, true, key, static_cast<std::uint32_t>(p.streamBytes), restoring), data)
+                << "restored on " << restoring << " threads";
+        }
+      }
+    }
+  }
+}
+
+TEST(ParallelStream, ManyThreadsCompressAsWellAsOne) {
+  test::ScopedTempDir dir;
+  const std::string source = InFile(dir, "text", Text(6 * kBlock) + Noise(2 * kBlock, 3) + Text(6 * kBlock));
+  const std::uint64_t one = Pack(source, nullptr, 1).streamBytes;
+  const std::uint64_t many = Pack(source, nullptr, 8).streamBytes;
+  // Each block is primed with the one before it: the sync flushes cost a few bytes each.
+  EXPECT_LE(static_cast<double>(many), 1.003 * static_cast<double>(one));
+}
+
+TEST(ParallelStream, RefusedWritesFailThePackAtEveryBlock) {
+  test::ScopedTempDir dir;
+  const std::string source = InFile(dir, "noise", Noise(9 * kBlock + 17, 4));
+  CBlowfish cipher;
+  cipher.SetKey("k", 1);
+  for (const unsigned threads : {2u, 8u}) {
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{10}, kBlock / 2, 3 * kBlock, 9 * kBlock}) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, sink full at " + std::to_string(limit));
+      const UniqueFile in(std::fopen(source.c_str(), "rb"));
+      StringSink sink(limit);
+      std::uint64_t streamBytes = 0;
+      EXPECT_FALSE(PackFile(in.get(), sink, limit % 2 ? &cipher : nullptr, threads, nullptr, streamBytes));
+    }
+  }
+}
+
+TEST(ParallelStream, RestoreRefusesWhatZlibRefuses) {
+  test::ScopedTempDir dir;
+  CBlowfish right, wrong;
+  right.SetKey("right", 5);
+  wrong.SetKey("wrong", 5);
+  const Packed p = Pack(InFile(dir, "mixed", Text(3 * kBlock) + Noise(kBlock, 8)), &right, 4);
+  const auto keep = static_cast<std::uint32_t>(p.streamBytes);
+  for (const unsigned threads : kThreadCounts) {
+    SCOPED_TRACE(threads);
+    EXPECT_FALSE(Restore(p.stored, true, &wrong, keep, threads)) << "wrong code";
+    EXPECT_FALSE(Restore(p.stored.substr(0, p.stored.size() - 8), true, &right, keep, threads)) << "cut short";
+    std::string damaged = p.stored;
+    damaged[damaged.size() / 2] ^= 0x40;
+    EXPECT_FALSE(Restore(damaged, true, &right, keep, threads)) << "damaged";
+  }
+}
+
+// Feeds |stream| to zlib's GunzipSink and to the fast inflater in pieces of
+// |piece| bytes: both must come to the same verdict and the same bytes.
+void ExpectSameVerdict(const std::string& stream, std::size_t piece, const std::string& label) {
+  StringSink zlibOut, fastOut;
+  GunzipSink zlib(zlibOut);
+  InflateSink fast(fastOut);
+  bool zlibOk = true, fastOk = true;
+  for (std::size_t at = 0; at < stream.size(); at += piece) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(stream.data()) + at;
+    const std::size_t n = std::min(piece, stream.size() - at);
+    zlibOk = zlibOk && zlib.Write(data, n);
+    fastOk = fastOk && fast.Write(data, n);
+  }
+  zlibOk = zlibOk && zlib.Finish();
+  fastOk = fastOk && fast.Finish();
+  EXPECT_EQ(fastOk, zlibOk) << label;
+  if (zlibOk && fastOk) EXPECT_EQ(fastOut.bytes, zlibOut.bytes) << label;
+}
+
+std::string GzipOf(const std::string& data) {
+  test::ScopedTempDir dir;
+  return Pack(InFile(dir, "data", data), nullptr, 1).stored;
+}
+
+TEST(ParallelStream, FastInflaterAgreesWithZlibOnDamagedStreams) {
+  const std::string good = GzipOf(Text(3000) + Noise(500, 9));
+  const std::string other = GzipOf("another member");
+  struct Case {
+    const char* label;
+    std::string stream;
+  };
+  std::vector<Case> cases = {
+      {"whole", good},
+      {"two members", good + other},
+      {"trailing bytes", good + "trailing"},
+      {"trailing magic byte", good + "\x1f"},
+      {"second member cut short", good + other.substr(0, 12)},
+      {"empty", ""},
+      {"magic only", good.substr(0, 2)},
+      {"reserved flag bits", good.substr(0, 3) + "\xe0" + good.substr(4)},
+      {"unknown method", good.substr(0, 2) + "\x07" + good.substr(3)},
+      {"header check that does not match", good.substr(0, 3) + "\x02" + good.substr(4, 6) + "\x00\x00" +
+                                               good.substr(10)},
+      {"name field", good.substr(0, 3) + "\x08" + good.substr(4, 6) + "name.txt" + std::string(1, '\0') +
+                         good.substr(10)},
+      {"extra field", good.substr(0, 3) + "\x04" + good.substr(4, 6) + std::string("\x03\x00xyz", 5) +
+                          good.substr(10)},
+  };
+  // Every length it can be cut to, and every byte changed in turn.
+  for (std::size_t n = 0; n < good.size(); n += 7) cases.push_back({"cut", good.substr(0, n)});
+  for (std::size_t at = 0; at < good.size(); ++at) {
+    std::string damaged = good;
+    damaged[at] = static_cast<char>(damaged[at] ^ 0x21);
+    cases.push_back({"changed byte", damaged});
+  }
+  for (const Case& c : cases)
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{5}, std::size_t{1} << 20})
+      ExpectSameVerdict(c.stream, piece, std::string(c.label) + " (" + std::to_string(c.stream.size()) +
+                                             " bytes, pieces of " + std::to_string(piece) + ")");
+}
+
+TEST(ParallelStream, ThreadCountComesFromTheProcessTheSettingOrTheCores) {
+  const test::IsolatedUser user;
+  SetArchiveThreadCount(0);
+  const unsigned cores = ArchiveThreads();
+  EXPECT_GE(cores, 1u);
+  EXPECT_LE(cores, kMaxArchiveThreads);
+  for (const char* bad : {"0", "-1", "abc", "3x", "", "1000"}) {
+    ASSERT_TRUE(WriteSetting("archive", "Threads", bad));
+    EXPECT_EQ(ArchiveThreads(), cores) << bad;
+  }
+  ASSERT_TRUE(WriteSetting("archive", "Threads", "3"));
+  EXPECT_EQ(ArchiveThreads(), 3u);
+  SetArchiveThreadCount(1);
+  EXPECT_EQ(ArchiveThreads(), 1u);
+  SetArchiveThreadCount(0);
+  EXPECT_EQ(ArchiveThreads(), 3u);
+}
+
+}  // namespace
+}  // namespace ltc

@@ -65,6 +65,8 @@ Options:
                            from LTPK_CODE, or asked twice on the terminal
       --code-file FILE     encrypt with the code on the first line of FILE
       --save-as ITEM=NAME  save ITEM (as given) under NAME; may be repeated
+      --threads N          pack on N threads (1: one thread; default: the setting
+                           [archive] Threads, or every core)
   -f, --force              replace OUT even when it is not a Cairn
   -q, --quiet              no progress bar
   -h, --help               show this help
@@ -132,6 +134,8 @@ LTPK_CODE, or asked on the terminal; a missing or wrong code is an error.
 Options:
       --code-file FILE   the code on the first line of FILE
   -f, --force            replace files of DIR that have the attachments' names
+      --threads N        unpack on N threads (1: one thread; default: the setting
+                         [archive] Threads, or every core)
   -q, --quiet            no progress bar
   -v, --verbose          also show the library's note of each loaded document
   -h, --help             show this help

@@ -33,6 +33,7 @@ inline constexpr std::string_view kBadSaveAs = "--save-as %s: expected ITEM=NAME
 inline constexpr std::string_view kSaveAsUnused = "--save-as %s: no such item";
 inline constexpr std::string_view kStdinTwice = "- can be given only once";
 inline constexpr std::string_view kBadPort = "--port %s: expected a number from 1 to 65535";
+inline constexpr std::string_view kBadThreads = "--threads %s: expected a number from 1 to %s";
 inline constexpr std::string_view kBadProtocol = "--protocol %s: expected ftp or http";
 inline constexpr std::string_view kNoServer = "no server: give --server HOST";
 inline constexpr std::string_view kPasswordOptions = "--password-file and --no-password exclude each other";

@@ -22,6 +22,7 @@
 #include "cli/progress_bar.h"
 #include "cli/terminal.h"
 #include "cli/terminal_interface.h"
+#include "cli/thread_option.h"
 
 namespace ltpk::cli {
 namespace {
@@ -32,7 +33,7 @@ constexpr std::string_view kStdinItem = "-";
 constexpr OptionSpec kSpecs[] = {
     {"output", 'o', true},  {"name", 0, true},       {"title", 0, true},     {"subtitle", 0, true},
     {"temp-folder", 0, false}, {"encrypt", 0, false}, {"code-file", 0, true}, {"save-as", 0, true},
-    {"force", 'f', false},     {"quiet", 'q', false},
+    {"force", 'f', false},     {"quiet", 'q', false}, kThreadsOption,
 };
 
 // One item: the text AddItem takes, and the text the user gave, for messages.
@@ -128,6 +129,7 @@ int RunBuild(std::span<const std::string> words) {
   if (args->operands().empty()) return UsageError(kCommand, msg::kNoItems);
   if (std::count(args->operands().begin(), args->operands().end(), std::string(kStdinItem)) > 1)
     return UsageError(kCommand, msg::kStdinTwice);
+  if (!ApplyThreadsOption(*args, kCommand, &status)) return status;
 
   // The last "=" parts ITEM from NAME: URLs hold "=" more often than save names.
   std::map<std::string, std::string> saveNames;

@@ -19,12 +19,14 @@
 #include "cli/printable.h"
 #include "cli/progress_bar.h"
 #include "cli/terminal.h"
+#include "cli/thread_option.h"
 
 namespace ltpk::cli {
 namespace {
 
 constexpr std::string_view kCommand = "extract";
-constexpr OptionSpec kSpecs[] = {{"code-file", 0, true}, {"force", 'f', false}, {"quiet", 'q', false}, {"verbose", 'v', false}};
+constexpr OptionSpec kSpecs[] = {{"code-file", 0, true}, {"force", 'f', false}, {"quiet", 'q', false},
+                                 {"verbose", 'v', false}, kThreadsOption};
 
 // The folder, made when it is missing; a folder made here goes again when an
 // interrupt ends the run with it still empty (|made|). False, told, when there
@@ -76,6 +78,7 @@ int RunExtract(std::span<const std::string> words) {
   const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kExtractHelp, &status);
   if (!args) return status;
   if (args->operands().size() != 2) return UsageError(kCommand, msg::kWrongOperands);
+  if (!ApplyThreadsOption(*args, kCommand, &status)) return status;
   const std::string& folder = args->operands()[1];
 
   const std::optional<CairnFile> file = ProbeCairnFile(args->operands()[0]);

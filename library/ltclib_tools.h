@@ -148,7 +148,8 @@ const char* GetFormatMessageText(int index);
 /* Threads that one archive stream (save, load, compfile, uncompfile) may use,
    for the rest of the process: 1 is the single-thread path; 0 returns to the
    setting [archive] Threads, or else the number of online cores. Counts above
-   the library's limit are cut to it. */
+   LTC_MAX_ARCHIVE_THREADS are cut to it. */
+enum { LTC_MAX_ARCHIVE_THREADS = 32 };
 void SetArchiveThreads(int threads);
 
 #ifdef __cplusplus

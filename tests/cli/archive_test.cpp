@@ -84,6 +84,37 @@ TEST_F(ArchiveTest, CheckAndExtractGiveTheFilesBack) {
   }
 }
 
+std::uint32_t U32At(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+// The gzip stream length of the first record of a one-task archive.
+std::uint32_t FirstStreamLength(const std::string& archive) {
+  const std::uint32_t recordAt = U32At(archive, 32);  // the index's first offset
+  return U32At(archive, recordAt + 1);
+}
+
+TEST_F(ArchiveTest, ThreadsChooseTheEngineAndTheFilesComeBackTheSame) {
+  // Several deflate blocks: one thread writes one deflate run, more threads a run per block.
+  ASSERT_TRUE(WriteFileBytes(Path("big.txt"), std::string(3 << 20, 'x') + Scrambled(1 << 20)));
+  std::vector<std::uint32_t> lengths;
+  for (const char* threads : {"1", "4"}) {
+    SCOPED_TRACE(threads);
+    std::filesystem::remove(Path("big.cra"));
+    ASSERT_EQ(Cairn({"build", "-o", "big", "--name", "Big", "--threads", threads, "big.txt"}).status, 0);
+    lengths.push_back(FirstStreamLength(ReadFileBytes(Path("big.cra")).value()));
+    for (const char* unpacking : {"1", "4"}) {
+      const CairnResult extracted = Cairn({"extract", "--threads", unpacking, "big.cra", "out"});
+      EXPECT_EQ(extracted.status, 0) << extracted.err;
+      EXPECT_EQ(ReadFileBytes(Path("out/big.txt")), ReadFileBytes(Path("big.txt")));
+      std::filesystem::remove_all(Path("out"));
+    }
+  }
+  EXPECT_NE(lengths[0], lengths[1]);
+}
+
 TEST_F(ArchiveTest, MissingOrWrongCodeIsAnErrorThatSaysSo) {
   BuildArchive(true);
   const std::string needed = "cairn: doc.cra: このケルンを処理するためには暗号コードが必要です\n";

@@ -1,10 +1,12 @@
-// Archive save and load against gzip and openssl on the same data, the raw
-// cipher against OpenSSL's BF_ecb_encrypt, and the peak memory of save and load.
+// Archive save and load against pigz, igzip, gzip and openssl on the same data,
+// the scaling of save and load over threads, the raw cipher against OpenSSL's
+// BF_ecb_encrypt, and the peak memory of save and load.
 //
-//   bench_archive [work folder] [--size MiB] [--rounds N] [--no-large]
+//   bench_archive [work folder] [--size MiB] [--large MiB] [--rounds N] [--no-large]
 //
 // Save and load run in a child process each (this program again), so that
-// their peak resident memory is theirs alone. Every figure is the best of N rounds.
+// their peak resident memory is theirs alone. Every figure is the best of N
+// rounds (one round for the large file).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "archive/archive_reader.h"
+#include "archive/archive_threads.h"
 #include "archive/archive_writer.h"
 #include "archive/blowfish.h"
 #include "archive/compression.h"
@@ -123,6 +126,8 @@ std::string OpensslEnc(const char* direction) {
          " -provider legacy -provider default";
 }
 
+unsigned Cores() { return ltc::ArchiveThreads(); }
+
 // ---- Report -----------------------------------------------------------------
 
 void Line(const char* what, const Run& r, double mib) {
@@ -143,20 +148,28 @@ void Ratio(const char* what, const Run& ours, const Run& theirs, double goal) {
 
 }  // namespace
 
+// The figures of one data file, side by side with the tools.
+struct Side {
+  Run pigz, gzip, pipe, igzip, save0, save1, load1;
+  std::uint64_t gzipBytes = 0, pigzBytes = 0, streamBytes = 0;
+};
+
 int main(int argc, char** argv) {
   if (argc >= 5 && std::strcmp(argv[1], "--child") == 0) {
     const bool withCode = argc >= 6 && std::strcmp(argv[5], "code") == 0;
+    if (argc >= 7) ltc::SetArchiveThreadCount(ltc::ParseArchiveThreads(argv[6]));
     if (std::strcmp(argv[2], "save") == 0) return ChildSave(argv[3], argv[4], withCode);
     if (std::strcmp(argv[2], "load") == 0) return ChildLoad(argv[3], argv[4], withCode);
     return 2;
   }
 
   std::string work;
-  std::size_t mib = 256;
+  std::size_t mib = 256, largeMib = 1024;
   int rounds = 3;
   bool large = true;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--size") && i + 1 < argc) mib = std::strtoul(argv[++i], nullptr, 10);
+    else if (!std::strcmp(argv[i], "--large") && i + 1 < argc) largeMib = std::strtoul(argv[++i], nullptr, 10);
     else if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--no-large")) large = false;
     else work = argv[i];
@@ -171,72 +184,117 @@ int main(int argc, char** argv) {
   if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return 1;
   const std::string exe = self;
   const bool tools = HaveProgram("gzip") && HaveProgram("openssl");
+  const bool pigz = HaveProgram("pigz"), igzip = HaveProgram("igzip");
+  const unsigned cores = Cores();
+  const std::string n = std::to_string(cores);
 
   const std::string mixed = work + "/mixed.bin", random = work + "/random.bin";
   const std::string archive = work + "/out.cra", gz = work + "/out.gz", folder = work + "/unpacked";
+  const std::string tool = work + "/tool.out";
   mkdir(folder.c_str(), 0700);
-  std::printf("Archive benchmark: %zu MiB, best of %d, in %s\n", mib, rounds, work.c_str());
-  if (!WriteData(mixed, mib, true) || !WriteData(random, mib, false)) return 1;
+  std::printf("Archive benchmark: %zu MiB and %zu MiB, best of %d, %u threads (N), in %s\n", mib,
+              large ? largeMib : 0, rounds, cores, work.c_str());
+  if (!pigz || !igzip) std::printf("  (pigz or igzip missing: bench/run.sh installs them)\n");
 
-  auto save = [&](const std::string& source, bool code) {
-    return Best(rounds, [&] { return TimeProcess({exe, "--child", "save", source, archive, code ? "code" : "plain"}); });
-  };
-  auto load = [&](bool code) {
-    return Best(rounds, [&] { return TimeProcess({exe, "--child", "load", archive, folder, code ? "code" : "plain"}); });
-  };
-
-  std::printf("\nSave, mixed data (half random, half text):\n");
-  const Run comp = Best(rounds, [&] { return TimeInProcess([&] { return compfile(gz.c_str(), mixed.c_str()) == 1; }); });
-  Line("compfile alone", comp, mib);
-  const Run save0 = save(mixed, false);
-  Line("SaveArchive, no code", save0, mib);
-  std::printf("  (archive %.1f MiB)\n", SizeOf(archive) / double(kMiB));
-  const Run load0 = load(false);
-  const Run save1 = save(mixed, true);
-  Line("SaveArchive, with code", save1, mib);
-  const Run load1 = load(true);
-  Run gzip, pipe, unpipe, saveR, pipeR;
-  if (tools) {
-    gzip = Best(rounds, [&] { return Shell("gzip -6 -c '" + mixed + "' > '" + gz + "'"); });
-    Line("gzip -6 -c", gzip, mib);
-    pipe = Best(rounds, [&] {
-      return Shell("gzip -6 -c '" + mixed + "' | " + OpensslEnc("-e") + " > '" + gz + ".bf' 2>/dev/null; true");
+  auto save = [&](const std::string& source, bool code, unsigned threads, int r) {
+    return Best(r, [&] {
+      return TimeProcess({exe, "--child", "save", source, archive, code ? "code" : "plain", std::to_string(threads)});
     });
-    Line("gzip -6 -c | openssl enc -bf-ecb -nopad", pipe, mib);
-  }
+  };
+  auto load = [&](bool code, unsigned threads, int r) {
+    return Best(r, [&] {
+      return TimeProcess({exe, "--child", "load", archive, folder, code ? "code" : "plain", std::to_string(threads)});
+    });
+  };
 
-  std::printf("\nSave, random data:\n");
-  saveR = save(random, true);
+  // Save and load of one file against the tools, side by side.
+  auto sideBySide = [&](const std::string& data, std::size_t size, int r) {
+    Side side;
+    std::printf("\nSave and load, %zu MiB of mixed data (half random, half text), %u threads:\n", size, cores);
+    side.save0 = save(data, false, cores, r);
+    Line("SaveArchive, no code", side.save0, size);
+    side.save1 = save(data, true, cores, r);
+    Line("SaveArchive, with code", side.save1, size);
+    side.load1 = load(true, cores, r);
+    Line("LoadArchive, with code", side.load1, size);
+    // The archive's gzip stream: what compfile writes on the same engine.
+    if (compfile(gz.c_str(), data.c_str()) != 1) return side;
+    side.streamBytes = SizeOf(gz);
+    if (igzip) {
+      side.igzip = Best(r, [&] { return Shell("igzip -dc '" + gz + "' > '" + tool + "'"); });
+      Line("igzip -dc FILE.gz > OUT (the same stream)", side.igzip, size);
+    }
+    if (pigz) {
+      side.pigz = Best(r, [&] { return Shell("pigz -6 -p " + n + " -c '" + data + "' > '" + tool + "'"); });
+      side.pigzBytes = SizeOf(tool);
+      Line(("pigz -6 -p " + n + " -c FILE > OUT").c_str(), side.pigz, size);
+    }
+    if (tools) {
+      side.gzip = Best(r, [&] { return Shell("gzip -6 -c '" + data + "' > '" + tool + "'"); });
+      side.gzipBytes = SizeOf(tool);
+      Line("gzip -6 -c", side.gzip, size);
+      side.pipe = Best(r, [&] {
+        return Shell("gzip -6 -c '" + data + "' | " + OpensslEnc("-e") + " > '" + tool + "' 2>/dev/null; true");
+      });
+      Line("gzip -6 -c | openssl enc -bf-ecb -nopad", side.pipe, size);
+    }
+    std::printf("  stream %llu bytes, pigz %llu, gzip -6 %llu\n", static_cast<unsigned long long>(side.streamBytes),
+                static_cast<unsigned long long>(side.pigzBytes), static_cast<unsigned long long>(side.gzipBytes));
+    return side;
+  };
+  auto sideRatios = [&](const char* label, const Side& side) {
+    std::printf("\nRatios, %s (time ours / time theirs; size ours / gzip's):\n", label);
+    Ratio("save, no code / pigz -6 -p N", side.save0, side.pigz, 1.0);
+    if (side.gzipBytes) {
+      const double ratio = static_cast<double>(side.streamBytes) / static_cast<double>(side.gzipBytes);
+      std::printf("  %-58s %5.3f  (goal <= 1.003: %s)\n", "stream size / gzip -6's", ratio,
+                  ratio <= 1.003 ? "met" : "NOT met");
+    }
+    Ratio("save with code / pigz -6 -p N", side.save1, side.pigz, 1.0);
+    Ratio("save with code / gzip -6 | openssl enc -bf-ecb", side.save1, side.pipe, 0.12);
+    Ratio("load with code / igzip -dc", side.load1, side.igzip, 1.0);
+  };
+
+  if (!WriteData(mixed, mib, true) || !WriteData(random, mib, false)) return 1;
+  const Side main = sideBySide(mixed, mib, rounds);
+
+  std::printf("\nScaling, %zu MiB mixed, no code (speed-up against one thread; goal >= 0.7 x threads up to 8):\n", mib);
+  std::vector<unsigned> counts;
+  for (unsigned t = 1; t < cores && t <= 8; t *= 2) counts.push_back(t);
+  counts.push_back(cores);
+  Run one, oneLoad;
+  for (const unsigned t : counts) {
+    const Run s = save(mixed, false, t, rounds);
+    const Run l = load(false, t, rounds);
+    if (t == 1) one = s, oneLoad = l;
+    const double up = one.seconds / s.seconds, loadUp = oneLoad.seconds / l.seconds;
+    std::printf("  %2u threads: save %6.2f s (x%5.2f%s), load %5.2f s (x%4.2f)\n", t, s.seconds, up,
+                t <= 8 ? (up >= 0.7 * t ? ", met" : ", NOT met") : "", l.seconds, loadUp);
+  }
+  Run gzipOne;
+  if (tools) gzipOne = main.gzip;
+
+  std::printf("\nSave, %zu MiB random data, with code:\n", mib);
+  const Run saveR = save(random, true, cores, rounds);
   Line("SaveArchive, with code", saveR, mib);
+  Run pipeR;
   if (tools) {
     pipeR = Best(rounds, [&] {
-      return Shell("gzip -6 -c '" + random + "' | " + OpensslEnc("-e") + " > '" + gz + ".bf' 2>/dev/null; true");
+      return Shell("gzip -6 -c '" + random + "' | " + OpensslEnc("-e") + " > '" + tool + "' 2>/dev/null; true");
     });
     Line("gzip -6 -c | openssl enc -bf-ecb -nopad", pipeR, mib);
   }
 
-  std::printf("\nLoad, mixed data:\n");
-  Line("LoadArchive, no code", load0, mib);
-  Line("LoadArchive, with code", load1, mib);
-  if (tools) {
-    // The pipeline's input: the gzip stream padded to whole blocks, encrypted by openssl.
-    Shell("gzip -6 -c '" + mixed + "' > '" + gz + "' && truncate -s %8 '" + gz + "' && " + OpensslEnc("-e") +
-          " < '" + gz + "' > '" + gz + ".bf'");
-    unpipe = Best(rounds, [&] {
-      return Shell(OpensslEnc("-d") + " < '" + gz + ".bf' | gzip -dcq > '" + folder + "/pipe.out'; true");
-    });
-    Line("openssl enc -d -bf-ecb -nopad | gzip -dc", unpipe, mib);
-  }
-
   std::printf("\nCipher on one %zu MiB buffer:\n", std::min<std::size_t>(mib, 64));
+  Run enc, dec, osslEnc, osslDec;
   {
     std::vector<unsigned char> buffer(std::min<std::size_t>(mib, 64) * kMiB, 0x5A);
     const double bufMiB = static_cast<double>(buffer.size()) / kMiB;
     ltc::CBlowfish bf;
     bf.SetKey(kCode, 16);
     const auto size = static_cast<std::uint32_t>(buffer.size());
-    const Run enc = Best(rounds, [&] { return TimeInProcess([&] { return bf.EncryptBuffer(buffer.data(), buffer.data(), size) == size; }); });
-    const Run dec = Best(rounds, [&] { return TimeInProcess([&] { bf.DecryptBuffer(buffer.data(), buffer.data(), size); return true; }); });
+    enc = Best(rounds, [&] { return TimeInProcess([&] { return bf.EncryptBuffer(buffer.data(), buffer.data(), size) == size; }); });
+    dec = Best(rounds, [&] { return TimeInProcess([&] { bf.DecryptBuffer(buffer.data(), buffer.data(), size); return true; }); });
     Line("EncryptBuffer", enc, bufMiB);
     Line("DecryptBuffer", dec, bufMiB);
 #ifdef LTPK_HAVE_OPENSSL
@@ -248,38 +306,45 @@ int main(int argc, char** argv) {
         return true;
       });
     };
-    const Run osslEnc = Best(rounds, [&] { return ecb(BF_ENCRYPT); });
-    const Run osslDec = Best(rounds, [&] { return ecb(BF_DECRYPT); });
+    osslEnc = Best(rounds, [&] { return ecb(BF_ENCRYPT); });
+    osslDec = Best(rounds, [&] { return ecb(BF_DECRYPT); });
     Line("BF_ecb_encrypt, encrypt", osslEnc, bufMiB);
     Line("BF_ecb_encrypt, decrypt", osslDec, bufMiB);
-    std::printf("\nRatios (time ours / time theirs):\n");
-    Ratio("EncryptBuffer / BF_ecb_encrypt", enc, osslEnc, 1.0);
-    Ratio("DecryptBuffer / BF_ecb_encrypt (decrypt)", dec, osslDec, 1.0);
 #else
-    std::printf("  (built without OpenSSL: BF_ecb_encrypt not timed)\n\nRatios (time ours / time theirs):\n");
+    std::printf("  (built without OpenSSL: BF_ecb_encrypt not timed)\n");
 #endif
   }
-  Ratio("save, no code / compfile", save0, comp, 1.05);
-  Ratio("save, no code / gzip -6 -c", save0, gzip, 1.0);
-  Ratio("save with code / gzip | openssl, mixed", save1, pipe, 1.0);
-  Ratio("save with code / gzip | openssl, random", saveR, pipeR, 1.0);
-  Ratio("load with code / openssl -d | gzip -dc", load1, unpipe, 1.0);
 
+  Side big;
+  std::vector<std::pair<unsigned, std::pair<Run, Run>>> peaks;
   if (large) {
-    std::printf("\nPeak memory, 16 MiB against 1 GiB (mixed, with code):\n");
-    for (const std::size_t m : {std::size_t{16}, std::size_t{1024}}) {
-      const std::string data = work + "/memory.bin";
-      if (!WriteData(data, m, true)) return 1;
-      const Run s = TimeProcess({exe, "--child", "save", data, archive, "code"});
-      const Run l = TimeProcess({exe, "--child", "load", archive, folder, "code"});
-      std::printf("  %4zu MiB: save peak %5.1f MiB (%s), load peak %5.1f MiB (%s)\n", m, s.peakKiB / 1024.0,
-                  s.ok ? "ok" : "failed", l.peakKiB / 1024.0, l.ok ? "ok" : "failed");
-      unlink(data.c_str());
+    const std::string data = work + "/large.bin";
+    if (!WriteData(data, largeMib, true)) return 1;
+    big = sideBySide(data, largeMib, 1);
+    for (const unsigned t : counts) {
+      const Run s = save(data, true, t, 1);
+      const Run l = load(true, t, 1);
+      peaks.push_back({t, {s, l}});
     }
+    unlink(data.c_str());
   }
 
-  for (const std::string& p : {mixed, random, archive, gz, gz + ".bf", folder + "/data.bin", folder + "/pipe.out"})
-    unlink(p.c_str());
+  sideRatios((std::to_string(mib) + " MiB").c_str(), main);
+  if (large) sideRatios((std::to_string(largeMib) + " MiB").c_str(), big);
+  std::printf("\nOther ratios:\n");
+  Ratio("save on 1 thread, no code / gzip -6 -c (one thread as before)", one, gzipOne, 1.0);
+  Ratio("save with code / gzip | openssl, random", saveR, pipeR, 1.0);
+  Ratio("EncryptBuffer / BF_ecb_encrypt", enc, osslEnc, 1.0);
+  Ratio("DecryptBuffer / BF_ecb_encrypt (decrypt)", dec, osslDec, 1.0);
+  if (large) {
+    std::printf("\nPeak memory, %zu MiB mixed, with code (goal <= 64 MiB at any thread count):\n", largeMib);
+    for (const auto& [t, runs] : peaks)
+      std::printf("  %2u threads: save peak %5.1f MiB (%s, %.2f s), load peak %5.1f MiB (%s, %.2f s)\n", t,
+                  runs.first.peakKiB / 1024.0, runs.first.ok ? "ok" : "failed", runs.first.seconds,
+                  runs.second.peakKiB / 1024.0, runs.second.ok ? "ok" : "failed", runs.second.seconds);
+  }
+
+  for (const std::string& p : {mixed, random, archive, gz, tool, folder + "/data.bin"}) unlink(p.c_str());
   rmdir(folder.c_str());
   return 0;
 }

@@ -6,7 +6,6 @@
 set -euo pipefail
 LTPK_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 source "$LTPK_ROOT/scripts/setup.sh"
-LTPK_PACKAGES+=(pigz isal libssl-dev openssl gzip)
-ltpk_install
+ltpk_install build bench
 ltpk_build build-bench -DLTPK_BENCH=ON -DCMAKE_BUILD_TYPE=Release -DLTPK_WINDOW=OFF -DBUILD_TESTING=OFF
 "$LTPK_ROOT/build-bench/bin/bench_archive" "$@"

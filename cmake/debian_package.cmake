@@ -37,7 +37,7 @@ set(CPACK_DEBIAN_PROGRAMS_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/tri
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ltclib-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libxml2-dev, zlib1g-dev")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libxml2-dev, zlib1g-dev, libisal-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
    "The Cairn document library (static), for other programs
 The operation table of the Cairn document library: documents, archives, the

@@ -13,7 +13,6 @@ constexpr int kRawWindowBits = -15;              // deflate data without a wrapp
 constexpr int kMemLevel = 8;                     // zlib's default, as the one-thread encoder uses
 // The member header zlib writes for the default level: no name, no time, Unix.
 constexpr std::uint8_t kGzipHeader[10] = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3};
-constexpr std::size_t kCarryRoom = 16;  // the header, or fewer than 8 bytes left over
 constexpr std::size_t kUnit = 8;        // the cipher's block
 
 void PutU32(std::uint8_t* out, std::uint32_t v) {
@@ -40,7 +39,10 @@ struct ParallelGzipEncoder::Deflater {
 ParallelGzipEncoder::ParallelGzipEncoder(ByteSink& next, unsigned threads, const CBlowfish* cipher)
     : next_(next), cipher_(cipher), blocks_(std::max(1u, threads) * kBlocksPerThread),
       pool_(std::max(1u, threads)) {
-  if (cipher_) carry_.assign(std::begin(kGzipHeader), std::end(kGzipHeader));
+  if (cipher_) {
+    std::memcpy(carry_.data(), kGzipHeader, sizeof kGzipHeader);
+    carryBytes_ = sizeof kGzipHeader;
+  }
 }
 
 ParallelGzipEncoder::~ParallelGzipEncoder() {
@@ -71,24 +73,29 @@ void ParallelGzipEncoder::ReturnDeflater(std::unique_ptr<Deflater> deflater) {
 // On a worker: deflates one block and, when enciphering, its whole units.
 void ParallelGzipEncoder::Compress(Block& block) {
   block.produced = 0;
-  std::unique_ptr<Deflater> d = TakeDeflater();
-  bool ok = d->ok && deflateReset(&d->strm) == Z_OK;
-  if (ok && block.dictionaryBytes > 0)
-    ok = deflateSetDictionary(&d->strm, block.input.data(), static_cast<uInt>(block.dictionaryBytes)) == Z_OK;
   const std::uint8_t* data = block.input.data() + block.dictionaryBytes;
-  if (ok) {
-    z_stream& s = d->strm;
-    // Enough for the bound, the sync marker and the final block's end.
-    block.output.resize(kCarryRoom + deflateBound(&s, static_cast<uLong>(block.dataBytes)) + 16);
-    s.next_in = const_cast<Bytef*>(data);
-    s.avail_in = static_cast<uInt>(block.dataBytes);
-    s.next_out = block.output.data() + kCarryRoom;
-    s.avail_out = static_cast<uInt>(block.output.size() - kCarryRoom);
-    const int ret = deflate(&s, block.last ? Z_FINISH : Z_SYNC_FLUSH);
-    ok = block.last ? ret == Z_STREAM_END : (ret == Z_OK && s.avail_in == 0 && s.avail_out > 0);
-    block.produced = block.output.size() - kCarryRoom - s.avail_out;
+  bool ok = false;
+  try {
+    std::unique_ptr<Deflater> d = TakeDeflater();
+    ok = d->ok && deflateReset(&d->strm) == Z_OK;
+    if (ok && block.dictionaryBytes > 0)
+      ok = deflateSetDictionary(&d->strm, block.input.data(), static_cast<uInt>(block.dictionaryBytes)) == Z_OK;
+    if (ok) {
+      z_stream& s = d->strm;
+      // Enough for the bound, the sync marker and the final block's end.
+      block.output.resize(kCarryRoom + deflateBound(&s, static_cast<uLong>(block.dataBytes)) + 16);
+      s.next_in = const_cast<Bytef*>(data);
+      s.avail_in = static_cast<uInt>(block.dataBytes);
+      s.next_out = block.output.data() + kCarryRoom;
+      s.avail_out = static_cast<uInt>(block.output.size() - kCarryRoom);
+      const int ret = deflate(&s, block.last ? Z_FINISH : Z_SYNC_FLUSH);
+      ok = block.last ? ret == Z_STREAM_END : (ret == Z_OK && s.avail_in == 0 && s.avail_out > 0);
+      block.produced = ok ? block.output.size() - kCarryRoom - s.avail_out : 0;
+    }
+    ReturnDeflater(std::move(d));
+  } catch (...) {
+    ok = false;  // no memory: the block fails, and the carry still moves on below
   }
-  ReturnDeflater(std::move(d));
   block.crc = static_cast<std::uint32_t>(crc32(0, data, static_cast<uInt>(block.dataBytes)));
   block.begin = kCarryRoom;
   block.end = kCarryRoom + block.produced;
@@ -109,12 +116,17 @@ bool ParallelGzipEncoder::Encipher(Block& block) {
   std::unique_lock lock(mutex_);
   carried_.wait(lock, [&] { return aborted_ || carrySequence_ == block.sequence; });
   if (aborted_) return false;
-  const std::size_t carried = carry_.size();
-  block.begin -= carried;
-  std::memcpy(block.output.data() + block.begin, carry_.data(), carried);
+  if (block.output.size() < kCarryRoom) {  // a block that had no memory: the stream fails anyway
+    ++carrySequence_;
+    lock.unlock();
+    carried_.notify_all();
+    return false;
+  }
+  block.begin -= carryBytes_;
+  std::memcpy(block.output.data() + block.begin, carry_.data(), carryBytes_);
   const std::size_t whole = (block.end - block.begin) / kUnit * kUnit;
-  carry_.assign(block.output.begin() + static_cast<std::ptrdiff_t>(block.begin + whole),
-                block.output.begin() + static_cast<std::ptrdiff_t>(block.end));
+  carryBytes_ = block.end - block.begin - whole;
+  std::memcpy(carry_.data(), block.output.data() + block.begin + whole, carryBytes_);
   block.end = block.begin + whole;
   ++carrySequence_;
   lock.unlock();
@@ -189,8 +201,8 @@ bool ParallelGzipEncoder::Finish() {
   std::uint8_t tail[kCarryRoom + kUnit];
   std::size_t size = 0;
   if (cipher_) {
-    std::memcpy(tail, carry_.data(), carry_.size());
-    size = carry_.size();
+    std::memcpy(tail, carry_.data(), carryBytes_);
+    size = carryBytes_;
   }
   PutU32(tail + size, crc_);
   PutU32(tail + size + 4, static_cast<std::uint32_t>(inputBytes_));

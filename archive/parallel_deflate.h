@@ -7,6 +7,7 @@
 // one before it left over.
 #include <zlib.h>
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -75,7 +76,9 @@ class ParallelGzipEncoder : public ByteSink {
   std::mutex mutex_;               // guards busy, failed, the carry and aborted_
   std::condition_variable done_;   // a block finished
   std::condition_variable carried_;  // the carry moved on to the next block
-  std::vector<std::uint8_t> carry_;  // stream bytes not yet enciphered (fewer than 16)
+  static constexpr std::size_t kCarryRoom = 16;  // the header, or fewer than 8 bytes left over
+  std::array<std::uint8_t, kCarryRoom> carry_{};  // stream bytes not yet enciphered
+  std::size_t carryBytes_ = 0;
   std::uint64_t carrySequence_ = 0;  // the block that takes the carry next
   bool aborted_ = false;
   std::vector<std::unique_ptr<Deflater>> idleDeflaters_;

@@ -6,11 +6,30 @@
 #include "platform/limits.h"
 
 namespace ltc {
+namespace {
+
+// Allocated by the thread that makes the stage, so that the stage's own thread
+// never allocates (and never meets an allocation failure).
+std::vector<std::unique_ptr<std::uint8_t[]>> MakeBuffers() {
+  std::vector<std::unique_ptr<std::uint8_t[]>> buffers;
+  buffers.reserve(kStageBuffers);
+  for (std::size_t i = 0; i < kStageBuffers; ++i)
+    buffers.push_back(std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kStageBufferBytes]));
+  return buffers;
+}
+
+// Every buffer but the first, which Write fills first.
+std::deque<std::size_t> FreeBuffers() {
+  std::deque<std::size_t> free;
+  for (std::size_t i = 1; i < kStageBuffers; ++i) free.push_back(i);
+  return free;
+}
+
+}  // namespace
 
 ThreadedSink::ThreadedSink(ByteSink& next)
-    : next_(next), buffers_(kStageBuffers), used_(kStageBuffers, 0), filling_(0), thread_([this] { Run(); }) {
-  for (std::size_t i = 1; i < kStageBuffers; ++i) free_.push_back(i);
-}
+    : next_(next), buffers_(MakeBuffers()), used_(kStageBuffers, 0), filling_(0), free_(FreeBuffers()),
+      thread_([this] { Run(); }) {}
 
 ThreadedSink::~ThreadedSink() {
   {
@@ -31,7 +50,12 @@ void ThreadedSink::Run() {
     passing_ = true;
     const bool skip = failed_;
     lock.unlock();
-    const bool written = skip || next_.Write(buffers_[k].data(), used_[k]);
+    bool written = skip;
+    try {
+      written = written || next_.Write(buffers_[k].get(), used_[k]);
+    } catch (...) {
+      written = false;  // a later stage without memory is a refused write
+    }
     lock.lock();
     passing_ = false;
     if (!written) failed_ = true;
@@ -57,14 +81,12 @@ bool ThreadedSink::HandOff() {
 
 bool ThreadedSink::Write(const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
-    std::vector<std::uint8_t>& buffer = buffers_[filling_];
-    if (buffer.empty()) buffer.resize(kStageBufferBytes);
-    const std::size_t n = std::min(size, buffer.size() - used_[filling_]);
-    std::memcpy(buffer.data() + used_[filling_], data, n);
+    const std::size_t n = std::min(size, kStageBufferBytes - used_[filling_]);
+    std::memcpy(buffers_[filling_].get() + used_[filling_], data, n);
     used_[filling_] += n;
     data += n;
     size -= n;
-    if (used_[filling_] == buffer.size() && !HandOff()) return false;
+    if (used_[filling_] == kStageBufferBytes && !HandOff()) return false;
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -31,7 +32,7 @@ class ThreadedSink : public ByteSink {
   void Run();
 
   ByteSink& next_;
-  std::vector<std::vector<std::uint8_t>> buffers_;
+  std::vector<std::unique_ptr<std::uint8_t[]>> buffers_;  // kStageBufferBytes each, made up front
   std::vector<std::size_t> used_;
   std::size_t filling_;
   std::mutex mutex_;

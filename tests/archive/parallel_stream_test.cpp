@@ -199,7 +199,9 @@ void ExpectSameVerdict(const std::string& stream, std::size_t piece, const std::
   zlibOk = zlibOk && zlib.Finish();
   fastOk = fastOk && fast.Finish();
   EXPECT_EQ(fastOk, zlibOk) << label;
-  if (zlibOk && fastOk) EXPECT_EQ(fastOut.bytes, zlibOut.bytes) << label;
+  if (zlibOk && fastOk) {
+    EXPECT_EQ(fastOut.bytes, zlibOut.bytes) << label;
+  }
 }
 
 std::string GzipOf(const std::string& data) {

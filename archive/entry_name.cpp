@@ -1,6 +1,6 @@
 #include "archive/entry_name.h"
 
-#include "model/folder_path.h"
+#include "platform/cp932.h"
 
 namespace ltc {
 namespace {

@@ -21,6 +21,11 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8) { return ltc::Utf8
 std::optional<std::string> Utf16ToCp932(std::u16string_view utf16) { return ltc::Utf16ToCp932(utf16); }
 std::string Cp932ToUtf8OrRaw(std::string_view cp932) { return ltc::Cp932ToUtf8OrRaw(cp932); }
 
+std::size_t Cp932CharLength(std::string_view text, std::size_t pos) { return ltc::Cp932CharLength(text, pos); }
+std::size_t FindCp932Char(std::string_view text, char c, std::size_t from) { return ltc::FindCp932Char(text, c, from); }
+std::size_t FindDoubleDot(std::string_view text) { return ltc::FindDoubleDot(text); }
+std::string_view Cp932Prefix(std::string_view text, std::size_t maxBytes) { return ltc::Cp932Prefix(text, maxBytes); }
+
 std::string TempFolder() { return ltc::TempFolder(); }
 std::string ProgramDataFolder() { return ltc::ProgramDataFolder(); }
 

@@ -155,6 +155,7 @@ void SetArchiveThreads(int threads);
 #ifdef __cplusplus
 }
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -173,6 +174,15 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 std::optional<std::string> Utf16ToCp932(std::u16string_view utf16);
 /* For texts shown to a user: unconvertible input comes back unchanged. */
 std::string Cp932ToUtf8OrRaw(std::string_view cp932);
+
+/* Character-wise scans of code page 932 texts: a double-byte character is stepped
+   over whole. The length of the character at |pos| (1 or 2); the first
+   single-byte |c| at or after |from|; the first ".." of single-byte dots (npos
+   when none); the longest prefix of at most |maxBytes| that ends on a character. */
+std::size_t Cp932CharLength(std::string_view text, std::size_t pos);
+std::size_t FindCp932Char(std::string_view text, char c, std::size_t from = 0);
+std::size_t FindDoubleDot(std::string_view text);
+std::string_view Cp932Prefix(std::string_view text, std::size_t maxBytes);
 
 /* The temporary folder: $TMPDIR when set and not empty, else /tmp. */
 std::string TempFolder();

@@ -1,5 +1,7 @@
 #include "model/folder_path.h"
 
+#include "platform/cp932.h"
+
 namespace ltc {
 
 FolderChain SplitFolderPath(std::string_view path) {

@@ -16,7 +16,4 @@ FolderChain SplitFolderPath(std::string_view path);
 // The chain joined with backslashes.
 std::string JoinFolderChain(const FolderChain& chain);
 
-// True when byte |c| opens a double-byte character of code page 932.
-constexpr bool IsCp932LeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 }  // namespace ltc

@@ -1,6 +1,4 @@
-#include <algorithm>
-
-#include "model/folder_path.h"
+#include "platform/cp932.h"
 #include "platform/limits.h"
 #include "xml/cairn_reader.h"
 
@@ -15,14 +13,7 @@ std::optional<std::string> TrimFolderText(std::string_view text) {
   }
   if (start == text.size()) return std::nullopt;
   const std::string_view rest = text.substr(start);
-  // At most kMaxTextBytes bytes, ending after a whole character.
-  std::size_t end = 0;
-  while (end < rest.size()) {
-    const std::size_t width = IsCp932LeadByte(static_cast<unsigned char>(rest[end])) ? 2 : 1;
-    if (end + width > kMaxTextBytes) break;
-    end += width;
-  }
-  return std::string(rest.substr(0, std::min(end, rest.size())));
+  return std::string(Cp932Prefix(rest, kMaxTextBytes));
 }
 
 }  // namespace ltc

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "app/authoring/carried_code.h"
-#include "app/authoring/cp932_scan.h"
 #include "app/authoring/messages.h"
 #include "app/authoring/url_parser.h"
 #include "app/authoring/writable_text.h"
@@ -41,8 +40,8 @@ std::optional<DocumentFields> LibraryFields(const DocumentFields& fields) {
 
 // "\", ":", ".." or "/" as characters of a CP932 text.
 bool HasPathCharacters(std::string_view text) {
-  return FindCp932Char(text, '\\') != std::string_view::npos || FindCp932Char(text, ':') != std::string_view::npos ||
-         FindDoubleDot(text) != std::string_view::npos || FindCp932Char(text, '/') != std::string_view::npos;
+  return ltclib::FindCp932Char(text, '\\') != std::string_view::npos || ltclib::FindCp932Char(text, ':') != std::string_view::npos ||
+         ltclib::FindDoubleDot(text) != std::string_view::npos || ltclib::FindCp932Char(text, '/') != std::string_view::npos;
 }
 
 // The library calls of one build, on one handle.
@@ -267,7 +266,7 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
   request.filterName = std::string(archive ? text::kArchiveFilter : text::kCairnFilter);
   request.extension = std::string(extension);
   if (!fields->title.empty())
-    request.proposedName = ltclib::Cp932ToUtf8OrRaw(Cp932Prefix(displayName, LTC_MAX_TEXT_BYTES - 1));
+    request.proposedName = ltclib::Cp932ToUtf8OrRaw(ltclib::Cp932Prefix(displayName, LTC_MAX_TEXT_BYTES - 1));
   const std::string chosen = ui.ChooseSaveFile(request);
   if (chosen.empty()) return true;
   // A name such as "v1.0" seems to have an extension to a chooser: the filter's is added

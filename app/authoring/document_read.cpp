@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "app/authoring/cp932_scan.h"
 #include "app/authoring/messages.h"
 #include "app/authoring/url_parser.h"
 #include "library/ltclib_tools.h"
@@ -71,7 +70,7 @@ std::optional<DocumentFields> FieldsOfNames(const std::string& creator, const st
     // A title holds no backslash (the Save refuses one); a subtitle may. Title alone
     // first: with an empty title a subtitle composes the same names.
     std::vector<std::pair<std::string, std::optional<std::string>>> splits;
-    const std::size_t slash = FindCp932Char(rest, '\\');
+    const std::size_t slash = ltclib::FindCp932Char(rest, '\\');
     if (slash == std::string::npos) splits.emplace_back(rest, std::nullopt);
     else splits.emplace_back(rest.substr(0, slash), rest.substr(slash + 1));
     if (!rest.empty()) splits.emplace_back(std::string(), rest);

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app/authoring/cp932_scan.h"
 #include "app/authoring/messages.h"
 #include "library/ltclib_tools.h"
 
@@ -46,7 +45,7 @@ void LibrarySession::StoreName(std::string_view name) const {
   if (!cp932) return;
   // A 260-byte buffer with its terminating zero.
   std::array<char, LTC_MAX_TEXT_BYTES> buffer{};
-  const std::string_view kept = Cp932Prefix(*cp932, LTC_MAX_TEXT_BYTES - 1);
+  const std::string_view kept = ltclib::Cp932Prefix(*cp932, LTC_MAX_TEXT_BYTES - 1);
   kept.copy(buffer.data(), kept.size());
   ops_.SetTargetRoot(handle_, buffer.data());
 }

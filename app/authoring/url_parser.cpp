@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app/authoring/cp932_scan.h"
 #include "library/ltclib_tools.h"
 
 namespace ltpk {
@@ -125,8 +124,8 @@ std::optional<std::uint16_t> PortOf(std::string_view digits) {
 std::optional<ParsedUrl> ParseHierarchical(std::string_view rest, const Scheme& scheme) {
   rest.remove_prefix(2);
   std::size_t end = rest.size();
-  for (std::size_t pos = 0; pos < rest.size(); pos += Cp932CharLength(rest, pos)) {
-    if (Cp932CharLength(rest, pos) == 1 && (rest[pos] == '/' || rest[pos] == '?' || rest[pos] == '#')) {
+  for (std::size_t pos = 0; pos < rest.size(); pos += ltclib::Cp932CharLength(rest, pos)) {
+    if (ltclib::Cp932CharLength(rest, pos) == 1 && (rest[pos] == '/' || rest[pos] == '?' || rest[pos] == '#')) {
       end = pos;
       break;
     }
@@ -135,8 +134,8 @@ std::optional<ParsedUrl> ParseHierarchical(std::string_view rest, const Scheme& 
   std::string_view object = rest.substr(end);
 
   std::size_t lastAt = std::string_view::npos;
-  for (std::size_t pos = 0; pos < authority.size(); pos += Cp932CharLength(authority, pos))
-    if (Cp932CharLength(authority, pos) == 1 && authority[pos] == '@') lastAt = pos;
+  for (std::size_t pos = 0; pos < authority.size(); pos += ltclib::Cp932CharLength(authority, pos))
+    if (ltclib::Cp932CharLength(authority, pos) == 1 && authority[pos] == '@') lastAt = pos;
   if (lastAt != std::string_view::npos) authority.remove_prefix(lastAt + 1);
 
   std::string_view host = authority;
@@ -153,7 +152,7 @@ std::optional<ParsedUrl> ParseHierarchical(std::string_view rest, const Scheme& 
       hasPort = true;
     }
   } else {
-    const std::size_t colon = FindCp932Char(authority, ':');
+    const std::size_t colon = ltclib::FindCp932Char(authority, ':');
     if (colon != std::string_view::npos) {
       host = authority.substr(0, colon);
       port = authority.substr(colon + 1);

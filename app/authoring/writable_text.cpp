@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "app/authoring/cp932_scan.h"
 #include "library/ltclib_tools.h"
 
 namespace ltpk {
@@ -25,7 +24,7 @@ bool FitsDocumentText(std::string_view cp932) {
 bool IsCarriableSaveName(std::string_view saveName) {
   if (saveName.empty() || saveName == "." || saveName == "..") return false;
   for (const char c : {'\0', '/', '\\', ':'})
-    if (FindCp932Char(saveName, c) != std::string_view::npos) return false;
+    if (ltclib::FindCp932Char(saveName, c) != std::string_view::npos) return false;
   return true;
 }
 

@@ -44,7 +44,9 @@ class ParallelFaultTest : public FaultTest {
   // One attachment of |blocks| deflate blocks and a bit that gzip cannot shrink.
   void BuildLarge(std::size_t blocks, bool withCode) {
     BuildDocument({MakeFile("large.bin", blocks * kBlock + 1234)});
-    if (withCode) ASSERT_EQ(ops.SetTextProperty(handle, document, LTC_PROP_ENCRYPTION_CODE, "code"), 1);
+    if (withCode) {
+      ASSERT_EQ(ops.SetTextProperty(handle, document, LTC_PROP_ENCRYPTION_CODE, "code"), 1);
+    }
   }
   // Where the disk fills: inside the first block, at block boundaries and one byte short.
   static std::vector<std::size_t> BlockPoints(std::size_t full) {

@@ -58,7 +58,7 @@ std::optional<CairnFile> ProbeCairnFile(const std::string& path) {
       file.archive = true;
       return file;
     default:
-      PrintError(msg::Format(msg::kNotCairn, path, FormatMessage(kRowBadArchive)));
+      PrintError(msg::Format(msg::kNotCairn, path, FormatMessage(LTC_FORMAT_BAD_ARCHIVE)));
       PrintFailureDetail();
       return std::nullopt;
   }
@@ -74,7 +74,7 @@ std::optional<std::string> ArchiveKey(const CairnFile& file, const std::optional
   const std::optional<std::string> key = code ? Cp932(code->text) : std::nullopt;
   if (code && !key) PrintError(msg::Format(msg::kNotUtf8, "code"));
   if (!key || key->empty()) {
-    PrintError(msg::Format(msg::kCheckProblem, file.path, FormatMessage(kRowCodeNeeded)));
+    PrintError(msg::Format(msg::kCheckProblem, file.path, FormatMessage(LTC_FORMAT_CODE_NEEDED)));
     return std::nullopt;
   }
   return key;

@@ -53,10 +53,4 @@ std::string WithExtension(const std::string& path, bool archive);
 // The library's file-format message of row |index|, as UTF-8.
 std::string FormatMessage(int index);
 
-// Rows of that table the commands use.
-inline constexpr int kRowBadCairn = 0;
-inline constexpr int kRowBadAttachment = 24;
-inline constexpr int kRowBadArchive = 39;
-inline constexpr int kRowCodeNeeded = 40;
-
 }  // namespace ltpk::cli

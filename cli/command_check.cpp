@@ -35,8 +35,8 @@ int CheckRecords(LibrarySession& session, const CairnFile& file, const Arguments
   }
   if (result != LTC_RECORD_SOUND) {
     Problem(file, result == LTC_RECORD_CODE_WRONG    ? std::string(msg::kCodeIsWrong)
-                  : result == LTC_RECORD_CODE_NEEDED ? FormatMessage(kRowCodeNeeded)
-                                                     : FormatMessage(kRowBadAttachment));
+                  : result == LTC_RECORD_CODE_NEEDED ? FormatMessage(LTC_FORMAT_CODE_NEEDED)
+                                                     : FormatMessage(LTC_FORMAT_BAD_ATTACHMENT));
     PrintArchiveFailure(file);
     return kExitFailure;
   }
@@ -62,7 +62,7 @@ int RunCheck(std::span<const std::string> words) {
   LibrarySession& session = *opened->session;
   // The document against the schema, and as the reader takes it.
   if (!LoadCairnDocument(session, file)) {
-    Problem(file, FormatMessage(kRowBadCairn));
+    Problem(file, FormatMessage(LTC_FORMAT_BAD_CAIRN));
     PrintArchiveFailure(file);
     return kExitFailure;
   }

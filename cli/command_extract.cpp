@@ -68,7 +68,7 @@ std::string LoadProblem(const CairnFile& file, const std::vector<std::size_t>& n
     if (file.records[i].encrypted && TestArchiveCode(file.cp932.c_str(), file.records[i].offset, key.c_str(),
                                                      static_cast<int>(key.size())) == LTC_RECORD_CODE_WRONG)
       return std::string(msg::kCodeIsWrong);
-  return FormatMessage(kRowBadArchive);
+  return FormatMessage(LTC_FORMAT_BAD_ARCHIVE);
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ int RunExtract(std::span<const std::string> words) {
   if (!key) return kExitFailure;
   // The document first, for the names the load will write.
   if (!LoadCairnDocument(*session, *file)) {
-    PrintError(msg::Format(msg::kCheckProblem, file->path, FormatMessage(kRowBadCairn)));
+    PrintError(msg::Format(msg::kCheckProblem, file->path, FormatMessage(LTC_FORMAT_BAD_CAIRN)));
     PrintArchiveFailure(*file);
     return kExitFailure;
   }

@@ -29,7 +29,7 @@ int RunShow(std::span<const std::string> words) {
   const CairnFile& file = opened->file;
   LibrarySession& session = *opened->session;
   if (!LoadCairnDocument(session, file)) {
-    PrintError(msg::Format(msg::kNotCairn, file.path, FormatMessage(kRowBadCairn)));
+    PrintError(msg::Format(msg::kNotCairn, file.path, FormatMessage(LTC_FORMAT_BAD_CAIRN)));
     return kExitFailure;
   }
 

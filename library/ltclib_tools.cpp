@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "model/exceptions.h"
 #include "platform/cp932.h"
 #include "platform/folders.h"
 #include "platform/limits.h"
@@ -13,6 +14,10 @@ static_assert(ltc::kMaxTextBytes == LTC_MAX_TEXT_BYTES);
 static_assert(ltc::kCodeBytes == LTC_CODE_BYTES);
 static_assert(2 * ltc::kMaxDomTextUnits == LTC_READ_TEXT_BYTES);
 static_assert(ltc::kLastErrorBytes == LTC_LAST_ERROR_BYTES);
+static_assert(ltc::ua_error::kBadCairn == LTC_FORMAT_BAD_CAIRN);
+static_assert(ltc::ua_error::kBadAttachment == LTC_FORMAT_BAD_ATTACHMENT);
+static_assert(ltc::ua_error::kBadArchive == LTC_FORMAT_BAD_ARCHIVE);
+static_assert(ltc::ua_error::kCodeNeeded == LTC_FORMAT_CODE_NEEDED);
 
 namespace ltclib {
 

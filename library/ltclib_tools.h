@@ -144,6 +144,13 @@ int SetCarriedCode(LTCHandle handle, const char* code, int codeLength);
 
 /* Row |index| of the file-format message table (0 to 43; row 44 for any other). */
 const char* GetFormatMessageText(int index);
+/* Rows of that table a tool shows. */
+enum {
+  LTC_FORMAT_BAD_CAIRN = 0,         /* the Cairn file is not valid */
+  LTC_FORMAT_BAD_ATTACHMENT = 24,   /* an attachment is not valid */
+  LTC_FORMAT_BAD_ARCHIVE = 39,      /* the Cairn archive is not valid */
+  LTC_FORMAT_CODE_NEEDED = 40       /* an encryption code is needed */
+};
 
 /* Threads that one archive stream (save, load, compfile, uncompfile) may use,
    for the rest of the process: 1 is the single-thread path; 0 returns to the

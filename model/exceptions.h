@@ -68,12 +68,9 @@ inline constexpr int kNoSource = 3;
 inline constexpr int kNoFileList = 4;
 inline constexpr int kBadSchema = 5;
 inline constexpr int kBadAttachment = 24;
-inline constexpr int kNoTempFile = 25;
-inline constexpr int kFileCreate = 37;
 inline constexpr int kBadArchive = 39;
 inline constexpr int kCodeNeeded = 40;
 inline constexpr int kUserCancelled = 43;
-inline constexpr int kOther = 44;
 }  // namespace ua_error
 
 }  // namespace ltc

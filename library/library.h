@@ -8,23 +8,25 @@
 #include <vector>
 
 #include "library/account_record.h"
+#include "library/ltclib.h"
 #include "model/uadata.h"
 #include "platform/limits.h"
 
 namespace ltc {
 
+// The object kinds of the public header, by their names inside the library.
 enum ObjectKind : int {
-  kKindDocument = 1,
-  kKindTask = 2,
-  kKindSource = 3,
-  kKindFileList = 4,
-  kKindFile = 5,
-  kKindAttachment = 6,
-  kKindBrowse = 7,
-  kKindFolder = 8,
-  kKindStore = 9,
-  kKindAccount = 10,
-  kKindProxy = 11,
+  kKindDocument = LTC_KIND_DOCUMENT,
+  kKindTask = LTC_KIND_TASK,
+  kKindSource = LTC_KIND_SOURCE,
+  kKindFileList = LTC_KIND_FILE_LIST,
+  kKindFile = LTC_KIND_FILE,
+  kKindAttachment = LTC_KIND_ATTACHMENT,
+  kKindBrowse = LTC_KIND_BROWSE,
+  kKindFolder = LTC_KIND_FOLDER,
+  kKindStore = LTC_KIND_STORE,
+  kKindAccount = LTC_KIND_ACCOUNT,
+  kKindProxy = LTC_KIND_PROXY,
 };
 
 inline constexpr int kStoreId = 0;

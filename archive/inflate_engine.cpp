@@ -1,5 +1,7 @@
 #include "archive/inflate_engine.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "archive/gzip_stream.h"
@@ -17,16 +19,71 @@ namespace {
 constexpr std::uint8_t kMagic[2] = {0x1f, 0x8b};
 constexpr std::size_t kFlagsAt = 3;           // the header's flag byte
 constexpr std::uint8_t kReservedFlags = 0xe0; // zlib refuses a header that sets them; ISA-L does not look
+constexpr std::uint8_t kHeaderCheckFlag = 0x02;
+constexpr std::uint8_t kExtraFlag = 0x04;
+constexpr std::uint8_t kNameFlag = 0x08;
+constexpr std::uint8_t kCommentFlag = 0x10;
+constexpr std::size_t kFixedHeaderBytes = 10;
+constexpr std::size_t kExtraLengthBytes = 2;
+constexpr std::size_t kHeaderCheckBytes = 2;
 }  // namespace
 
 // isal_inflate over one member at a time, in GunzipSink's member loop.
 struct InflateSink::Engine {
-  explicit Engine(ByteSink& sink) : next(sink), out(kStageBufferBytes) { StartMember(); }
+  explicit Engine(ByteSink& sink) : next(sink), out(kStageBufferBytes), head(kLongestGzipHeaderBytes) { StartMember(); }
 
   void StartMember() {
     isal_inflate_init(&state);
     state.crc_flag = ISAL_GZIP;
     memberBytes = 0;
+    headBytes = 0;
+    headPassed = false;
+  }
+
+  // The length of the member's header (fixed part, extra field, name, comment,
+  // header check) once it is all in |head|, else 0.
+  std::size_t HeadNeeded() const {
+    if (headBytes < kFixedHeaderBytes) return 0;
+    const std::uint8_t flags = head[kFlagsAt];
+    std::size_t pos = kFixedHeaderBytes;
+    if (flags & kExtraFlag) {
+      if (headBytes < pos + kExtraLengthBytes) return 0;
+      pos += kExtraLengthBytes + (head[pos] | static_cast<std::size_t>(head[pos + 1]) << 8);
+      if (headBytes < pos) return 0;
+    }
+    for (const std::uint8_t field : {kNameFlag, kCommentFlag}) {
+      if (!(flags & field)) continue;
+      const void* end = std::memchr(head.data() + pos, 0, headBytes - pos);
+      if (!end) return 0;
+      pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - head.data()) + 1;
+    }
+    if (flags & kHeaderCheckFlag) pos += kHeaderCheckBytes;
+    return headBytes < pos ? 0 : pos;
+  }
+
+  // Gathers the member's header from |data| and hands it to isal_inflate in
+  // one call (it misreads optional header fields that arrive in pieces).
+  // True once it has; |data| and |size| then stand after the header.
+  bool GatherHead(const std::uint8_t*& data, std::size_t& size, bool& ok) {
+    if (headPassed) return true;
+    const std::size_t n = std::min(size, head.size() - headBytes);
+    std::memcpy(head.data() + headBytes, data, n);
+    headBytes += n;
+    const std::size_t needed = HeadNeeded();
+    if (needed == 0) {
+      data += n;
+      size -= n;
+      if (headBytes == head.size()) ok = false;  // longer than any header this reads
+      return false;
+    }
+    const std::size_t beyond = headBytes - needed;
+    data += n - beyond;
+    size -= n - beyond;
+    headBytes = needed;
+    headPassed = true;
+    std::size_t taken = 0;
+    ok = Feed(head.data(), headBytes, taken) && taken == headBytes;
+    return true;
   }
 
   // The header bytes that isal_inflate accepts and zlib does not.
@@ -39,6 +96,19 @@ struct InflateSink::Engine {
 
   bool Inflate(const std::uint8_t* data, std::size_t size, std::size_t& consumed) {
     if (!HeaderAllowed(data, size)) return false;
+    const std::size_t given = size;
+    bool ok = true;
+    if (!GatherHead(data, size, ok) || !ok || size == 0 || !inMember) {
+      consumed = given - size;
+      return ok;
+    }
+    std::size_t fed = 0;
+    ok = Feed(data, size, fed);
+    consumed = given - size + fed;
+    return ok;
+  }
+
+  bool Feed(const std::uint8_t* data, std::size_t size, std::size_t& consumed) {
     state.next_in = const_cast<std::uint8_t*>(data);
     state.avail_in = static_cast<std::uint32_t>(size);
     for (;;) {
@@ -97,6 +167,9 @@ struct InflateSink::Engine {
   bool trailing = false;
   int magicSeen = 0;
   std::size_t memberBytes = 0;  // of the current member's header, while it is short
+  std::vector<std::uint8_t> head;  // the member's head while it is gathered
+  std::size_t headBytes = 0;
+  bool headPassed = false;
 };
 
 #else

@@ -1,5 +1,13 @@
 #include "cli/cli_text.h"
 
+#include <libintl.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+
+#include "library/ltclib_tools.h"
+
 namespace ltpk::cli::msg {
 
 const std::string_view kProgramHelp = R"(Usage: cairn COMMAND [OPTIONS] [ARGUMENTS]
@@ -180,6 +188,27 @@ Options:
       --json                list as one JSON object
   -h, --help                show this help
 )";
+
+const char* Translated(const char* source) { return dgettext(kDomain, source); }
+
+void UseUserLanguage() {
+  if (!std::setlocale(LC_MESSAGES, "")) {
+    // The locale is not installed: gettext still follows its language through LANGUAGE.
+    std::setlocale(LC_MESSAGES, "C.UTF-8");
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const char* value = std::getenv(variable);
+      if (!value || !*value) continue;
+      const std::string language(value, std::strcspn(value, ".@"));
+      if (language != "C" && language != "POSIX") setenv("LANGUAGE", language.c_str(), 0);
+      break;
+    }
+  }
+  // Texts reach the terminal as UTF-8, the system's too (strerror in the user's language).
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  // The catalogues sit beside the data folder: share/locale, or bin/locale in the build tree.
+  bindtextdomain(kDomain, (ltclib::ProgramDataFolder() + "/../locale").c_str());
+  bind_textdomain_codeset(kDomain, "UTF-8");
+}
 
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> values) {
   std::string out;

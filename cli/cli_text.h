@@ -8,6 +8,25 @@
 
 namespace ltpk::cli::msg {
 
+// The message catalogue's domain: share/locale/LANG/LC_MESSAGES/cairn.mo.
+inline constexpr const char* kDomain = "cairn";
+
+// The translation of |source| in the user's language (the source itself, English,
+// when there is none).
+const char* Translated(const char* source);
+
+// One of cairn's texts: English in the source, read in the user's language.
+struct Text {
+  const char* source;
+  operator std::string_view() const { return Translated(source); }
+};
+// Marks a text for the catalogue (xgettext -kN_).
+constexpr Text N_(const char* source) { return Text{source}; }
+
+// Chooses the language of cairn's texts from LC_ALL, LC_MESSAGES and LANG, as gettext
+// does, also when the system lacks that locale.
+void UseUserLanguage();
+
 inline constexpr std::string_view kProgram = "cairn";
 
 // Help.
@@ -20,98 +39,92 @@ extern const std::string_view kCheckHelp;
 extern const std::string_view kAccountsHelp;
 
 // Usage errors (exit status 2).
-inline constexpr std::string_view kUnknownOption = "unknown option %s";
-inline constexpr std::string_view kMissingValue = "option %s needs a value";
-inline constexpr std::string_view kUnexpectedValue = "option %s takes no value";
-inline constexpr std::string_view kNoCommand = "no command given";
-inline constexpr std::string_view kUnknownCommand = "unknown command \"%s\"";
-inline constexpr std::string_view kSeeHelp = "try \"%s --help\"";
-inline constexpr std::string_view kWrongOperands = "wrong number of arguments";
-inline constexpr std::string_view kNoOutput = "no output file: give -o OUT";
-inline constexpr std::string_view kNoItems = "no items: give files, folders or URLs, or - for standard input";
-inline constexpr std::string_view kBadSaveAs = "--save-as %s: expected ITEM=NAME";
-inline constexpr std::string_view kSaveAsUnused = "--save-as %s: no such item";
-inline constexpr std::string_view kStdinTwice = "- can be given only once";
-inline constexpr std::string_view kBadPort = "--port %s: expected a number from 1 to 65535";
-inline constexpr std::string_view kBadThreads = "--threads %s: expected a number from 1 to %s";
-inline constexpr std::string_view kBadProtocol = "--protocol %s: expected ftp or http";
-inline constexpr std::string_view kNoServer = "no server: give --server HOST";
-inline constexpr std::string_view kPasswordOptions = "--password-file and --no-password exclude each other";
-inline constexpr std::string_view kProxyProtocol = "a proxy has no protocol";
+inline constexpr Text kUnknownOption = N_("unknown option %s");
+inline constexpr Text kMissingValue = N_("option %s needs a value");
+inline constexpr Text kUnexpectedValue = N_("option %s takes no value");
+inline constexpr Text kNoCommand = N_("no command given");
+inline constexpr Text kUnknownCommand = N_("unknown command \"%s\"");
+inline constexpr Text kSeeHelp = N_("try \"%s --help\"");
+inline constexpr Text kWrongOperands = N_("wrong number of arguments");
+inline constexpr Text kNoOutput = N_("no output file: give -o OUT");
+inline constexpr Text kNoItems = N_("no items: give files, folders or URLs, or - for standard input");
+inline constexpr Text kBadSaveAs = N_("--save-as %s: expected ITEM=NAME");
+inline constexpr Text kSaveAsUnused = N_("--save-as %s: no such item");
+inline constexpr Text kStdinTwice = N_("- can be given only once");
+inline constexpr Text kBadPort = N_("--port %s: expected a number from 1 to 65535");
+inline constexpr Text kBadThreads = N_("--threads %s: expected a number from 1 to %s");
+inline constexpr Text kBadProtocol = N_("--protocol %s: expected ftp or http");
+inline constexpr Text kNoServer = N_("no server: give --server HOST");
+inline constexpr Text kPasswordOptions = N_("--password-file and --no-password exclude each other");
+inline constexpr Text kProxyProtocol = N_("a proxy has no protocol");
 
 // The GNU form of --version: program, title, version, copyright.
-inline constexpr std::string_view kVersionText =
-    "%s (%s) %s\n%s\nThis is proprietary software: there is NO WARRANTY, to the extent permitted by law.\n";
+inline constexpr Text kVersionText = N_("%s (%s) %s\n%s\nThis is proprietary software: there is NO WARRANTY, to the extent permitted by law.\n");
 
 // Writing output.
-inline constexpr std::string_view kCannotWriteOutput = "standard output: %s";
-inline constexpr std::string_view kWriteFailed = "write error";
+inline constexpr Text kCannotWriteOutput = N_("standard output: %s");
+inline constexpr Text kWriteFailed = N_("write error");
 
 // Reading input.
-inline constexpr std::string_view kCannotRead = "%s: %s";
-inline constexpr std::string_view kLineTooLong = "%s: line too long";
-inline constexpr std::string_view kStandardInput = "standard input";
-inline constexpr std::string_view kNotUtf8 = "%s is not valid UTF-8 or cannot be written in code page 932";
+inline constexpr Text kCannotRead = N_("%s: %s");
+inline constexpr Text kLineTooLong = N_("%s: line too long");
+inline constexpr Text kStandardInput = N_("standard input");
+inline constexpr Text kNotUtf8 = N_("%s is not valid UTF-8 or cannot be written in code page 932");
 
 // Codes and passwords.
-inline constexpr std::string_view kCodePrompt = "Encryption code: ";
-inline constexpr std::string_view kCodeAgainPrompt = "Encryption code again: ";
-inline constexpr std::string_view kPasswordPrompt = "Password for %s: ";
-inline constexpr std::string_view kPasswordAgainPrompt = "Password again: ";
-inline constexpr std::string_view kNoTerminal =
-    "no terminal to ask on: give --code-file FILE or set LTPK_CODE";
-inline constexpr std::string_view kNoTerminalForPassword =
-    "no terminal to ask on: give --password-file FILE or --no-password";
-inline constexpr std::string_view kCodeEmpty = "the encryption code is empty";
-inline constexpr std::string_view kPasswordsDiffer = "the two passwords differ";
+inline constexpr Text kCodePrompt = N_("Encryption code: ");
+inline constexpr Text kCodeAgainPrompt = N_("Encryption code again: ");
+inline constexpr Text kPasswordPrompt = N_("Password for %s: ");
+inline constexpr Text kPasswordAgainPrompt = N_("Password again: ");
+inline constexpr Text kNoTerminal = N_("no terminal to ask on: give --code-file FILE or set LTPK_CODE");
+inline constexpr Text kNoTerminalForPassword = N_("no terminal to ask on: give --password-file FILE or --no-password");
+inline constexpr Text kCodeEmpty = N_("the encryption code is empty");
+inline constexpr Text kPasswordsDiffer = N_("the two passwords differ");
 
 // Build.
-inline constexpr std::string_view kSaveNameTakenBy =
-    "save name \"%s\" of %s is already used by %s; settle it with --save-as %s=NAME";
-inline constexpr std::string_view kSaveNameEmpty = "%s has no save name; give one with --save-as %s=NAME";
-inline constexpr std::string_view kOutIsItem = "nothing written: %s is one of the items";
-inline constexpr std::string_view kOutInsideItem = "nothing written: %s lies inside the item folder %s";
-inline constexpr std::string_view kOutNotCairn =
-    "nothing written: %s exists and is neither a Cairn nor a Cairn archive; give --force to replace it";
-inline constexpr std::string_view kItemsRefused = "nothing written: %s of the items could not be added";
+inline constexpr Text kSaveNameTakenBy = N_("save name \"%s\" of %s is already used by %s; settle it with --save-as %s=NAME");
+inline constexpr Text kSaveNameEmpty = N_("%s has no save name; give one with --save-as %s=NAME");
+inline constexpr Text kOutIsItem = N_("nothing written: %s is one of the items");
+inline constexpr Text kOutInsideItem = N_("nothing written: %s lies inside the item folder %s");
+inline constexpr Text kOutNotCairn = N_("nothing written: %s exists and is neither a Cairn nor a Cairn archive; give --force to replace it");
+inline constexpr Text kItemsRefused = N_("nothing written: %s of the items could not be added");
 
 // The detail of a failed save or load, after the library's message.
-inline constexpr std::string_view kFailedFile = "%s: %s";
-inline constexpr std::string_view kSomeFile = "the file";
-inline constexpr std::string_view kFailedRecord = "attachment %s, %s";
-inline constexpr std::string_view kFailedItem = "%s: %s";
-inline constexpr std::string_view kFailedSaveName = "%s: save name \"%s\": %s";
-inline constexpr std::string_view kFixSaveName = "give it another save name with --save-as %s=NAME";
-inline constexpr std::string_view kFixItem = "leave it out, or give a shorter URL or path";
-inline constexpr std::string_view kFixFile = "check that the file is there and can be read";
+inline constexpr Text kFailedFile = N_("%s: %s");
+inline constexpr Text kSomeFile = N_("the file");
+inline constexpr Text kFailedRecord = N_("attachment %s, %s");
+inline constexpr Text kFailedItem = N_("%s: %s");
+inline constexpr Text kFailedSaveName = N_("%s: save name \"%s\": %s");
+inline constexpr Text kFixSaveName = N_("give it another save name with --save-as %s=NAME");
+inline constexpr Text kFixItem = N_("leave it out, or give a shorter URL or path");
+inline constexpr Text kFixFile = N_("check that the file is there and can be read");
 // Edit.
-inline constexpr std::string_view kBadRename = "--rename %s: expected OLD=NEW";
-inline constexpr std::string_view kListAlone = "--list changes nothing: give it only with FILE";
-inline constexpr std::string_view kCodeOptions = "--new-code-file and --decrypt exclude each other";
-inline constexpr std::string_view kNoSuchSaveName = "%s: no item is saved under \"%s\"";
-inline constexpr std::string_view kRenameRefused = "%s: \"%s\" cannot be the save name of \"%s\": it is empty or taken";
-inline constexpr std::string_view kAddedNameTaken =
-    "%s: save name \"%s\" of %s is already in the list; --remove or --rename the item that has it";
-inline constexpr std::string_view kKindChanges = "%s would become a %s: give -o OUT";
-inline constexpr std::string_view kKindArchive = "Cairn archive (.cra)";
-inline constexpr std::string_view kKindCairn = "plain Cairn (.cr)";
-inline constexpr std::string_view kCodeNeededFor = "%s: the attachments are encrypted and no code was given";
+inline constexpr Text kBadRename = N_("--rename %s: expected OLD=NEW");
+inline constexpr Text kListAlone = N_("--list changes nothing: give it only with FILE");
+inline constexpr Text kCodeOptions = N_("--new-code-file and --decrypt exclude each other");
+inline constexpr Text kNoSuchSaveName = N_("%s: no item is saved under \"%s\"");
+inline constexpr Text kRenameRefused = N_("%s: \"%s\" cannot be the save name of \"%s\": it is empty or taken");
+inline constexpr Text kAddedNameTaken = N_("%s: save name \"%s\" of %s is already in the list; --remove or --rename the item that has it");
+inline constexpr Text kKindChanges = N_("%s would become a %s: give -o OUT");
+inline constexpr Text kKindArchive = N_("Cairn archive (.cra)");
+inline constexpr Text kKindCairn = N_("plain Cairn (.cr)");
+inline constexpr Text kCodeNeededFor = N_("%s: the attachments are encrypted and no code was given");
 
 // Show.
-inline constexpr std::string_view kNotCairn = "%s: %s";
+inline constexpr Text kNotCairn = N_("%s: %s");
 
 // Extract and check.
-inline constexpr std::string_view kNotArchive = "%s is not a Cairn archive";
-inline constexpr std::string_view kNotFolder = "%s: %s";
-inline constexpr std::string_view kCheckOk = "%s: ok";
-inline constexpr std::string_view kCheckProblem = "%s: %s";
-inline constexpr std::string_view kCodeIsWrong = "the encryption code is wrong";
-inline constexpr std::string_view kUnnamedRecord = "%s: attachment %s, record %s at offset %s: not named by the document";
-inline constexpr std::string_view kInTheWay = "%s: file exists";
-inline constexpr std::string_view kNothingExtracted = "nothing extracted: give --force to replace the files in the way";
+inline constexpr Text kNotArchive = N_("%s is not a Cairn archive");
+inline constexpr Text kNotFolder = N_("%s: %s");
+inline constexpr Text kCheckOk = N_("%s: ok");
+inline constexpr Text kCheckProblem = N_("%s: %s");
+inline constexpr Text kCodeIsWrong = N_("the encryption code is wrong");
+inline constexpr Text kUnnamedRecord = N_("%s: attachment %s, record %s at offset %s: not named by the document");
+inline constexpr Text kInTheWay = N_("%s: file exists");
+inline constexpr Text kNothingExtracted = N_("nothing extracted: give --force to replace the files in the way");
 
 // Accounts.
-inline constexpr std::string_view kNoAccounts = "no accounts or proxies stored";
+inline constexpr Text kNoAccounts = N_("no accounts or proxies stored");
 
 // |pattern| with each "%s" replaced by the next of |values|, in order.
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> values);

@@ -27,8 +27,8 @@ void PrintFailureDetail(const FindItem& findItem, const NameRecord& nameRecord) 
   LTCFailureDetail d{};
   if (GetFailureDetail(&d) != 1) return;
   const std::string path = Utf8(d.path);
-  if (d.systemError != 0) PrintError(msg::Format(msg::kFailedFile, path.empty() ? msg::kSomeFile : path,
-                                                 Utf8(d.systemReason)));
+  const std::string_view file = path.empty() ? std::string_view(msg::kSomeFile) : std::string_view(path);
+  if (d.systemError != 0) PrintError(msg::Format(msg::kFailedFile, file, Utf8(d.systemReason)));
   if (*d.item) {
     ItemLookup item = findItem ? findItem(d.item) : ItemLookup{};
     if (item.shown.empty()) item.shown = Utf8(d.item);

@@ -67,6 +67,7 @@ void ShowLibraryMessage(const char* cp932, void*) { ltpk::cli::PrintError(ltpk::
 }  // namespace
 
 int main(int argc, char** argv) {
+  ltpk::cli::msg::UseUserLanguage();
   SetMessageHook(ShowLibraryMessage, nullptr);
   SetLoadNotes(0);
   // An interrupted run removes what it was writing and ends by the signal (status 128 + n).

@@ -25,7 +25,8 @@ INSTANTIATE_TEST_SUITE_P(Package, InstallLayoutTest,
                                            "share/icons/hicolor/scalable/apps/ltpk.svg",
                                            "share/metainfo/net.harbourline.ltpk.metainfo.xml",
                                            "share/man/man1/cairn.1", "share/man/man1/ltpk.1",
-                                           "share/bash-completion/completions/cairn"));
+                                           "share/bash-completion/completions/cairn",
+                                           "share/locale/ja/LC_MESSAGES/cairn.mo"));
 
 TEST(InstallTest, DataFolderHoldsOnlyWhatTheProgramsRead) {
   // The desktop's files belong in share/applications, share/mime and share/icons only.

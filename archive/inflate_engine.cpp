@@ -64,7 +64,7 @@ struct InflateSink::Engine {
   // Gathers the member's header from |data| and hands it to isal_inflate in
   // one call (it misreads optional header fields that arrive in pieces).
   // True once it has; |data| and |size| then stand after the header.
-  bool GatherHead(const std::uint8_t*& data, std::size_t& size, bool& ok) {
+  bool GatherHead(const std::uint8_t*& data, std::size_t& size, bool& sound) {
     if (headPassed) return true;
     const std::size_t n = std::min(size, head.size() - headBytes);
     std::memcpy(head.data() + headBytes, data, n);
@@ -73,7 +73,7 @@ struct InflateSink::Engine {
     if (needed == 0) {
       data += n;
       size -= n;
-      if (headBytes == head.size()) ok = false;  // longer than any header this reads
+      if (headBytes == head.size()) sound = false;  // longer than any header this reads
       return false;
     }
     const std::size_t beyond = headBytes - needed;
@@ -82,7 +82,7 @@ struct InflateSink::Engine {
     headBytes = needed;
     headPassed = true;
     std::size_t taken = 0;
-    ok = Feed(head.data(), headBytes, taken) && taken == headBytes;
+    sound = Feed(head.data(), headBytes, taken) && taken == headBytes;
     return true;
   }
 
@@ -97,15 +97,15 @@ struct InflateSink::Engine {
   bool Inflate(const std::uint8_t* data, std::size_t size, std::size_t& consumed) {
     if (!HeaderAllowed(data, size)) return false;
     const std::size_t given = size;
-    bool ok = true;
-    if (!GatherHead(data, size, ok) || !ok || size == 0 || !inMember) {
+    bool sound = true;
+    if (!GatherHead(data, size, sound) || !sound || size == 0 || !inMember) {
       consumed = given - size;
-      return ok;
+      return sound;
     }
     std::size_t fed = 0;
-    ok = Feed(data, size, fed);
+    sound = Feed(data, size, fed);
     consumed = given - size + fed;
-    return ok;
+    return sound;
   }
 
   bool Feed(const std::uint8_t* data, std::size_t size, std::size_t& consumed) {

@@ -168,6 +168,19 @@ std::string WithFilterExtension(const std::string& path, std::string_view extens
 
 bool Saved(SaveOutcome outcome) { return outcome == SaveOutcome::kSaved; }
 
+// Saved, with the written |target| handed to |savedTo| when it was written.
+bool SavedTo(SaveOutcome outcome, const std::string& target, std::string* savedTo) {
+  if (savedTo) *savedTo = outcome == SaveOutcome::kSaved ? target : std::string();
+  return Saved(outcome);
+}
+
+// |path| without a ".cr" or ".cra" at its end.
+std::string WithoutCairnExtension(const std::string& path) {
+  for (const std::string_view extension : {".cra", ".cr"})
+    if (path.ends_with(extension)) return path.substr(0, path.size() - extension.size());
+  return path;
+}
+
 }  // namespace
 
 std::string DisplayName(const DocumentFields& fields) {
@@ -198,7 +211,8 @@ bool HasAttachments(const std::vector<ItemEntry>& items) {
 }
 
 bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& items, const LibraryLink& library,
-                  UserInterface& ui, std::string_view path, SaveProgressSink* progress, SavePath rule) {
+                  UserInterface& ui, std::string_view path, SaveProgressSink* progress, SavePath rule,
+                  std::string* savedTo) {
   // Checks, before the library is touched.
   if (input.name.empty()) {
     Caution(ui, text::kNameRequired);
@@ -258,14 +272,16 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
     const std::size_t slash = target.rfind('/');
     if (rule == SavePath::kAddExtension && target.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos)
       target += "." + std::string(extension);
-    return Saved(SaveWithLibrary(library, document, target, kind, ui, progress));
+    return SavedTo(SaveWithLibrary(library, document, target, kind, ui, progress), target, savedTo);
   }
 
   // The chooser proposes the display name (its first 259 bytes) only when there is a title.
   SaveFileRequest request;
   request.filterName = std::string(archive ? text::kArchiveFilter : text::kCairnFilter);
   request.extension = std::string(extension);
-  if (!fields->title.empty())
+  if (!input.openedPath.empty())
+    request.proposedName = WithoutCairnExtension(input.openedPath) + "." + std::string(extension);
+  else if (!fields->title.empty())
     request.proposedName = ltclib::Cp932ToUtf8OrRaw(ltclib::Cp932Prefix(displayName, LTC_MAX_TEXT_BYTES - 1));
   const std::string chosen = ui.ChooseSaveFile(request);
   if (chosen.empty()) return true;
@@ -275,7 +291,7 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
   if (target != chosen && ui.StatusOf(target) != FileStatus::kMissing &&
       !ui.AskOkCancel(text::Format(text::kReplaceQuestion, target), std::string(text::kProgramTitle)))
     return true;
-  return Saved(SaveWithLibrary(library, document, target, kind, ui, progress));
+  return SavedTo(SaveWithLibrary(library, document, target, kind, ui, progress), target, savedTo);
 }
 
 }  // namespace ltpk

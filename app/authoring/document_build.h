@@ -25,6 +25,8 @@ struct DocumentFields {
   // The code the opened archive's encrypted attachments are under, when known; the
   // save re-keys them when the code above differs.
   std::string openedCode;
+  // The file the fields were opened from (UTF-8): what the file chooser proposes.
+  std::string openedPath;
 };
 
 // The bound operation table and the one library handle of the run.
@@ -56,10 +58,10 @@ bool HasAttachments(const std::vector<ItemEntry>& items);
 // |rule| says it is exact; a chosen file whose name does not end in the filter's
 // extension gets it. Encrypted attachments carried from the opened archive under
 // another code than the save's are re-keyed; their code is asked for when it is not
-// known. The library's messages and progress are routed as SaveWithLibrary says.
+// known. |savedTo| gets the written file (UTF-8) when one was written. The library's messages and progress are routed as SaveWithLibrary says.
 enum class SavePath { kAddExtension, kExact };
 bool BuildAndSave(const DocumentFields& fields, const std::vector<ItemEntry>& items, const LibraryLink& library,
                   UserInterface& ui, std::string_view path, SaveProgressSink* progress = nullptr,
-                  SavePath rule = SavePath::kAddExtension);
+                  SavePath rule = SavePath::kAddExtension, std::string* savedTo = nullptr);
 
 }  // namespace ltpk

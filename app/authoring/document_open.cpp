@@ -79,6 +79,7 @@ std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const Libra
   // The trial: nothing of |library| changes until the file is known to fit the list.
   OpenedDocument opened;
   opened.path = path;
+  opened.fields.openedPath = path;
   std::vector<RecordFacts> records;
   {
     const TrialLibrary trial(*library.ops);
@@ -93,6 +94,7 @@ std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const Libra
       return std::nullopt;
     }
     static_cast<ListedDocument&>(opened) = std::move(*listed);
+    opened.fields.openedPath = path;
   }
   bool archive = false;
   if (!LoadInto(library, *cp932, &archive, &records) || archive != opened.archive) {
@@ -106,6 +108,18 @@ std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const Libra
       opened.fields.code = opened.fields.confirmation = opened.fields.openedCode = typed;
       SetCarriedCode(library.handle, code->data(), static_cast<int>(code->size()));
     }
+  }
+  return opened;
+}
+
+std::optional<OpenedDocument> OpenSavedFile(const std::string& path, const DocumentFields& fields,
+                                            const LibraryLink& library, UserInterface& ui) {
+  std::optional<OpenedDocument> opened = OpenCairnFile(path, library, ui, OpenCode::kLeave);
+  if (!opened || !fields.encrypt || fields.code.empty()) return opened;
+  const std::optional<std::string> code = ltclib::Utf8ToCp932(fields.code);
+  if (code && SetCarriedCode(library.handle, code->data(), static_cast<int>(code->size())) == 1) {
+    opened->fields.encrypt = true;
+    opened->fields.code = opened->fields.confirmation = opened->fields.openedCode = fields.code;
   }
   return opened;
 }

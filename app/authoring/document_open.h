@@ -25,6 +25,11 @@ enum class OpenCode { kAsk, kLeave };
 std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const LibraryLink& library, UserInterface& ui,
                                             OpenCode askCode = OpenCode::kAsk);
 
+// After |fields| were saved to |path|: the written file opened in their place, its
+// attachments carried from it and their code the one the fields hold.
+std::optional<OpenedDocument> OpenSavedFile(const std::string& path, const DocumentFields& fields,
+                                            const LibraryLink& library, UserInterface& ui);
+
 // True when |path| (UTF-8) begins as a Cairn does: the archive magic, or XML.
 bool LooksLikeCairnFile(const std::string& path);
 

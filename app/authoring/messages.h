@@ -130,6 +130,13 @@ inline constexpr std::string_view kHoldsFileSettings = "ファイルの転送モ
 inline constexpr std::string_view kHoldsBadUrl = "URL にならないファイル";
 inline constexpr std::string_view kHoldsAttachmentMismatch = "添付ファイルと添付ファイルリストの食い違い";
 inline constexpr std::string_view kHoldsSeparator = "、";
+inline constexpr std::string_view kOpenEntry = "開く(&O)...";
+inline constexpr std::string_view kOpenChooserTitle = "開く";
+inline constexpr std::string_view kOpenFilter = "Cairn (*.cr *.cra)";
+inline constexpr std::string_view kDropOpenQuestion =
+    "%s は Cairn ファイルです。開きますか？（キャンセルを選ぶと添付ファイルとして追加します）";
+inline constexpr std::string_view kUnsavedOpenQuestion = "変更が保存されていません。変更を破棄して開きますか？";
+inline constexpr std::string_view kUnsavedExitQuestion = "変更が保存されていません。終了してよろしいですか？";
 inline constexpr std::string_view kArchiveCodePrompt = "%s の添付ファイルの暗号コードを入力してください。";
 inline constexpr std::string_view kArchiveCodeWrong = "暗号コードが正しくありません。";
 

@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QStringList>
 
+#include "app/authoring/document_open.h"
 #include "app/authoring/item_list.h"
 #include "app/window/qt_text.h"
 
@@ -27,6 +28,10 @@ QList<QUrl> CItemDropTarget::OfferedUrls(const QMimeData& data) {
 bool CItemDropTarget::Drop(const QMimeData& data) {
   const QList<QUrl> urls = OfferedUrls(data);
   if (!urls.isEmpty()) {
+    if (opener_ && urls.size() == 1 && urls.front().isLocalFile()) {
+      const std::string path = U(urls.front().toLocalFile());
+      if (LooksLikeCairnFile(path) && opener_(path)) return true;
+    }
     bool remoteTaken = false;
     for (const QUrl& url : urls) {
       if (url.isLocalFile()) {

@@ -3,9 +3,13 @@
 // through AddItem. A list of URLs (as file managers and browsers offer, also beside a
 // text) is taken as the list: every local file in order (a refused one does not stop
 // the others) and the first remote URL. Otherwise plain text is one item. Nothing
-// dropped is moved or changed.
+// dropped is moved or changed. One Cairn file dropped alone may be opened instead,
+// when the opener says so.
 #include <QList>
 #include <QUrl>
+
+#include <functional>
+#include <string>
 
 class QMimeData;
 
@@ -23,8 +27,13 @@ class CItemDropTarget {
   // The URLs |data| offers: its URI list, else the files a GNOME file manager copied.
   static QList<QUrl> OfferedUrls(const QMimeData& data);
 
+  // Called with the path (UTF-8) of one local Cairn file dropped alone; true when it
+  // took the file (opened it), false to add it as an item.
+  void SetCairnOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
+
  private:
   ItemList& list_;
+  std::function<bool(const std::string&)> opener_;
 };
 
 }  // namespace ltpk

@@ -12,6 +12,7 @@
 
 #include <utility>
 
+#include "app/authoring/document_open.h"
 #include "app/authoring/messages.h"
 #include "app/window/about_dialog.h"
 #include "app/window/cp932_limit.h"
@@ -27,7 +28,7 @@ namespace ltpk {
 
 CLTpkDlg::CLTpkDlg(MainDialogContext context) : QDialog(nullptr), context_(std::move(context)), list_(context_.ui) {
   setObjectName("mainDialog");
-  setWindowTitle(Q(text::kProgramTitle));
+  UpdateCaption();
   // A caption with the close box and no minimise box, as a window of its own in the task bar.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
@@ -57,6 +58,14 @@ void CLTpkDlg::InitDialog() {
 
   // The version entry: in the window's context menu and on Alt+A, there being no
   // system menu to extend.
+  if (!openAction_) {
+    openAction_ = new QAction(Q(text::kOpenEntry), this);
+    openAction_->setObjectName("open");
+    openAction_->setShortcut(QKeySequence::Open);
+    connect(openAction_, &QAction::triggered, this, &CLTpkDlg::OnOpen);
+    addAction(openAction_);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+  }
   if (!text::kAboutMenuEntry.empty() && !aboutAction_) {
     aboutAction_ = new QAction(Q(text::kAboutMenuEntry), this);
     aboutAction_->setObjectName("about");
@@ -74,10 +83,16 @@ void CLTpkDlg::InitDialog() {
   listView_->RegisterDropTarget();
   list_.RemoveAll();
   listView_->SizeColumns();
-  for (const std::string& parameter : context_.parameters) list_.AddItem(parameter);
+  // A Cairn given on the command line is opened (the first one), anything else added.
+  bool opened = false;
+  for (const std::string& parameter : context_.parameters) {
+    if (!opened && LooksLikeCairnFile(parameter) && OpenDocument(parameter, false)) opened = true;
+    else list_.AddItem(parameter);
+  }
 
   ApplyEncryptRule();
   ApplySubtitleRule();
+  setWindowModified(!opened && !list_.empty());
   temporaryFolderBox_->setFocus();
 }
 
@@ -105,6 +120,65 @@ void CLTpkDlg::TakeFields() {
   confirmation_ = confirmationEdit_->text();
 }
 
+void CLTpkDlg::TrackChanges() {
+  for (QLineEdit* edit : {nameEdit_, titleEdit_, subtitleEdit_, codeEdit_, confirmationEdit_})
+    connect(edit, &QLineEdit::textEdited, this, &CLTpkDlg::MarkModified);
+  for (QCheckBox* box : {temporaryFolderBox_, subtitleBox_, encryptBox_})
+    connect(box, &QCheckBox::clicked, this, &CLTpkDlg::MarkModified);
+  QAbstractItemModel* rows = listView_->model();
+  connect(rows, &QAbstractItemModel::rowsInserted, this, &CLTpkDlg::MarkModified);
+  connect(rows, &QAbstractItemModel::rowsRemoved, this, &CLTpkDlg::MarkModified);
+  connect(rows, &QAbstractItemModel::dataChanged, this, &CLTpkDlg::MarkModified);
+  connect(rows, &QAbstractItemModel::modelReset, this, &CLTpkDlg::MarkModified);
+}
+
+void CLTpkDlg::UpdateCaption() {
+  const QString program = Q(text::kProgramTitle);
+  if (openedPath_.empty()) {
+    setWindowTitle(program + QStringLiteral("[*]"));
+    return;
+  }
+  const std::size_t slash = openedPath_.rfind('/');
+  const std::string file = openedPath_.substr(slash == std::string::npos ? 0 : slash + 1);
+  setWindowTitle(Q(file) + QStringLiteral("[*] - ") + program);
+}
+
+void CLTpkDlg::ShowOpened(const OpenedDocument& opened) {
+  const DocumentFields& f = opened.fields;
+  name_ = Q(f.name);
+  title_ = Q(f.title);
+  useSubtitle_ = f.useSubtitle;
+  subtitle_ = Q(f.subtitle);
+  temporaryFolder_ = f.temporaryFolder;
+  encrypt_ = f.encrypt;
+  code_ = Q(f.code);
+  confirmation_ = Q(f.confirmation);
+  url_.clear();
+  LoadFields();
+  list_.ReplaceAll(opened.items);
+  openedPath_ = opened.path;
+  openedCode_ = f.openedCode;
+  ApplyEncryptRule();
+  ApplySubtitleRule();
+  setWindowModified(false);
+  UpdateCaption();
+}
+
+bool CLTpkDlg::OpenDocument(const std::string& path, bool confirm) {
+  if (confirm && isWindowModified() &&
+      !context_.ui.AskOkCancel(std::string(text::kUnsavedOpenQuestion), std::string(text::kProgramTitle)))
+    return false;
+  const std::optional<OpenedDocument> opened = OpenCairnFile(path, context_.library, context_.ui);
+  if (!opened) return false;
+  ShowOpened(*opened);
+  return true;
+}
+
+void CLTpkDlg::OnOpen() {
+  const std::string path = context_.ui.ChooseOpenFile(std::string(text::kOpenFilter));
+  if (!path.empty()) OpenDocument(path);
+}
+
 DocumentFields CLTpkDlg::Fields() const {
   DocumentFields fields;
   fields.name = U(name_);
@@ -115,6 +189,8 @@ DocumentFields CLTpkDlg::Fields() const {
   fields.code = U(code_);
   fields.confirmation = U(confirmation_);
   fields.temporaryFolder = temporaryFolder_;
+  fields.openedCode = openedCode_;
+  fields.openedPath = openedPath_;
   return fields;
 }
 
@@ -176,7 +252,14 @@ void CLTpkDlg::OnSave() {
   TakeFields();
   {
     SaveProgress progress(this);
-    BuildAndSave(Fields(), list_.entries(), context_.library, context_.ui, {}, &progress);
+    std::string saved;
+    const DocumentFields fields = Fields();
+    BuildAndSave(fields, list_.entries(), context_.library, context_.ui, {}, &progress, SavePath::kAddExtension,
+                 &saved);
+    // The written file is the open one from now on, its attachments carried from it.
+    if (saved.empty()) return;
+    if (const std::optional<OpenedDocument> opened = OpenSavedFile(saved, fields, context_.library, context_.ui))
+      ShowOpened(*opened);
   }
 }
 
@@ -189,7 +272,8 @@ void CLTpkDlg::OnSend() {
 }
 
 void CLTpkDlg::OnExit() {
-  if (!context_.ui.AskOkCancel(std::string(text::kExitQuestion), std::string(text::kProgramTitle))) return;
+  const std::string_view question = isWindowModified() ? text::kUnsavedExitQuestion : text::kExitQuestion;
+  if (!context_.ui.AskOkCancel(std::string(question), std::string(text::kProgramTitle))) return;
   QDialog::reject();
 }
 

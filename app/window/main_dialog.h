@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/authoring/document_build.h"
+#include "app/authoring/document_open.h"
 #include "app/authoring/item_list.h"
 #include "app/window/dialog_anchors.h"
 
@@ -58,6 +59,12 @@ class CLTpkDlg : public QDialog {
   // The fields as last taken, for building the document.
   DocumentFields Fields() const;
 
+  // Opens the Cairn at |path| (UTF-8) in place of the window's contents; with
+  // |confirm|, asks first when they hold unsaved changes. True when it was opened.
+  bool OpenDocument(const std::string& path, bool confirm = true);
+  // True when the window holds changes that no save or open has taken.
+  bool modified() const { return isWindowModified(); }
+
  public slots:
   void OnPaste();
   void OnEdit();
@@ -73,6 +80,9 @@ class CLTpkDlg : public QDialog {
   void OnSend();
   void OnExit();
   void OnAbout();
+  // "開く" (Ctrl+O): a .cr or .cra chosen in the file chooser, after asking when the
+  // window holds unsaved changes.
+  void OnOpen();
 
   // Enter saves; Esc and the close box ask the Exit question.
   void accept() override { OnSave(); }
@@ -91,6 +101,12 @@ class CLTpkDlg : public QDialog {
   void AnchorControls(QGroupBox* group, std::initializer_list<QWidget*> labels);
   void LoadFields();
   void TakeFields();
+  // The fields and items of an opened document in place of the window's.
+  void ShowOpened(const OpenedDocument& opened);
+  // The caption: the open file's name, the program, and the unsaved-changes mark.
+  void UpdateCaption();
+  void MarkModified() { setWindowModified(true); }
+  void TrackChanges();
   void ApplyEncryptRule();
   void ApplySubtitleRule();
 
@@ -98,6 +114,7 @@ class CLTpkDlg : public QDialog {
   ItemList list_;
 
   QString name_, title_, url_, code_, subtitle_, confirmation_;
+  std::string openedPath_, openedCode_;  // the open file and its attachments' code, when known
   bool encrypt_ = false, useSubtitle_ = false, temporaryFolder_ = false;
 
   QCheckBox* temporaryFolderBox_ = nullptr;  // 1010
@@ -121,6 +138,7 @@ class CLTpkDlg : public QDialog {
   QPushButton* exitButton_ = nullptr;        // 2
   QLabel* codeLabel_ = nullptr;              // 1029
   QLabel* confirmationLabel_ = nullptr;      // 1032
+  QAction* openAction_ = nullptr;
   QAction* aboutAction_ = nullptr;           // the system menu's entry 16
   QAction* versionAction_ = nullptr;         // the same, in the help button's menu
 

@@ -21,6 +21,7 @@
 #include "app/window/dialog_units.h"
 #include "app/window/item_list_view.h"
 #include "app/window/qt_text.h"
+#include "app/window/window_interface.h"
 #include "library/ltclib.h"
 
 namespace ltpk {
@@ -153,6 +154,12 @@ void CLTpkDlg::CreateControls() {
   connect(sendButton_, &QPushButton::clicked, this, &CLTpkDlg::OnSend);
   connect(saveButton_, &QPushButton::clicked, this, &CLTpkDlg::OnSave);
   connect(exitButton_, &QPushButton::clicked, this, &CLTpkDlg::OnExit);
+
+  TrackChanges();
+  listView_->dropTarget().SetCairnOpener([this](const std::string& path) {
+    const std::string question = text::Format(text::kDropOpenQuestion, path);
+    return context_.ui.AskOkCancel(question, std::string(text::kProgramTitle)) && OpenDocument(path);
+  });
 
   // F1 is where Linux users look for help.
   new QShortcut(QKeySequence::HelpContents, this, this, &CLTpkDlg::OnHelp);

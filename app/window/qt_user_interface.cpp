@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QUrl>
@@ -71,6 +73,23 @@ std::string QtUserInterface::ChooseSaveFile(const SaveFileRequest& request) {
   if (!request.proposedName.empty()) chooser.selectFile(Q(request.proposedName));
   if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return {};
   return U(QFileInfo(chooser.selectedFiles().first()).absoluteFilePath());
+}
+
+std::string QtUserInterface::ChooseOpenFile(const std::string& filterName) {
+  QFileDialog chooser(owner_, Q(text::kOpenChooserTitle));
+  chooser.setObjectName("openChooser");
+  chooser.setAcceptMode(QFileDialog::AcceptOpen);
+  chooser.setFileMode(QFileDialog::ExistingFile);
+  chooser.setNameFilter(Q(filterName));
+  if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return {};
+  return U(QFileInfo(chooser.selectedFiles().first()).absoluteFilePath());
+}
+
+std::optional<std::string> QtUserInterface::AskCode(const std::string& text) {
+  bool ok = false;
+  const QString code = QInputDialog::getText(owner_, Q(text::kProgramTitle), Q(text), QLineEdit::Password, {}, &ok);
+  if (!ok) return std::nullopt;
+  return U(code);
 }
 
 FileStatus QtUserInterface::StatusOf(const std::string& path) { return LocalFileStatus(path); }

@@ -18,6 +18,9 @@ class QtUserInterface : public WindowUserInterface {
   bool AskOkCancel(const std::string& text, const std::string& caption) override;
   bool EditSaveName(SaveNameFields& fields) override;
   std::string ChooseSaveFile(const SaveFileRequest& request) override;
+  std::string ChooseOpenFile(const std::string& filterName) override;
+  // A text input box, the typed characters masked.
+  std::optional<std::string> AskCode(const std::string& text) override;
   FileStatus StatusOf(const std::string& path) override;
   std::vector<FolderEntry> ListFolder(const std::string& path) override;
   bool SendMail(const std::string& attachmentPath) override;

@@ -13,6 +13,9 @@ class WindowUserInterface : public UserInterface {
  public:
   // Shows a local HTML page (UTF-8 path) with the desktop's viewer; false when it cannot.
   virtual bool OpenPage(const std::string& path) = 0;
+  // The modal file chooser in open mode for an existing file of |filterName|; the
+  // chosen absolute path (UTF-8), or an empty text when cancelled.
+  virtual std::string ChooseOpenFile(const std::string& filterName) = 0;
   // The window that owns boxes and dialogs from now on; null for none.
   virtual void SetOwner(QWidget* owner) = 0;
 };

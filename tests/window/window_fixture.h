@@ -40,6 +40,17 @@ class FakeWindowUi : public ScriptedUser<WindowUserInterface> {
   bool SendMail(const std::string& attachmentPath) override;
   bool OpenPage(const std::string& path) override;
   void SetOwner(QWidget*) override {}
+  // "O <filter>" in the log; answered from chooserAnswers.
+  std::string ChooseOpenFile(const std::string& filterName) override {
+    log.push_back("O " + filterName);
+    if (chooserAnswers.empty()) {
+      ADD_FAILURE() << "unscripted open chooser";
+      return {};
+    }
+    std::string answer = chooserAnswers.front();
+    chooserAnswers.pop_front();
+    return answer;
+  }
 };
 
 class WindowTest : public ::testing::Test {

@@ -39,8 +39,12 @@ std::optional<CairnFile> ProbeCairnFile(const std::string& path) {
     PrintError(msg::Format(msg::kCannotRead, path, std::strerror(errno)));
     return std::nullopt;
   }
-  if (!S_ISREG(status.st_mode)) {
+  if (S_ISDIR(status.st_mode)) {
     PrintError(msg::Format(msg::kCannotRead, path, std::strerror(EISDIR)));
+    return std::nullopt;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    PrintError(msg::Format(msg::kNotRegularFile, path));
     return std::nullopt;
   }
   CairnFile file;
@@ -93,8 +97,20 @@ std::unique_ptr<LibrarySession> OpenSession() {
   return session;
 }
 
+std::optional<CairnFile> ProbeCairnInput(const std::string& path) {
+  if (!NeedsCopy(path)) return ProbeCairnFile(path);
+  std::optional<InputCopy> copy = InputCopy::Make(path);
+  if (!copy) return std::nullopt;
+  auto kept = std::make_shared<const InputCopy>(std::move(*copy));
+  std::optional<CairnFile> file = ProbeCairnFile(kept->path());
+  if (!file) return std::nullopt;
+  file->path = path == "-" ? std::string(msg::kStandardInput) : path;
+  file->copy = std::move(kept);
+  return file;
+}
+
 std::optional<SessionFile> OpenSessionFile(const std::string& path) {
-  std::optional<CairnFile> file = ProbeCairnFile(path);
+  std::optional<CairnFile> file = ProbeCairnInput(path);
   if (!file) return std::nullopt;
   std::unique_ptr<LibrarySession> session = OpenSession();
   if (!session) return std::nullopt;

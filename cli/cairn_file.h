@@ -7,22 +7,28 @@
 #include <vector>
 
 #include "app/authoring/library_session.h"
+#include "cli/input_copy.h"
 #include "library/ltclib_tools.h"
 
 namespace ltpk::cli {
 
 struct CairnFile {
-  std::string path;   // as given (UTF-8)
+  std::string path;   // as given (UTF-8), "standard input" for "-"
   std::string cp932;  // as the library takes it
   bool archive = false;
   std::vector<LTCArchiveRecord> records;  // of an archive; names are not kept
   std::vector<std::string> names;         // the records' names, UTF-8
+  std::shared_ptr<const InputCopy> copy;  // what is read when the input is not a regular file
 };
 
 // Opens |path| far enough to know what it is: an archive's index and record heads
 // are read and checked. Nothing, told, when the file cannot be read or is a
 // damaged archive.
 std::optional<CairnFile> ProbeCairnFile(const std::string& path);
+
+// ProbeCairnFile for a file that is only read: "-" is standard input, and a pipe or
+// device is read into a private copy first.
+std::optional<CairnFile> ProbeCairnInput(const std::string& path);
 
 // A library session for a command; nothing, told, when the library cannot be bound.
 std::unique_ptr<LibrarySession> OpenSession();

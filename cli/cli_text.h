@@ -69,6 +69,8 @@ inline constexpr Text kWriteFailed = N_("write error");
 inline constexpr Text kCannotRead = N_("%s: %s");
 inline constexpr Text kLineTooLong = N_("%s: line too long");
 inline constexpr Text kStandardInput = N_("standard input");
+inline constexpr Text kNotRegularFile = N_("%s is not a regular file");
+inline constexpr Text kCannotWriteCopy = N_("%s: cannot keep a copy of the input: %s");
 inline constexpr Text kNotUtf8 = N_("%s is not valid UTF-8 or cannot be written in code page 932");
 
 // Codes and passwords.
@@ -84,6 +86,7 @@ inline constexpr Text kPasswordsDiffer = N_("the two passwords differ");
 // Build.
 inline constexpr Text kSaveNameTakenBy = N_("save name \"%s\" of %s is already used by %s; settle it with --save-as %s=NAME");
 inline constexpr Text kSaveNameEmpty = N_("%s has no save name; give one with --save-as %s=NAME");
+inline constexpr Text kOutNotRegular = N_("nothing written: %s is not a regular file; give a file name with -o");
 inline constexpr Text kOutIsItem = N_("nothing written: %s is one of the items");
 inline constexpr Text kOutInsideItem = N_("nothing written: %s lies inside the item folder %s");
 inline constexpr Text kOutNotCairn = N_("nothing written: %s exists and is neither a Cairn nor a Cairn archive; give --force to replace it");

@@ -81,7 +81,7 @@ int RunExtract(std::span<const std::string> words) {
   if (!ApplyThreadsOption(*args, kCommand, &status)) return status;
   const std::string& folder = args->operands()[1];
 
-  const std::optional<CairnFile> file = ProbeCairnFile(args->operands()[0]);
+  const std::optional<CairnFile> file = ProbeCairnInput(args->operands()[0]);
   if (!file) return kExitFailure;
   if (!file->archive) {
     PrintError(msg::Format(msg::kNotArchive, file->path));

@@ -72,6 +72,11 @@ bool IsCairnFile(const std::string& path) {
 bool OutputMayBeWritten(const std::string& given, const std::string& target,
                         const std::vector<std::string>& localItems, bool force) {
   struct stat status {};
+  // A device or pipe is not a file to save into (nor is "/dev/null" + ".cr").
+  if (stat(given.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+    PrintError(msg::Format(msg::kOutNotRegular, given));
+    return false;
+  }
   for (const std::string& path : {given, target}) {
     if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
       PrintError(msg::Format(msg::kFailedFile, path, std::strerror(EISDIR)));

@@ -8,6 +8,7 @@
 
 #include "archive/blowfish_tables.h"
 #include "platform/file_paths.h"
+#include "platform/secret_memory.h"
 #include "platform/temp_file.h"
 
 namespace ltc {
@@ -38,6 +39,11 @@ UniqueFile OpenFile(const char* libraryPath, const char* mode) {
 }
 
 }  // namespace
+
+CBlowfish::~CBlowfish() {
+  WipeBytes(p_.data(), sizeof p_);
+  WipeBytes(s_.data(), sizeof s_);
+}
 
 void CBlowfish::SetKey(const void* key, std::int32_t length) {
   std::copy(std::begin(kBlowfishInitialP), std::end(kBlowfishInitialP), p_.begin());

@@ -21,6 +21,7 @@ constexpr std::size_t WholeBlowfishBlocks(std::size_t length) {
 class CBlowfish {
  public:
   CBlowfish() = default;
+  ~CBlowfish();  // wipes the keyed tables
   CBlowfish(const CBlowfish&) = delete;
   CBlowfish& operator=(const CBlowfish&) = delete;
 

@@ -68,16 +68,16 @@ std::optional<CairnFile> ProbeCairnFile(const std::string& path) {
   }
 }
 
-std::optional<std::string> ArchiveKey(const CairnFile& file, const std::optional<std::string>& codeFile) {
+std::optional<Secret> ArchiveKey(const CairnFile& file, const std::optional<std::string>& codeFile) {
   const bool encrypted =
       std::any_of(file.records.begin(), file.records.end(), [](const LTCArchiveRecord& r) { return r.encrypted; });
-  if (!encrypted) return std::string();
+  if (!encrypted) return Secret{};
   std::string failure;
   const std::optional<Secret> code = ObtainCode(codeFile, false, &failure);
   if (!code) PrintError(failure);
-  const std::optional<std::string> key = code ? Cp932(code->text) : std::nullopt;
+  std::optional<Secret> key = code ? Cp932Secret(*code) : std::nullopt;
   if (code && !key) PrintError(msg::Format(msg::kNotUtf8, "code"));
-  if (!key || key->empty()) {
+  if (!key || key->text.empty()) {
     PrintError(msg::Format(msg::kCheckProblem, file.path, FormatMessage(LTC_FORMAT_CODE_NEEDED)));
     return std::nullopt;
   }

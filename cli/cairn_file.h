@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/authoring/library_session.h"
+#include "cli/code_source.h"
 #include "cli/input_copy.h"
 #include "library/ltclib_tools.h"
 
@@ -45,10 +46,10 @@ std::optional<SessionFile> OpenSessionFile(const std::string& path);
 // its attachments); false when the library refuses it.
 bool LoadCairnDocument(LibrarySession& session, const CairnFile& file);
 
-// The key (code page 932 bytes of the code) for the encrypted records of |file|,
-// from |codeFile|, LTPK_CODE or the terminal; empty when no record is
-// encrypted. Nothing, told, when a code is needed and none can be had.
-std::optional<std::string> ArchiveKey(const CairnFile& file, const std::optional<std::string>& codeFile);
+// The key (code page 932 bytes of the code, in its text) for the encrypted
+// records of |file|, from |codeFile|, LTPK_CODE or the terminal; empty when no
+// record is encrypted. Nothing, told, when a code is needed and none can be had.
+std::optional<Secret> ArchiveKey(const CairnFile& file, const std::optional<std::string>& codeFile);
 
 // Prints the detail of the library's latest failure on |file|, records named.
 void PrintArchiveFailure(const CairnFile& file);

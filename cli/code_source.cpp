@@ -7,33 +7,41 @@
 
 namespace ltpk::cli {
 
-std::optional<Secret> ObtainCode(const std::optional<std::string>& codeFile, bool confirm, std::string* error) {
-  if (codeFile) {
-    std::optional<std::string> code = ReadFirstLine(*codeFile, error);
-    if (!code) return std::nullopt;
-    return Secret{*code, *code};
-  }
-  if (const char* variable = std::getenv(kCodeVariable)) return Secret{variable, variable};
+namespace {
 
-  std::optional<std::string> code = AskHidden(msg::kCodePrompt);
+// The program is not dumpable from before the first byte of a secret is read.
+std::optional<Secret> Twice(const std::optional<ltclib::SecretText>& text) {
+  if (!text) return std::nullopt;
+  return Secret{*text, *text, {}};
+}
+
+}  // namespace
+
+std::optional<Secret> ObtainCode(const std::optional<std::string>& codeFile, bool confirm, std::string* error) {
+  const ltclib::SecretHold hold;
+  if (codeFile) return Twice(ReadFirstLine(*codeFile, error));
+  if (const char* variable = std::getenv(kCodeVariable)) return Twice(ltclib::SecretText(variable));
+
+  const std::optional<ltclib::SecretText> code = AskHidden(msg::kCodePrompt);
   if (!code) {
     *error = msg::kNoTerminal;
     return std::nullopt;
   }
-  if (!confirm) return Secret{*code, *code};
-  std::optional<std::string> again = AskHidden(msg::kCodeAgainPrompt);
+  if (!confirm) return Twice(code);
+  const std::optional<ltclib::SecretText> again = AskHidden(msg::kCodeAgainPrompt);
   if (!again) {
     *error = msg::kNoTerminal;
     return std::nullopt;
   }
-  return Secret{*code, *again};
+  return Secret{*code, *again, {}};
 }
 
-std::optional<std::string> ObtainPassword(const std::optional<std::string>& passwordFile, const std::string& name,
-                                          std::string* error) {
-  if (passwordFile) return ReadFirstLine(*passwordFile, error);
-  std::optional<std::string> password = AskHidden(msg::Format(msg::kPasswordPrompt, name));
-  std::optional<std::string> again = password ? AskHidden(msg::kPasswordAgainPrompt) : std::nullopt;
+std::optional<Secret> ObtainPassword(const std::optional<std::string>& passwordFile, const std::string& name,
+                                     std::string* error) {
+  const ltclib::SecretHold hold;
+  if (passwordFile) return Twice(ReadFirstLine(*passwordFile, error));
+  const std::optional<ltclib::SecretText> password = AskHidden(msg::Format(msg::kPasswordPrompt, name));
+  const std::optional<ltclib::SecretText> again = password ? AskHidden(msg::kPasswordAgainPrompt) : std::nullopt;
   if (!password || !again) {
     *error = msg::kNoTerminalForPassword;
     return std::nullopt;
@@ -42,7 +50,15 @@ std::optional<std::string> ObtainPassword(const std::optional<std::string>& pass
     *error = msg::kPasswordsDiffer;
     return std::nullopt;
   }
-  return password;
+  return Twice(password);
+}
+
+std::optional<Secret> Cp932Secret(const Secret& secret) {
+  std::optional<ltclib::SecretText> text, confirmation;
+  if (auto converted = ltclib::Utf8ToCp932(secret.text)) text = std::move(*converted);
+  if (auto converted = ltclib::Utf8ToCp932(secret.confirmation)) confirmation = std::move(*converted);
+  if (!text || !confirmation) return std::nullopt;
+  return Secret{*text, *confirmation, {}};
 }
 
 }  // namespace ltpk::cli

@@ -5,14 +5,19 @@
 #include <optional>
 #include <string>
 
+#include "library/ltclib_tools.h"
+
 namespace ltpk::cli {
 
 inline constexpr const char* kCodeVariable = "LTPK_CODE";
 
-// A code as typed, with its confirmation when it was asked twice (else the same text).
+// A code or password as typed, with its confirmation when it was asked twice
+// (else the same text). Its texts are wiped when it goes, and while it lives
+// the program is not dumpable: no core file holds them.
 struct Secret {
-  std::string text;
-  std::string confirmation;
+  ltclib::SecretText text;
+  ltclib::SecretText confirmation;
+  ltclib::SecretHold hold;
 };
 
 // The code from |codeFile| when given, else from LTPK_CODE when set, else asked on
@@ -22,7 +27,10 @@ std::optional<Secret> ObtainCode(const std::optional<std::string>& codeFile, boo
 
 // A password from |passwordFile| when given, else asked twice on the terminal
 // for |name|. Two different answers are refused.
-std::optional<std::string> ObtainPassword(const std::optional<std::string>& passwordFile, const std::string& name,
+std::optional<Secret> ObtainPassword(const std::optional<std::string>& passwordFile, const std::string& name,
                                           std::string* error);
+
+// |secret| in code page 932, as the library takes it; nothing when it cannot be represented.
+std::optional<Secret> Cp932Secret(const Secret& secret);
 
 }  // namespace ltpk::cli

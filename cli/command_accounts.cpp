@@ -190,26 +190,25 @@ int Add(Store& store, const Arguments& args, const std::string& name) {
       return kExitFailure;
     }
   }
-  std::string password;
+  std::optional<Secret> password;
   if (!args.Has("no-password")) {
     std::string error;
-    const std::optional<std::string> typed = ObtainPassword(args.Value("password-file"), name, &error);
+    const std::optional<Secret> typed = ObtainPassword(args.Value("password-file"), name, &error);
     if (!typed) {
       PrintError(error);
       return kExitFailure;
     }
-    const std::optional<std::string> converted = Cp932(*typed);
-    if (!converted) {
+    password = Cp932Secret(*typed);
+    if (!password) {
       PrintError(msg::Format(msg::kNotUtf8, "password"));
       return kExitFailure;
     }
-    password = *converted;
   }
 
   const int id = proxy ? kProxyId : kAccountId;
   bool set = store.SetText(id, LTC_PROP_RESET_RECORD, "") && store.SetText(id, LTC_PROP_NAME, *nameText) &&
              store.SetText(id, LTC_PROP_SERVER_NAME, *serverText) && store.SetText(id, LTC_PROP_USER_NAME, *userText) &&
-             store.SetText(id, LTC_PROP_PASSWORD, password);
+             store.SetText(id, LTC_PROP_PASSWORD, password ? password->text : ltclib::SecretText());
   if (set && !proxy) set = store.SetInt(id, LTC_PROP_PROTOCOL, protocol);
   if (set && port) set = store.SetInt(id, LTC_PROP_PORT, *port);
   const bool added = set && store.SetInt(kStoreId, LTC_PROP_STORE_ADD, id);

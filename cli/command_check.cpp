@@ -26,12 +26,13 @@ int Problem(const CairnFile& file, const std::string& problem) {
 // Every record the document names restored into nothing and verified, as an
 // extraction would; then every record it does not name reported.
 int CheckRecords(LibrarySession& session, const CairnFile& file, const Arguments& args) {
-  const std::optional<std::string> key = ArchiveKey(file, args.Value("code-file"));
+  const std::optional<Secret> key = ArchiveKey(file, args.Value("code-file"));
   if (!key) return kExitFailure;
   int result = LTC_RECORD_DAMAGED;
   {
     const ProgressBar progress(ShouldDrawProgress(args.Has("quiet")));
-    result = CheckArchive(session.handle(), file.cp932.c_str(), key->c_str(), static_cast<int>(key->size()));
+    result = CheckArchive(session.handle(), file.cp932.c_str(), key->text.c_str(),
+                          static_cast<int>(key->text.size()));
   }
   if (result != LTC_RECORD_SOUND) {
     Problem(file, result == LTC_RECORD_CODE_WRONG    ? std::string(msg::kCodeIsWrong)

@@ -98,7 +98,7 @@ int RunExtract(std::span<const std::string> words) {
   const LTCOperationTable& ops = session->ops();
   const LTCHandle handle = session->handle();
 
-  const std::optional<std::string> key = ArchiveKey(*file, args->Value("code-file"));
+  const std::optional<Secret> key = ArchiveKey(*file, args->Value("code-file"));
   if (!key) return kExitFailure;
   // The document first, for the names the load will write.
   if (!LoadCairnDocument(*session, *file)) {
@@ -116,9 +116,9 @@ int RunExtract(std::span<const std::string> words) {
   if (!Unblocked(*file, named, prefix, args->Has("force"))) return kExitFailure;
 
   // The code is the library's, set before the load, which keeps it as the key.
-  if (!key->empty()) {
+  if (!key->text.empty()) {
     const int document = ops.CreateObject(handle, LTC_KIND_DOCUMENT);
-    if (ops.SetTextProperty(handle, document, LTC_PROP_ENCRYPTION_CODE, key->c_str()) != 1) {
+    if (ops.SetTextProperty(handle, document, LTC_PROP_ENCRYPTION_CODE, key->text.c_str()) != 1) {
       PrintError(LastLibraryError());
       return kExitFailure;
     }
@@ -133,7 +133,7 @@ int RunExtract(std::span<const std::string> words) {
   }
   if (loaded != 1) {
     if (madeFolder) rmdir(folder.c_str());  // made here, and nothing went into it
-    PrintError(msg::Format(msg::kCheckProblem, file->path, LoadProblem(*file, named, *key)));
+    PrintError(msg::Format(msg::kCheckProblem, file->path, LoadProblem(*file, named, key->text)));
     PrintArchiveFailure(*file);
     return kExitFailure;
   }

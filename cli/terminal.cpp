@@ -107,13 +107,16 @@ LineRead ReadLine(std::FILE* stream, std::string* line) {
   return LineRead::kLine;
 }
 
-std::optional<std::string> ReadFirstLine(const std::string& path, std::string* error) {
+std::optional<ltclib::SecretText> ReadFirstLine(const std::string& path, std::string* error) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
   if (!file) {
     *error = msg::Format(msg::kCannotRead, path, std::strerror(errno));
     return std::nullopt;
   }
-  std::string line;
+  // No stream buffer: the secret lies only in the text, which wipes itself.
+  std::setvbuf(file.get(), nullptr, _IONBF, 0);
+  ltclib::SecretText line;
+  line.reserve(kInputLineBytes);  // one buffer, never given back unwiped by a growth
   switch (ReadLine(file.get(), &line)) {
     case LineRead::kTooLong:
       *error = msg::Format(msg::kLineTooLong, path);
@@ -129,11 +132,12 @@ std::optional<std::string> ReadFirstLine(const std::string& path, std::string* e
   return line;
 }
 
-std::optional<std::string> AskHidden(std::string_view prompt) {
+std::optional<ltclib::SecretText> AskHidden(std::string_view prompt) {
   const FileDescriptor tty(open(kTerminalPath, O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (tty.get() < 0) return std::nullopt;
 
-  std::string answer;
+  ltclib::SecretText answer;
+  answer.reserve(kInputLineBytes);  // one buffer, never given back unwiped by a growth
   bool ended = false;
   {
     // Echo goes off before the prompt shows, so that nothing typed after it is echoed.

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "library/ltclib_tools.h"
+
 namespace ltpk::cli {
 
 inline constexpr std::size_t kInputLineBytes = 4096;  // a line read from input or a file (items, codes)
@@ -26,11 +28,11 @@ LineRead ReadLine(std::FILE* stream, std::string* line);
 
 // The first line of the file at |path| (UTF-8): a code or a password. Nothing, with
 // the reason in |error|, when the file cannot be read or its first line is too long.
-std::optional<std::string> ReadFirstLine(const std::string& path, std::string* error);
+std::optional<ltclib::SecretText> ReadFirstLine(const std::string& path, std::string* error);
 
 // Asks |prompt| on the controlling terminal (not standard input, which may carry
 // items) and reads the answer with echo off; echo comes back also when the program
 // is interrupted. Nothing when there is no terminal or it ends before a line.
-std::optional<std::string> AskHidden(std::string_view prompt);
+std::optional<ltclib::SecretText> AskHidden(std::string_view prompt);
 
 }  // namespace ltpk::cli

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "library/ltclib_tools.h"
+
 namespace ltc {
 
 struct AccountRecord {
   std::string name;      // 1011, key of the account table
   std::string userName;  // 2001
-  std::string password;  // 1016: in clear in the account object, encoded in the store table
+  ltclib::SecretText password;  // 1016: in clear in the account object, encoded in the store table
   int number2002 = 0;      // 2002
   std::string serverName;  // 1302
   int protocol = 0;        // 0 HTTP, 1 FTP, 2 attachment
@@ -25,7 +27,7 @@ struct ProxyRecord {
   int number = 0;          // reached by no property
   std::uint16_t port = 0;  // 1305
   std::string userName;    // 2001
-  std::string password;    // 1016, held in clear
+  ltclib::SecretText password;  // 1016, held in clear
 
   void Reset() { *this = ProxyRecord(); }
 };

@@ -6,6 +6,7 @@
 #include "archive/archive_writer.h"
 #include "model/exceptions.h"
 #include "platform/file_paths.h"
+#include "platform/secret_memory.h"
 #include "xml/cairn_reader.h"
 #include "xml/cairn_writer.h"
 
@@ -50,10 +51,11 @@ int LoadArchiveOperation(CLibrary& library, const char* path, const char* folder
   // The code set before the load is the key of its attachments; the clearing
   // before the document is read drops it.
   library.ClearDocument(true);
-  const std::array<char, kCodeBytes> code = library.code;
+  std::array<char, kCodeBytes> code = library.code;
   const int codeLength = library.codeLength;
   const int result = LoadArchive(path, folder, library.document, code.data(), codeLength,
                                  [&library] { library.ClearDocument(); });
+  WipeBytes(code.data(), code.size());
   if (result) library.RebuildIds();
   return result;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "library/ltclib.h"
 #include "model/uadata.h"
 #include "platform/limits.h"
+#include "platform/secret_memory.h"
 
 namespace ltc {
 
@@ -59,6 +61,7 @@ using ChildMap = std::unordered_map<const void*, int>;
 class CLibrary {
  public:
   CLibrary();
+  ~CLibrary();  // wipes the code
   CLibrary(const CLibrary&) = delete;
   CLibrary& operator=(const CLibrary&) = delete;
 
@@ -78,6 +81,7 @@ class CLibrary {
   int GetChildId(int parentId, int childKind, int n);
 
   // Property 1104: 1 on success, 0 when the text is longer than 16 bytes.
+  // While a code is set the process is not dumpable; a code that goes is wiped.
   int SetEncryptionCode(const char* text);
 
   CUAData document;
@@ -87,6 +91,9 @@ class CLibrary {
 
  private:
   void CutToStanding();
+  void DropCode();
+
+  std::optional<SecretHold> codeHold_;
 
   std::vector<ObjectEntry> objects_;
   ChildMap tasks_, sources_, fileLists_, files_, browseEntries_;

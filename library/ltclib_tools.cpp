@@ -7,6 +7,7 @@
 #include "platform/cp932.h"
 #include "platform/folders.h"
 #include "platform/limits.h"
+#include "platform/secret_memory.h"
 #include "platform/signal_cleanup.h"
 #include "platform/temp_file.h"
 
@@ -46,5 +47,12 @@ MadeFolder::MadeFolder(std::unique_ptr<ltc::CleanupOnSignal> cleanup) : cleanup_
 MadeFolder::MadeFolder(MadeFolder&& other) noexcept = default;
 MadeFolder& MadeFolder::operator=(MadeFolder&& other) noexcept = default;
 MadeFolder::~MadeFolder() = default;
+
+SecretHold::SecretHold() { ltc::HoldSecrets(); }
+SecretHold::SecretHold(const SecretHold&) { ltc::HoldSecrets(); }
+SecretHold& SecretHold::operator=(const SecretHold&) = default;
+SecretHold::~SecretHold() { ltc::ReleaseSecrets(); }
+
+void WipeText(std::string& text) { ltc::WipeText(text); }
 
 }  // namespace ltclib

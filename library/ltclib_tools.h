@@ -217,6 +217,63 @@ class MadeFolder {
   std::unique_ptr<ltc::CleanupOnSignal> cleanup_;
 };
 
+/* Codes and passwords in memory. While a SecretHold lives the process is not
+   dumpable (no core file holds them, no other user may trace it); when the last
+   one goes it is as dumpable as before. WipeText overwrites every byte a text
+   holds room for and empties it. */
+class SecretHold {
+ public:
+  SecretHold();
+  SecretHold(const SecretHold& other);
+  SecretHold& operator=(const SecretHold& other);
+  ~SecretHold();
+};
+void WipeText(std::string& text);
+
+/* A text that holds a code or password: a std::string whose buffer is wiped
+   whenever it goes, takes a new value or is moved from. */
+class SecretText : public std::string {
+ public:
+  SecretText() = default;
+  SecretText(std::string text) : std::string(std::move(text)) { WipeText(text); }
+  SecretText(const char* text) : std::string(text) {}
+  SecretText(const SecretText& other) : std::string(other) {}
+  SecretText(SecretText&& other) noexcept : std::string(static_cast<const std::string&>(other)) { WipeText(other); }
+  SecretText& operator=(const SecretText& other) {
+    if (this != &other) Replace(other);
+    return *this;
+  }
+  SecretText& operator=(SecretText&& other) noexcept {
+    if (this != &other) {
+      Replace(other);
+      WipeText(other);
+    }
+    return *this;
+  }
+  SecretText& operator=(const std::string& text) {
+    Replace(text);
+    return *this;
+  }
+  SecretText& operator=(std::string&& text) {
+    Replace(text);
+    WipeText(text);
+    return *this;
+  }
+  SecretText& operator=(const char* text) {
+    Replace(text);
+    return *this;
+  }
+  ~SecretText() { WipeText(*this); }
+
+ private:
+  void Replace(std::string_view text) {
+    std::string fresh(text);  // copied first: |text| may lie in this buffer
+    WipeText(*this);
+    std::string::operator=(fresh);
+    WipeText(fresh);
+  }
+};
+
 }  // namespace ltclib
 #endif
 

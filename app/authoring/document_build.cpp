@@ -25,9 +25,11 @@ void Caution(UserInterface& ui, std::string_view message) {
 std::optional<DocumentFields> LibraryFields(const DocumentFields& fields) {
   DocumentFields out = fields;
   const auto convert = [](const std::string& utf8, std::string* cp932) {
-    const auto converted = ltclib::Utf8ToCp932(utf8);
-    if (converted) *cp932 = *converted;
-    return converted.has_value();
+    std::optional<std::string> converted = ltclib::Utf8ToCp932(utf8);
+    if (!converted) return false;
+    *cp932 = *converted;
+    ltclib::WipeText(*converted);  // it may have been a code
+    return true;
   };
   bool ok = convert(fields.name, &out.name) && convert(fields.title, &out.title);
   if (ok && SubtitleCounts(fields)) ok = convert(fields.subtitle, &out.subtitle);

@@ -9,6 +9,7 @@
 #include "app/authoring/library_save.h"
 #include "app/authoring/user_interface.h"
 #include "library/ltclib.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk {
 
@@ -19,8 +20,8 @@ struct DocumentFields {
   bool useSubtitle = false;
   std::string subtitle;
   bool encrypt = false;
-  std::string code;          // at most 16 CP932 bytes
-  std::string confirmation;  // at most 16 CP932 bytes
+  ltclib::SecretText code;          // at most 16 CP932 bytes
+  ltclib::SecretText confirmation;  // at most 16 CP932 bytes
   bool temporaryFolder = false;
   // The code the opened archive's encrypted attachments are under, when known; the
   // save re-keys them when the code above differs.

@@ -194,6 +194,12 @@ DocumentFields CLTpkDlg::Fields() const {
   return fields;
 }
 
+void CLTpkDlg::HoldWhileCodeTyped() {
+  const bool typed = !codeEdit_->text().isEmpty() || !confirmationEdit_->text().isEmpty();
+  if (typed && !codeHold_) codeHold_.emplace();
+  if (!typed) codeHold_.reset();
+}
+
 void CLTpkDlg::ApplyEncryptRule() {
   for (QWidget* control : {static_cast<QWidget*>(codeLabel_), static_cast<QWidget*>(codeEdit_),
                            static_cast<QWidget*>(confirmationLabel_), static_cast<QWidget*>(confirmationEdit_)})

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "app/authoring/document_open.h"
 #include "app/authoring/item_list.h"
 #include "app/window/dialog_anchors.h"
+#include "library/ltclib_tools.h"
 
 class QAction;
 class QCheckBox;
@@ -109,6 +111,8 @@ class CLTpkDlg : public QDialog {
   void TrackChanges();
   void ApplyEncryptRule();
   void ApplySubtitleRule();
+  // Not dumpable while a code is typed in either field.
+  void HoldWhileCodeTyped();
 
   MainDialogContext context_;
   ItemList list_;
@@ -116,6 +120,7 @@ class CLTpkDlg : public QDialog {
   QString name_, title_, url_, code_, subtitle_, confirmation_;
   std::string openedPath_, openedCode_;  // the open file and its attachments' code, when known
   bool encrypt_ = false, useSubtitle_ = false, temporaryFolder_ = false;
+  std::optional<ltclib::SecretHold> codeHold_;
 
   QCheckBox* temporaryFolderBox_ = nullptr;  // 1010
   QLineEdit* nameEdit_ = nullptr;            // 1008

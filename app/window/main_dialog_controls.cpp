@@ -153,6 +153,8 @@ void CLTpkDlg::CreateControls() {
   connect(listView_, &CItemListCtrl::editRequested, this, &CLTpkDlg::OnEditRow);
   connect(sendButton_, &QPushButton::clicked, this, &CLTpkDlg::OnSend);
   connect(saveButton_, &QPushButton::clicked, this, &CLTpkDlg::OnSave);
+  connect(codeEdit_, &QLineEdit::textChanged, this, &CLTpkDlg::HoldWhileCodeTyped);
+  connect(confirmationEdit_, &QLineEdit::textChanged, this, &CLTpkDlg::HoldWhileCodeTyped);
   connect(exitButton_, &QPushButton::clicked, this, &CLTpkDlg::OnExit);
 
   TrackChanges();

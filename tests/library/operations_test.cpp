@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 
 #include <cstring>
 
@@ -35,6 +36,24 @@ TEST(VersionTest, OnlyTheExactTripleIsAccepted) {
 }
 
 using OperationsTest = LibraryTest;
+
+// A core file would hold the encryption code: the process is not dumpable while a library keeps one.
+TEST_F(OperationsTest, NotDumpableWhileAnEncryptionCodeIsSet) {
+  if (prctl(PR_GET_DUMPABLE) != 1) GTEST_SKIP() << "not dumpable to begin with";
+  const int doc = Create(LTC_KIND_DOCUMENT);
+  ASSERT_EQ(ops.SetTextProperty(handle, doc, LTC_PROP_ENCRYPTION_CODE, "secret"), 1);
+  EXPECT_EQ(prctl(PR_GET_DUMPABLE), 0);
+  ASSERT_EQ(ops.ClearDocument(handle), 1);
+  EXPECT_EQ(prctl(PR_GET_DUMPABLE), 1);
+
+  ASSERT_EQ(ops.SetTextProperty(handle, Create(LTC_KIND_DOCUMENT), LTC_PROP_ENCRYPTION_CODE, "again"), 1);
+  LTCHandle other = ops.CreateLibrary();
+  ASSERT_EQ(ops.SetTextProperty(other, ops.CreateObject(other, LTC_KIND_DOCUMENT), LTC_PROP_ENCRYPTION_CODE, "x"), 1);
+  ops.DestroyLibrary(other);
+  EXPECT_EQ(prctl(PR_GET_DUMPABLE), 0) << "the first library still keeps its code";
+  ASSERT_EQ(ops.SetTextProperty(handle, Create(LTC_KIND_DOCUMENT), LTC_PROP_ENCRYPTION_CODE, ""), 1);
+  EXPECT_EQ(prctl(PR_GET_DUMPABLE), 1);
+}
 
 TEST_F(OperationsTest, StandingObjectsAndIdsInCreationOrder) {
   EXPECT_EQ(Create(LTC_KIND_STORE), 0);

@@ -1,5 +1,6 @@
 // The main dialog's start, its fields, enabling rules and list commands.
 #include <gmock/gmock.h>
+#include <sys/prctl.h>
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -76,6 +77,19 @@ TEST_F(MainDialogTest, CodeFieldsMaskWhatIsTyped) {
   StartDialog();
   EXPECT_EQ(Edit("code")->echoMode(), QLineEdit::Password);
   EXPECT_EQ(Edit("confirmation")->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(MainDialogTest, NotDumpableWhileACodeIsTyped) {
+  StartDialog();
+  if (prctl(PR_GET_DUMPABLE) != 1) GTEST_SKIP() << "not dumpable to begin with";
+  Click("encrypt");
+  QTest::keyClicks(Edit("code"), "se");
+  EXPECT_EQ(prctl(PR_GET_DUMPABLE), 0);
+  QTest::keyClicks(Edit("confirmation"), "se");
+  Edit("code")->clear();
+  EXPECT_EQ(prctl(PR_GET_DUMPABLE), 0) << "the confirmation still holds it";
+  Edit("confirmation")->clear();
+  EXPECT_EQ(prctl(PR_GET_DUMPABLE), 1);
 }
 
 TEST_F(MainDialogTest, TabOrderFollowsTheTemplate) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "cli/terminal.h"
 #include "library/ltclib.h"
@@ -28,7 +30,11 @@ std::string Size(long long bytes) {
 
 }  // namespace
 
-bool ShouldDrawProgress(bool quiet) { return !quiet && IsTerminal(stderr); }
+bool ShouldDrawProgress(bool quiet) {
+  // A dumb terminal cannot take the bar back ("\r", "\x1b[K"): it would fill the screen.
+  const char* term = std::getenv("TERM");
+  return !quiet && IsTerminal(stderr) && !(term && std::string_view(term) == "dumb");
+}
 
 ProgressBar::ProgressBar(bool draw) : draw_(draw) {
   SetProgressHook(&ProgressBar::Report, this);

@@ -71,6 +71,7 @@ TEST_F(TerminalTest, ProgressBarOnlyOnATerminalAndNotWhenQuiet) {
   for (const bool quiet : {false, true}) {
     CairnCall call({"build", "-o", quiet ? "q" : "p", "--name", "Doc", "a.txt"}, user.root());
     if (quiet) call.args.push_back("--quiet");
+    call.env = {{"TERM", "xterm"}};
     call.errorsOnTerminal = true;
     const CairnResult r = RunCairn(call);
     EXPECT_EQ(r.status, 0);
@@ -82,6 +83,15 @@ TEST_F(TerminalTest, ProgressBarOnlyOnATerminalAndNotWhenQuiet) {
       EXPECT_TRUE(r.screen.ends_with("\r\x1b[K")) << r.screen;
     }
   }
+}
+
+TEST_F(TerminalTest, NoProgressBarOnADumbTerminal) {
+  CairnCall call({"build", "-o", "d", "--name", "Doc", "a.txt"}, user.root());
+  call.env = {{"TERM", "dumb"}};
+  call.errorsOnTerminal = true;
+  const CairnResult r = RunCairn(call);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.screen, "");
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"check_folder", {"check", "/"}, false, 1, "", "cairn: /: Is a directory\n"},
         InputCase{"build_into_dev_null", {"build", "-q", "-o", "/dev/null", "--name", "N", "http://example.com/a"}, false,
                   1, "", "cairn: nothing written: /dev/null is not a regular file; give a file name with -o\n"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 }  // namespace
 }  // namespace ltc::test

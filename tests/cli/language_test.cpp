@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"japanese_messages", {{"LANG", "C"}, {"LC_MESSAGES", "ja_JP.UTF-8"}}, kJapanese},
                       LanguageCase{"lc_all_wins", {{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", "C"}}, kEnglish},
                       LanguageCase{"lc_all_japanese", {{"LANG", "C"}, {"LC_ALL", "ja_JP.UTF-8"}}, kJapanese}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& row) { return std::string(row.param.label); });
 
 // The message in the library's own language follows cairn's line in the user's.
 TEST(LanguageTest, JapaneseCodePromptOnTheTerminal) {

@@ -144,61 +144,13 @@ void ForgetEntries(CUAData& document) {
   document.archiveEntryByName.clear();
 }
 
-// The index of |in| read, and its document section read into |document| with
-// the entries; the task table is only validated.
-bool AdoptDocument(ArchiveInput& in, ArchiveIndex& index, CUAData& document,
-                   const std::function<void()>& clearDocument, ArchiveFailure* failure) {
-  if (!ReadIndex(in, index, failure)) return false;
-  index.taskTable.clear();
-  if (clearDocument) clearDocument();
-  else document.ClearContent();
-  document.archiveEntries = index.entries;
-  document.archiveEntryByName = std::move(index.byName);
-  const bool read = ReadDocumentSection(index.document->path(), document) != 0;
-  index.document.reset();
-  if (!read) {
-    ForgetEntries(document);
-    return Fail(failure, reason::kBadDocument);
-  }
-  return true;
-}
-
 // Undoes an adopted document after a later failure.
-int Abandon(CUAData& document, const std::function<void()>& clearDocument) {
-  if (clearDocument) clearDocument();
-  else document.ClearContent();
+int Abandon(CUAData& document) {
+  document.ClearContent();
   ForgetEntries(document);
   document.sourceArchivePath.clear();
   document.sourceArchiveCode.clear();
   return 0;
-}
-
-// Reads the archive and its document, then runs |work| over the records the
-// document names. The shape shared by the load and its check.
-template <class Work>
-int WithNamedRecords(const char* path, CUAData& document, const char* code, int codeLength,
-                     const std::function<void()>& clearDocument, ArchiveFailure* failure, Work&& work) {
-  ArchiveIndex index;
-  std::optional<ArchiveInput> in = OpenArchive(path, failure);
-  if (!in || !AdoptDocument(*in, index, document, clearDocument, failure)) return 0;
-  std::vector<PlannedRecord> plan;
-  if (!PlanExtraction(index.entries, document, plan, failure)) return Abandon(document, clearDocument);
-  std::uint64_t total = 0;
-  for (const PlannedRecord& p : plan) total += static_cast<std::uint64_t>(index.entries[p.entry].recordSize);
-
-  std::optional<CBlowfish> cipher;
-  const CBlowfish* key = Keyed(cipher, code, codeLength);
-  ProgressMeter meter(total);
-  const bool ok = meter.Start() && work(*in, index.entries, plan, key, meter) && meter.Finish();
-  if (meter.cancelled()) {
-    Fail(failure, reason::kCancelled);
-    ShowMessage(CUAException::MessageFor(ua_error::kUserCancelled));
-  }
-  if (!ok) return Abandon(document, clearDocument);
-  document.sourceArchivePath = path;
-  // Every record it names opened under the code, so the carried ones are under it.
-  document.sourceArchiveCode = key ? std::string(code, static_cast<std::size_t>(codeLength)) : std::string();
-  return 1;
 }
 
 }  // namespace
@@ -233,33 +185,103 @@ int VerifyArchiveRecordData(const char* archivePath, std::int64_t entryOffset, c
   return RestoreRecord(*in, entryOffset, -1, Keyed(cipher, code, codeLength), recordedSize, nothing, nullptr, failure);
 }
 
-int LoadArchive(const char* path, const char* folder, CUAData& document, const char* code, int codeLength,
-                const std::function<void()>& clearDocument, ArchiveFailure* failure) {
-  const auto folderPath = ToFileSystemPath(folder ? folder : "");
-  if (!folderPath || folderPath->empty()) return Fail(failure, reason::kCannotWrite);
-  return WithNamedRecords(path, document, code, codeLength, clearDocument, failure,
-                          [&](ArchiveInput& in, const std::vector<ArchiveEntry>& entries,
-                              const std::vector<PlannedRecord>& plan, const CBlowfish* key, ProgressMeter& meter) {
-                            return ExtractPlanned(in, entries, plan, *folderPath, key, &meter, failure);
-                          });
+std::optional<std::string> UnpackFolder(const char* folder, ArchiveFailure* failure) {
+  auto folderPath = ToFileSystemPath(folder ? folder : "");
+  if (!folderPath || folderPath->empty()) {
+    Fail(failure, reason::kCannotWrite);
+    return std::nullopt;
+  }
+  return folderPath;
 }
 
-int VerifyArchive(const char* path, CUAData& document, const char* code, int codeLength,
-                  const std::function<void()>& clearDocument, ArchiveFailure* failure) {
-  return WithNamedRecords(path, document, code, codeLength, clearDocument, failure,
-                          [&](ArchiveInput& in, const std::vector<ArchiveEntry>& entries,
-                              const std::vector<PlannedRecord>& plan, const CBlowfish* key, ProgressMeter& meter) {
-                            return VerifyPlanned(in, entries, plan, key, &meter, failure);
-                          });
-}
-
-int ReadArchiveDocument(const char* path, CUAData& document, const std::function<void()>& clearDocument,
-                        ArchiveFailure* failure) {
-  ArchiveIndex index;
+std::optional<ArchiveLoad> ArchiveLoad::Open(const char* path, ArchiveFailure* failure) {
   std::optional<ArchiveInput> in = OpenArchive(path, failure);
-  if (!in || !AdoptDocument(*in, index, document, clearDocument, failure)) return 0;
-  document.sourceArchivePath = path;
+  if (!in) return std::nullopt;
+  ArchiveLoad load(path, std::move(*in));
+  if (!ReadIndex(load.in_, load.index_, failure)) return std::nullopt;
+  load.index_.taskTable.clear();
+  return load;
+}
+
+int ArchiveLoad::AdoptDocument(CUAData& document, ArchiveFailure* failure) {
+  document.archiveEntries = index_.entries;
+  document.archiveEntryByName = std::move(index_.byName);
+  const bool read = ReadDocumentSection(index_.document->path(), document) != 0;
+  index_.document.reset();
+  if (!read) {
+    ForgetEntries(document);
+    return Fail(failure, reason::kBadDocument);
+  }
+  return 1;
+}
+
+template <class Work>
+int ArchiveLoad::WithNamedRecords(CUAData& document, const char* code, int codeLength, ArchiveFailure* failure,
+                                  Work&& work) {
+  std::vector<PlannedRecord> plan;
+  if (!PlanExtraction(index_.entries, document, plan, failure)) return Abandon(document);
+  std::uint64_t total = 0;
+  for (const PlannedRecord& p : plan) total += static_cast<std::uint64_t>(index_.entries[p.entry].recordSize);
+
+  std::optional<CBlowfish> cipher;
+  const CBlowfish* key = Keyed(cipher, code, codeLength);
+  ProgressMeter meter(total);
+  const bool ok = meter.Start() && work(plan, key, meter) && meter.Finish();
+  if (meter.cancelled()) {
+    Fail(failure, reason::kCancelled);
+    ShowMessage(CUAException::MessageFor(ua_error::kUserCancelled));
+  }
+  if (!ok) return Abandon(document);
+  document.sourceArchivePath = path_;
+  // Every record it names opened under the code, so the carried ones are under it.
+  document.sourceArchiveCode = key ? std::string(code, static_cast<std::size_t>(codeLength)) : std::string();
+  return 1;
+}
+
+int ArchiveLoad::ExtractAttachments(const std::string& folder, CUAData& document, const char* code, int codeLength,
+                                    ArchiveFailure* failure) {
+  return WithNamedRecords(document, code, codeLength, failure,
+                          [&](const std::vector<PlannedRecord>& plan, const CBlowfish* key, ProgressMeter& meter) {
+                            return ExtractPlanned(in_, index_.entries, plan, folder, key, &meter, failure);
+                          });
+}
+
+int ArchiveLoad::VerifyAttachments(CUAData& document, const char* code, int codeLength, ArchiveFailure* failure) {
+  return WithNamedRecords(document, code, codeLength, failure,
+                          [&](const std::vector<PlannedRecord>& plan, const CBlowfish* key, ProgressMeter& meter) {
+                            return VerifyPlanned(in_, index_.entries, plan, key, &meter, failure);
+                          });
+}
+
+void ArchiveLoad::NameSource(CUAData& document) const {
+  document.sourceArchivePath = path_;
   document.sourceArchiveCode.clear();
+}
+
+int LoadArchive(const char* path, const char* folder, CUAData& document, const char* code, int codeLength,
+                ArchiveFailure* failure) {
+  const std::optional<std::string> folderPath = UnpackFolder(folder, failure);
+  if (!folderPath) return 0;
+  std::optional<ArchiveLoad> load = ArchiveLoad::Open(path, failure);
+  if (!load) return 0;
+  document.ClearContent();
+  return load->AdoptDocument(document, failure) &&
+         load->ExtractAttachments(*folderPath, document, code, codeLength, failure);
+}
+
+int VerifyArchive(const char* path, CUAData& document, const char* code, int codeLength, ArchiveFailure* failure) {
+  std::optional<ArchiveLoad> load = ArchiveLoad::Open(path, failure);
+  if (!load) return 0;
+  document.ClearContent();
+  return load->AdoptDocument(document, failure) && load->VerifyAttachments(document, code, codeLength, failure);
+}
+
+int ReadArchiveDocument(const char* path, CUAData& document, ArchiveFailure* failure) {
+  std::optional<ArchiveLoad> load = ArchiveLoad::Open(path, failure);
+  if (!load) return 0;
+  document.ClearContent();
+  if (!load->AdoptDocument(document, failure)) return 0;
+  load->NameSource(document);
   return 1;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // Reading a Cairn archive (.cra): its index, one attachment, or the whole load.
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "archive/archive_failure.h"
+#include "archive/archive_file.h"
 #include "model/uadata.h"
 #include "platform/temp_file.h"
 
@@ -39,26 +39,55 @@ int ReadArchiveIndex(const char* path, ArchiveIndex& index, ArchiveFailure* fail
 int ExtractAttachment(const char* archivePath, const char* outputPath, std::int64_t entryOffset, const char* code,
                       int codeLength);
 
-// Loads the archive |path|: its index, then its document section into
-// |document| (after |clearDocument|, which must empty the document's content,
-// has run), and only then the records that the document names, into |folder|,
-// all or nothing (see ExtractPlanned). Records the document does not name are
-// not written. On success the document's archive entries and source-archive
-// path name the archive. 1 on success; 0 on failure, with the document emptied
-// again, nothing of the folder changed and the reason in |failure| when given.
+// The folder an extraction writes into, as a file-system path; nothing, with
+// the reason in |failure|, for a null, empty or unconvertible |folder| (CP932).
+std::optional<std::string> UnpackFolder(const char* folder, ArchiveFailure* failure = nullptr);
+
+// A load of an archive in steps, which the caller runs in order: Open (the
+// index), AdoptDocument (the document section), then ExtractAttachments,
+// VerifyAttachments or NameSource. Between the steps the caller does its own
+// work: it empties the document's content before AdoptDocument.
+class ArchiveLoad {
+ public:
+  // Opens the archive |path| (CP932) and reads and checks its index as
+  // ReadArchiveIndex does; nothing, with the reason in |failure|, when that fails.
+  static std::optional<ArchiveLoad> Open(const char* path, ArchiveFailure* failure = nullptr);
+
+  // Reads the document section into |document| (its content emptied), with the
+  // archive's entries. 1; or 0 with the entries forgotten (objects the reader
+  // appended stay) and the reason in |failure|. Once only.
+  int AdoptDocument(CUAData& document, ArchiveFailure* failure = nullptr);
+
+  // Extracts the records the adopted document names into |folder|, all or
+  // nothing (see ExtractPlanned); records it does not name are not written. On
+  // success the document's source archive path and code name this archive. 1;
+  // or 0 with the document emptied, its archive forgotten, nothing of the folder
+  // changed and the reason in |failure|.
+  int ExtractAttachments(const std::string& folder, CUAData& document, const char* code, int codeLength,
+                         ArchiveFailure* failure = nullptr);
+  // ExtractAttachments writing nothing: every record the document names is
+  // restored and verified (check value, length, recorded size) into nothing.
+  int VerifyAttachments(CUAData& document, const char* code, int codeLength, ArchiveFailure* failure = nullptr);
+  // Names this archive as the document's source, with no code (nothing extracted).
+  void NameSource(CUAData& document) const;
+
+ private:
+  ArchiveLoad(std::string path, ArchiveInput in) : path_(std::move(path)), in_(std::move(in)) {}
+  template <class Work>
+  int WithNamedRecords(CUAData& document, const char* code, int codeLength, ArchiveFailure* failure, Work&& work);
+
+  std::string path_;
+  ArchiveInput in_;
+  ArchiveIndex index_;
+};
+
+// The steps in one, for a bare document: the content is emptied with
+// ClearContent after the index is read. 1 on success, 0 on failure.
 int LoadArchive(const char* path, const char* folder, CUAData& document, const char* code, int codeLength,
-                const std::function<void()>& clearDocument, ArchiveFailure* failure = nullptr);
-
-// What LoadArchive does but writing nothing: the document section is read into
-// |document| as there, and every record it names is restored and verified
-// (check value, length, recorded size) into nothing. 1 or 0, as LoadArchive.
+                ArchiveFailure* failure = nullptr);
 int VerifyArchive(const char* path, CUAData& document, const char* code, int codeLength,
-                  const std::function<void()>& clearDocument, ArchiveFailure* failure = nullptr);
-
-// Reads the document section of the archive |path| into |document| (after
-// |clearDocument|), with its entries, extracting nothing. 1 or 0, as LoadArchive.
-int ReadArchiveDocument(const char* path, CUAData& document, const std::function<void()>& clearDocument,
-                        ArchiveFailure* failure = nullptr);
+                  ArchiveFailure* failure = nullptr);
+int ReadArchiveDocument(const char* path, CUAData& document, ArchiveFailure* failure = nullptr);
 
 // Restores the record at |entryOffset| of |archivePath| into nothing, verifying
 // it as an extraction would; |recordedSize| (0: none) bounds what it may restore

@@ -75,7 +75,7 @@ int ChildSave(const char* source, const char* archive, bool withCode) {
 
 int ChildLoad(const char* archive, const char* folder, bool withCode) {
   ltc::CUAData document;
-  return ltc::LoadArchive(archive, folder, document, kCode, withCode ? 16 : 0, nullptr) ? 0 : 1;
+  return ltc::LoadArchive(archive, folder, document, kCode, withCode ? 16 : 0) ? 0 : 1;
 }
 
 // ---- Timing processes ---------------------------------------------------------

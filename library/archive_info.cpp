@@ -13,6 +13,7 @@
 #include "archive/record_head.h"
 #include "archive/record_restore.h"
 #include "library/c_boundary.h"
+#include "library/document_io.h"
 #include "library/library_handle.h"
 #include "library/ltclib_tools.h"
 #include "model/exceptions.h"
@@ -59,7 +60,9 @@ int ArchiveDocument(LTCHandle handle, const char* path) {
   CLibrary& library = handle->library;
   return WithFailureDetail(1, [&] {
     library.ClearDocument();
-    if (!ReadArchiveDocument(path, library.document, [&library] { library.ClearDocument(); })) return 0;
+    std::optional<ArchiveLoad> load = AdoptArchiveDocument(library, path);
+    if (!load) return 0;
+    load->NameSource(library.document);
     library.RebuildIds();
     return 1;
   });
@@ -72,11 +75,12 @@ int ArchiveCheck(LTCHandle handle, const char* path, const char* code, int codeL
     ArchiveFailure failure;
     try {
       library.ClearDocument();
-      if (VerifyArchive(path, library.document, code, codeLength, [&library] { library.ClearDocument(); },
-                             &failure)) {
+      std::optional<ArchiveLoad> load = AdoptArchiveDocument(library, path, &failure);
+      if (load && load->VerifyAttachments(library.document, code, codeLength, &failure)) {
         library.RebuildIds();
         return LTC_RECORD_SOUND;
       }
+      if (load) library.ClearDocument();
     } catch (const CException&) {
       library.ClearDocument();
     }

@@ -44,8 +44,37 @@ int LoadDocumentOperation(CLibrary& library, const char* path) {
   library.document.sourceArchiveCode.clear();
   const auto fileSystemPath = ToFileSystemPath(path);
   if (!fileSystemPath) return 0;
-  return ReadDocumentFile(*fileSystemPath, library.document, [&library] { library.RebuildIds(); });
+  HLXMLDoc dom;  // released after the rebuild of the ids
+  if (!ReadDocumentFile(*fileSystemPath, library.document, &dom)) return 0;
+  library.RebuildIds();
+  return 1;
 }
+
+std::optional<ArchiveLoad> AdoptArchiveDocument(CLibrary& library, const char* path, ArchiveFailure* failure) {
+  std::optional<ArchiveLoad> load = ArchiveLoad::Open(path, failure);
+  if (!load) return std::nullopt;
+  library.ClearDocument();
+  if (!load->AdoptDocument(library.document, failure)) return std::nullopt;
+  return load;
+}
+
+namespace {
+
+// The archive load once the code is taken: the steps in order, the ids rebuilt on success.
+int UnpackArchive(CLibrary& library, const char* path, const char* folder, const char* code, int codeLength) {
+  const std::optional<std::string> folderPath = UnpackFolder(folder);
+  if (!folderPath) return 0;
+  std::optional<ArchiveLoad> load = AdoptArchiveDocument(library, path);
+  if (!load) return 0;
+  if (!load->ExtractAttachments(*folderPath, library.document, code, codeLength)) {
+    library.ClearDocument();
+    return 0;
+  }
+  library.RebuildIds();
+  return 1;
+}
+
+}  // namespace
 
 int LoadArchiveOperation(CLibrary& library, const char* path, const char* folder) {
   // The code set before the load is the key of its attachments; the clearing
@@ -53,10 +82,8 @@ int LoadArchiveOperation(CLibrary& library, const char* path, const char* folder
   library.ClearDocument(true);
   std::array<char, kCodeBytes> code = library.code;
   const int codeLength = library.codeLength;
-  const int result = LoadArchive(path, folder, library.document, code.data(), codeLength,
-                                 [&library] { library.ClearDocument(); });
+  const int result = UnpackArchive(library, path, folder, code.data(), codeLength);
   WipeBytes(code.data(), code.size());
-  if (result) library.RebuildIds();
   return result;
 }
 

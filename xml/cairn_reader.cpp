@@ -37,14 +37,14 @@ void ReadDate(const HLXMLNode& date, CUAData& document) {
 
 }  // namespace
 
-int ReadDocumentFile(const std::string& fileSystemPath, CUAData& document, const std::function<void()>& afterRead) {
+int ReadDocumentFile(const std::string& fileSystemPath, CUAData& document, HLXMLDoc* keptDom) {
   try {
     HLXML xml;
     xml.SetPath(fileSystemPath);
     HLXMLDoc dom;
     HLXMLNode top;
     if (!xml.Open(dom, top, kCairnDocumentKind) || !ReadDocument(top, document)) return 0;
-    if (afterRead) afterRead();
+    if (keptDom) *keptDom = std::move(dom);
     return 1;
   } catch (const CException&) {
     return 0;

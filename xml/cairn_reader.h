@@ -6,7 +6,6 @@
 // failure stay in the document. Required parts that are missing or wrong give 0;
 // a text without a CP932 form raises CUAException 0 (ReadDocumentFile turns
 // every failure into 0).
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,12 +18,11 @@ namespace ltc {
 // Opens the Cairn file at |fileSystemPath| against the Cairn schema and reads
 // it into |document|: 1 on success, 0 on any failure. Raises nothing. Attachments
 // are found in the document's archive entry map (filled by an archive load).
-// |afterRead|, when given, runs after a successful read and before the DOM is
-// released, as the last step of the load (the library's rebuild of its ids):
-// freeing a large DOM leaves many small blocks that the allocator merges at
-// the next large allocation, which would otherwise be the rebuild's.
-int ReadDocumentFile(const std::string& fileSystemPath, CUAData& document,
-                     const std::function<void()>& afterRead = nullptr);
+// With |keptDom|, a successful read hands the parsed DOM out there, for the
+// caller to release after its own last step of the load (the library's rebuild
+// of its ids): freeing a large DOM leaves many small blocks that the allocator
+// merges at the next large allocation, which would otherwise be the rebuild's.
+int ReadDocumentFile(const std::string& fileSystemPath, CUAData& document, HLXMLDoc* keptDom = nullptr);
 
 // The parts; |domDocument| is the document node that HLXML::Open hands out.
 int ReadDocument(const HLXMLNode& domDocument, CUAData& document);

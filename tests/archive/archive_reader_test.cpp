@@ -254,7 +254,7 @@ TEST_F(ArchiveReader, LoadRefusesNamesThatAreNoPlainFileNames) {
     const std::string archive = Put("bad.cra", test::BuildArchive(layout));
     test::ScopedTempDir folder;
     CUAData document;
-    EXPECT_EQ(LoadArchive(archive.c_str(), folder.path().c_str(), document, nullptr, 0, nullptr), c.named ? 0 : 1);
+    EXPECT_EQ(LoadArchive(archive.c_str(), folder.path().c_str(), document, nullptr, 0), c.named ? 0 : 1);
     EXPECT_EQ(test::ListFolder(folder.path()), c.named ? std::vector<std::string>{} : std::vector<std::string>{"one.txt"});
     EXPECT_TRUE(LtFiles().empty());
   }
@@ -269,7 +269,7 @@ TEST_F(ArchiveReader, ADoubleByteNameMayEndInTheBackslashByte) {
   const std::string archive = Put("so.cra", test::BuildArchive(layout));
   test::ScopedTempDir folder;
   CUAData document;
-  EXPECT_EQ(LoadArchive(archive.c_str(), folder.path().c_str(), document, nullptr, 0, nullptr), 1);
+  EXPECT_EQ(LoadArchive(archive.c_str(), folder.path().c_str(), document, nullptr, 0), 1);
   EXPECT_EQ(test::ListFolder(folder.path()), (std::vector<std::string>{"one.txt", "ソ.txt"}));
 }
 

@@ -88,7 +88,7 @@ class ArchiveRoundTrip : public ::testing::Test {
     return path;
   }
   int Load(const std::string& archive, const std::string& folder, CUAData& document, const std::string& code = "") {
-    return LoadArchive(archive.c_str(), folder.c_str(), document, code.c_str(), static_cast<int>(code.size()), nullptr);
+    return LoadArchive(archive.c_str(), folder.c_str(), document, code.c_str(), static_cast<int>(code.size()));
   }
   std::string Gzip(const std::string& plain) {
     const std::string source = files_ / "gz-source", target = files_ / "gz-target";

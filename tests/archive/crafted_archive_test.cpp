@@ -112,7 +112,7 @@ TEST_P(CraftedArchiveTest, LoadUnpacksAllOrNothing) {
   CUAData document;
   ArchiveFailure failure;
   const int loaded = LoadArchive(archive.c_str(), folder.c_str(), document, Code(c),
-                                 static_cast<int>(c.code.size()), nullptr, &failure);
+                                 static_cast<int>(c.code.size()), &failure);
   EXPECT_EQ(loaded, c.reason.empty() ? 1 : 0);
   EXPECT_EQ(failure.reason, c.reason);
   EXPECT_EQ(failure.record, c.record);
@@ -130,8 +130,7 @@ TEST_P(CraftedArchiveTest, CheckFindsTheSameAndWritesNothing) {
   CUAData document;
   ArchiveFailure failure;
   ResetFailureDetail();
-  const int sound = VerifyArchive(archive.c_str(), document, Code(c), static_cast<int>(c.code.size()), nullptr,
-                                  &failure);
+  const int sound = VerifyArchive(archive.c_str(), document, Code(c), static_cast<int>(c.code.size()), &failure);
   EXPECT_EQ(sound, c.reason.empty() ? 1 : 0);
   EXPECT_EQ(failure.reason, c.reason);
   EXPECT_EQ(failure.record, c.record);
@@ -161,7 +160,7 @@ TEST(CraftedArchive, RecordsTheDocumentDoesNotNameAreListed) {
   const std::string path = user.root() + "/hidden.cra";
   ASSERT_TRUE(test::WriteFileBytes(path, test::BuildArchive(layout)));
   CUAData document;
-  ASSERT_EQ(ReadArchiveDocument(path.c_str(), document, nullptr), 1);
+  ASSERT_EQ(ReadArchiveDocument(path.c_str(), document), 1);
   // The name goes to the last record of that name; the earlier ones are hidden.
   EXPECT_EQ(UnnamedRecords(document.archiveEntries, document), (std::vector<std::size_t>{0, 1}));
 }
@@ -186,7 +185,7 @@ TEST(CraftedArchive, RecordedSizesBeyondTheFreeSpaceRefuseBeforeAnythingIsWritte
   ASSERT_TRUE(test::WriteFileBytes(path, test::BuildArchive(layout)));
   CUAData document;
   ArchiveFailure failure;
-  EXPECT_EQ(LoadArchive(path.c_str(), folder.path().c_str(), document, nullptr, 0, nullptr, &failure), 0);
+  EXPECT_EQ(LoadArchive(path.c_str(), folder.path().c_str(), document, nullptr, 0, &failure), 0);
   EXPECT_EQ(failure.reason, reason::kNoSpace);
   EXPECT_TRUE(test::ListFolder(folder.path()).empty());
 }

@@ -89,7 +89,8 @@ bool SettleCodes(const Arguments& args, const OpenedDocument& opened, DocumentFi
   }
   if (args.Has("decrypt")) {
     fields.encrypt = false;
-    fields.code = fields.confirmation = {};
+    fields.code = ltclib::SecretText();
+    fields.confirmation = ltclib::SecretText();
   } else if (const std::optional<std::string> codeFile = args.Value("new-code-file")) {
     std::string failure;
     const std::optional<std::string> code = ReadFirstLine(*codeFile, &failure);

@@ -190,6 +190,9 @@ std::size_t Cp932CharLength(std::string_view text, std::size_t pos);
 std::size_t FindCp932Char(std::string_view text, char c, std::size_t from = 0);
 std::size_t FindDoubleDot(std::string_view text);
 std::string_view Cp932Prefix(std::string_view text, std::size_t maxBytes);
+/* Whether an archive can carry |cp932Name| as an attachment and unpack it again:
+   not empty, ".", or "..", and no control character, slash, backslash or colon. */
+bool IsCarriableEntryName(std::string_view cp932Name);
 
 /* The temporary folder: $TMPDIR when set and not empty, else /tmp. */
 std::string TempFolder();

@@ -21,11 +21,6 @@ bool FitsDocumentText(std::string_view cp932) {
   return units <= kMaxDocumentTextUnits;
 }
 
-bool IsCarriableSaveName(std::string_view saveName) {
-  if (saveName.empty() || saveName == "." || saveName == "..") return false;
-  for (const char c : {'\0', '/', '\\', ':'})
-    if (ltclib::FindCp932Char(saveName, c) != std::string_view::npos) return false;
-  return true;
-}
+bool IsCarriableSaveName(std::string_view saveName) { return ltclib::IsCarriableEntryName(saveName); }
 
 }  // namespace ltpk

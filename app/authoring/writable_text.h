@@ -10,8 +10,7 @@ namespace ltpk {
 bool FitsDocumentText(std::string_view cp932);
 
 // True when an archive can carry an attachment under the CP932 |saveName| and
-// unpack it again: not empty, not "." or "..", and no NUL, "/", "\" or ":" as a
-// character (a trail byte 0x5C is no backslash).
+// unpack it again: the archive's own rule for entry names.
 bool IsCarriableSaveName(std::string_view saveName);
 
 }  // namespace ltpk

@@ -43,6 +43,8 @@ TEST(WritableTextTest, SaveNamesAnArchiveCarries) {
       {"backslash", "a\\b", false},
       {"colon", "a:b", false},
       {"NUL", std::string("a\0b", 3), false},
+      {"escape", "a\x1b[2Jb", false},
+      {"delete", "a\x7f", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsCarriableSaveName(c.cp932), c.carried) << c.label;
 }

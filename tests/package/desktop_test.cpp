@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "installed_tree.h"
 #include "test_env.h"
@@ -62,6 +64,37 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"crystal_class", "shape.cr", "printf 'class Shape\\n  def area\\n    0\\n  end\\nend\\n' >\"$F\"",
                  kCrystalType}),
     [](const auto& row) { return std::string(row.param.label); });
+
+std::string InstalledEntry() { return InstalledPrefix() + "/share/applications/ltpk.desktop"; }
+
+TEST(DesktopEntryTest, DesktopFileValidateAcceptsIt) {
+  const ShellResult r = RunShell("desktop-file-validate " + Quoted(InstalledEntry()));
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+}
+
+TEST(DesktopEntryTest, OpensEveryTypeThePackageDefines) {
+  // The entry's database is made as the package's trigger makes it, in a copy of its folder.
+  ScopedTempDir desktop;
+  const std::string applications = desktop.path() + "/applications";
+  const std::string environment = "export HOME=" + Quoted(desktop.path()) + " PATH=" +
+                                  Quoted(InstalledPrefix() + "/bin") + ":\"$PATH\" XDG_DATA_HOME=" +
+                                  Quoted(desktop.path()) + " XDG_DATA_DIRS=" + Quoted(InstalledPrefix() + "/share") +
+                                  ":/usr/share; ";
+  ASSERT_EQ(RunShell("mkdir " + Quoted(applications) + " && cp " + Quoted(InstalledEntry()) + " " +
+                     Quoted(applications) + " && update-desktop-database " + Quoted(applications))
+                .status,
+            0);
+  const ShellResult types = RunShell("grep -o '<mime-type type=\"[^\"]*\"' " +
+                                     Quoted(InstalledPrefix() + "/share/mime/packages/ltpk-cairn.xml") +
+                                     " | cut -d'\"' -f2");
+  ASSERT_EQ(types.status, 0) << types.output;
+  ASSERT_EQ(Lines(types.output), (std::vector<std::string>{kCairnType, kArchiveType}));
+  for (const std::string& type : Lines(types.output)) {
+    const ShellResult r = RunShell(environment + "gio mime " + type);
+    EXPECT_NE(r.output.find("Registered applications:\n\tltpk.desktop\n"), std::string::npos) << type << ":\n" << r.output;
+  }
+}
 
 TEST(MetainfoTest, AppStreamAcceptsTheInstalledTree) {
   // validate-tree checks the metainfo file together with the desktop entry it launches.

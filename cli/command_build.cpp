@@ -19,6 +19,7 @@
 #include "cli/failure_report.h"
 #include "cli/library_reader.h"
 #include "cli/output_check.h"
+#include "cli/printable.h"
 #include "cli/progress_bar.h"
 #include "cli/terminal.h"
 #include "cli/terminal_interface.h"
@@ -212,7 +213,7 @@ int RunBuild(std::span<const std::string> words) {
     PrintFailureDetail([&](std::string_view cp932) { return FindListItem(list, given, cp932); });
     return kExitFailure;
   }
-  std::printf("%s\n", target.c_str());
+  std::printf("%s\n", PrintablePath(target).c_str());
   return kExitOk;
 }
 

@@ -70,7 +70,7 @@ int RunCheck(std::span<const std::string> words) {
   if (file.archive) {
     if (const int records = CheckRecords(session, file, *args); records != kExitOk) return records;
   }
-  std::printf("%s\n", msg::Format(msg::kCheckOk, file.path).c_str());
+  std::printf("%s\n", msg::Format(msg::kCheckOk, PrintablePath(file.path)).c_str());
   return kExitOk;
 }
 

@@ -14,6 +14,7 @@
 #include "cli/cli_text.h"
 #include "cli/commands.h"
 #include "cli/library_reader.h"
+#include "cli/printable.h"
 #include "cli/progress_bar.h"
 #include "cli/terminal.h"
 #include "cli/terminal_interface.h"
@@ -158,7 +159,7 @@ int RunEdit(std::span<const std::string> words) {
     saved = BuildAndSave(fields, list.entries(), session->link(), ui, target, nullptr, SavePath::kExact);
   }
   if (!saved) return kExitFailure;
-  std::printf("%s\n", target.c_str());
+  std::printf("%s\n", PrintablePath(target).c_str());
   return kExitOk;
 }
 

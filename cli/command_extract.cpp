@@ -54,7 +54,7 @@ bool Unblocked(const CairnFile& file, const std::vector<std::size_t>& named, con
     struct stat status {};
     const std::string path = prefix + file.names[i];
     if (force || lstat(path.c_str(), &status) != 0) continue;
-    PrintError(msg::Format(msg::kInTheWay, Printable(path)));
+    PrintError(msg::Format(msg::kInTheWay, PrintablePath(path)));
     blocked = true;
   }
   if (blocked) PrintError(msg::kNothingExtracted);
@@ -137,7 +137,7 @@ int RunExtract(std::span<const std::string> words) {
     PrintArchiveFailure(*file);
     return kExitFailure;
   }
-  for (const std::size_t i : named) std::printf("%s\n", Printable(prefix + file->names[i]).c_str());
+  for (const std::size_t i : named) std::printf("%s\n", PrintablePath(prefix + file->names[i]).c_str());
   return kExitOk;
 }
 

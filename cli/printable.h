@@ -1,6 +1,6 @@
 #pragma once
-// Texts from a document made safe for a terminal: nothing in them may move the
-// cursor, set a title or start an escape sequence.
+// Texts made safe for a terminal: nothing in them may move the cursor, set a
+// title or start an escape sequence, and what reaches it is UTF-8.
 #include <string>
 #include <string_view>
 
@@ -11,5 +11,12 @@ namespace ltpk::cli {
 // \u0085, and bytes that are no UTF-8 as \xNN. With |keepLineFeeds| a line
 // feed stays as it is (a text of several lines printed as such).
 std::string Printable(std::string_view utf8, bool keepLineFeeds = false);
+
+// A local path as cairn shows it: control characters escaped as Printable does,
+// each byte that is no UTF-8 (a name in another encoding) shown as U+FFFD.
+std::string PrintablePath(std::string_view path);
+
+// |text| with each byte that is no UTF-8 replaced by U+FFFD, all else kept.
+std::string ValidUtf8(std::string_view text);
 
 }  // namespace ltpk::cli

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "cli/cli_text.h"
+#include "cli/printable.h"
 
 namespace ltpk::cli {
 namespace {
@@ -85,7 +86,9 @@ bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
 
 void PrintError(std::string_view utf8) {
   std::fflush(stdout);
-  std::fprintf(stderr, "cairn: %.*s\n", static_cast<int>(utf8.size()), utf8.data());
+  // A local path in the message may hold bytes of another encoding.
+  const std::string shown = ValidUtf8(utf8);
+  std::fprintf(stderr, "cairn: %s\n", shown.c_str());
 }
 
 LineRead ReadLine(std::FILE* stream, std::string* line) {

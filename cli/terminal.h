@@ -17,7 +17,8 @@ inline constexpr std::size_t kInputLineBytes = 4096;  // a line read from input 
 // True when |stream| is a terminal.
 bool IsTerminal(std::FILE* stream);
 
-// "cairn: " and |utf8| on standard error, one line.
+// "cairn: " and |utf8| on standard error, one line; bytes that are no UTF-8
+// (a file name in another encoding) show as U+FFFD.
 void PrintError(std::string_view utf8);
 
 enum class LineRead { kLine, kEnd, kTooLong };

@@ -1,71 +1,117 @@
 #include "cli/arguments.h"
 
-#include "cli/cli_text.h"
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+
+#include "cli/option_suggestion.h"
 
 namespace ltpk::cli {
 namespace {
 
+constexpr std::string_view kEndOfOptions = "--";
+// The positional slot that takes the operands.
+constexpr const char* kOperandSlot = "operand";
+
 const OptionSpec* FindLong(std::span<const OptionSpec> specs, std::string_view name) {
-  for (const OptionSpec& option : specs)
-    if (option.name == name) return &option;
-  return nullptr;
+  const auto it = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& o) { return o.name == name; });
+  return it == specs.end() ? nullptr : &*it;
 }
 
-const OptionSpec* FindShort(std::span<const OptionSpec> specs, char name) {
-  for (const OptionSpec& option : specs)
-    if (option.shortName != 0 && option.shortName == name) return &option;
-  return nullptr;
+// The words as CLI11 takes them, last first. "--name=" gives |name| an empty value
+// (CLI11 would take the next word instead).
+std::vector<std::string> ParserWords(std::span<const std::string> words, std::span<const OptionSpec> specs) {
+  std::vector<std::string> out;
+  bool optionsEnded = false;
+  for (const std::string& word : words) {
+    optionsEnded = optionsEnded || word == kEndOfOptions;
+    const OptionSpec* option = !optionsEnded && word.starts_with("--") && word.ends_with('=')
+                                   ? FindLong(specs, std::string_view(word).substr(2, word.size() - 3))
+                                   : nullptr;
+    if (option && option->takesValue) {
+      out.push_back(word.substr(0, word.size() - 1));
+      out.emplace_back();
+    } else {
+      out.push_back(word);
+    }
+  }
+  std::reverse(out.begin(), out.end());
+  return out;
+}
+
+// The usage error of a word CLI11 could not give its value to: a flag written
+// "--flag=value", else the option at the end of the line that lacks its value.
+std::string ValueError(std::span<const std::string> words, std::span<const OptionSpec> specs) {
+  std::string last;
+  for (const std::string& word : words) {
+    if (word == kEndOfOptions) break;
+    if (word.size() < 2 || word[0] != '-') continue;
+    const std::size_t equals = word.find('=');
+    if (word[1] == '-' && equals != std::string::npos) {
+      const OptionSpec* option = FindLong(specs, std::string_view(word).substr(2, equals - 2));
+      if (option && !option->takesValue) return msg::Format(msg::kUnexpectedValue, word);
+    }
+    // A bundle ("-qo") lacks the value of its last letter.
+    last = word[1] == '-' ? word : std::string("-") + word.back();
+  }
+  return msg::Format(msg::kMissingValue, last);
+}
+
+std::string UnknownOption(const std::string& word, std::span<const OptionSpec> specs) {
+  if (!word.starts_with("--")) return msg::Format(msg::kUnknownOption, word);
+  std::vector<std::string_view> names;
+  for (const OptionSpec& option : specs) names.push_back(option.name);
+  const std::string_view typed = std::string_view(word).substr(2, word.find('=') - 2);
+  const std::optional<std::string_view> meant = SuggestOption(typed, names);
+  return meant ? msg::Format(msg::kUnknownOptionMeant, word, "--" + std::string(*meant))
+               : msg::Format(msg::kUnknownOption, word);
 }
 
 }  // namespace
 
 std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, std::span<const OptionSpec> specs,
-                                          std::string* error) {
+                                          std::span<const Exclusion> exclusions, std::string* error) {
+  CLI::App app;
+  app.set_help_flag();  // each command prints its own help
+  app.allow_extras();   // unknown options are told here, in cairn's words
+  std::map<std::string_view, CLI::Option*> options;
+  for (const OptionSpec& spec : specs) {
+    std::string names = "--" + std::string(spec.name);
+    if (spec.shortName != 0) names = std::string("-") + spec.shortName + "," + names;
+    options[spec.name] = spec.takesValue
+                             ? app.add_option(names)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                             : app.add_flag(names)->disable_flag_override();
+  }
+  for (const Exclusion& exclusion : exclusions) options.at(exclusion.first)->excludes(options.at(exclusion.second));
   Arguments parsed;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    if (optionsEnded || word == "-" || word.size() < 2 || word[0] != '-') {
-      parsed.operands_.push_back(word);
-      continue;
-    }
-    if (word == "--") {
-      optionsEnded = true;
-      continue;
-    }
+  app.add_option(kOperandSlot, parsed.operands_);
 
-    const OptionSpec* option = nullptr;
-    std::optional<std::string> inlineValue;
-    if (word[1] == '-') {
-      std::string_view name = std::string_view(word).substr(2);
-      if (const std::size_t equals = name.find('='); equals != std::string_view::npos) {
-        inlineValue = std::string(name.substr(equals + 1));
-        name = name.substr(0, equals);
-      }
-      option = FindLong(specs, name);
-    } else if (word.size() == 2) {
-      option = FindShort(specs, word[1]);
-    }
-    if (!option) {
-      *error = msg::Format(msg::kUnknownOption, word);
-      return std::nullopt;
-    }
-
-    std::string value;
-    if (option->takesValue) {
-      if (inlineValue) {
-        value = *inlineValue;
-      } else if (i + 1 < words.size()) {
-        value = words[++i];
-      } else {
-        *error = msg::Format(msg::kMissingValue, word);
-        return std::nullopt;
-      }
-    } else if (inlineValue) {
-      *error = msg::Format(msg::kUnexpectedValue, word);
-      return std::nullopt;
-    }
-    parsed.values_[std::string(option->name)].push_back(std::move(value));
+  std::vector<std::string> parserWords = ParserWords(words, specs);
+  try {
+    app.parse(parserWords);
+  } catch (const CLI::ExcludesError& failure) {
+    const auto given = std::find_if(exclusions.begin(), exclusions.end(), [&](const Exclusion& e) {
+      return options.at(e.first)->count() > 0 && options.at(e.second)->count() > 0;
+    });
+    *error = given == exclusions.end() ? std::string(failure.what()) : std::string(given->message);
+    return std::nullopt;
+  } catch (const CLI::ArgumentMismatch&) {
+    *error = ValueError(words, specs);
+    return std::nullopt;
+  } catch (const CLI::ParseError& failure) {
+    *error = failure.what();
+    return std::nullopt;
+  }
+  for (const std::string& word : app.remaining()) {
+    if (word == kEndOfOptions) continue;
+    *error = UnknownOption(word, specs);
+    return std::nullopt;
+  }
+  for (const auto& [name, option] : options) {
+    if (option->count() == 0) continue;
+    std::vector<std::string>& values = parsed.values_[std::string(name)];
+    if (option->get_expected_min() > 0) values = option->results();
+    else values.resize(option->count());
   }
   return parsed;
 }

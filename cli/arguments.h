@@ -1,12 +1,15 @@
 #pragma once
-// Options and operands of one command line: "--name value", "--name=value",
-// "-x value", flags without a value, "--" ends the options, a lone "-" is an operand.
+// Options and operands of one command line, parsed by CLI11 as GNU tools take
+// them: "--name value", "--name=value", "-x value", "-xvalue", bundled flags
+// ("-qo OUT"), "--" ends the options, a lone "-" is an operand.
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cli/cli_text.h"
 
 namespace ltpk::cli {
 
@@ -16,14 +19,23 @@ struct OptionSpec {
   bool takesValue = false;
 };
 
+// Two options that cannot be given together, and what the user is told when they are.
+struct Exclusion {
+  std::string_view first;
+  std::string_view second;
+  msg::Text message;
+};
+
 class Arguments {
  public:
-  // Nothing, with the usage error in |error| (UTF-8), for an unknown option or a
-  // missing value. Options may stand before, between and after operands.
+  // Nothing, with the usage error in |error| (UTF-8), for an unknown option (with
+  // the likely meant one, when there is one), a missing value, a value given to a
+  // flag or two options that exclude each other. Options may stand before, between
+  // and after operands.
   static std::optional<Arguments> Parse(std::span<const std::string> words, std::span<const OptionSpec> specs,
-                                        std::string* error);
+                                        std::span<const Exclusion> exclusions, std::string* error);
 
-  bool Has(std::string_view name) const { return values_.contains(std::string(name)); }
+  bool Has(std::string_view name) const { return values_.contains(name); }
   // The last value given for |name|.
   std::optional<std::string> Value(std::string_view name) const;
   // Every value given for |name|, in command-line order.

@@ -40,6 +40,7 @@ extern const std::string_view kAccountsHelp;
 
 // Usage errors (exit status 2).
 inline constexpr Text kUnknownOption = N_("unknown option %s");
+inline constexpr Text kUnknownOptionMeant = N_("unknown option %s (did you mean %s?)");
 inline constexpr Text kMissingValue = N_("option %s needs a value");
 inline constexpr Text kUnexpectedValue = N_("option %s takes no value");
 inline constexpr Text kNoCommand = N_("no command given");

@@ -31,6 +31,11 @@ constexpr OptionSpec kSpecs[] = {
     {"port", 0, true},           {"password-file", 0, true}, {"no-password", 0, false}, {"json", 0, false},
 };
 
+constexpr Exclusion kExclusions[] = {
+    {"password-file", "no-password", msg::kPasswordOptions},
+    {"proxy", "protocol", msg::kProxyProtocol},
+};
+
 struct Account {
   std::string name, user, server, protocol;
   int port = 0;
@@ -168,7 +173,6 @@ int Add(Store& store, const Arguments& args, const std::string& name) {
   const bool proxy = args.Has("proxy");
   const std::optional<std::string> server = args.Value("server");
   if (!server || server->empty()) return UsageError(kCommand, msg::kNoServer);
-  if (proxy && args.Has("protocol")) return UsageError(kCommand, msg::kProxyProtocol);
   int protocol = LTC_CODE_FTP;
   if (const auto text = args.Value("protocol")) {
     if (*text == "ftp") protocol = LTC_CODE_FTP;
@@ -180,7 +184,6 @@ int Add(Store& store, const Arguments& args, const std::string& name) {
     port = ParsePort(*text);
     if (!port) return UsageError(kCommand, msg::Format(msg::kBadPort, *text));
   }
-  if (args.Has("password-file") && args.Has("no-password")) return UsageError(kCommand, msg::kPasswordOptions);
 
   const std::string user = args.Value("user").value_or("");
   const std::optional<std::string> nameText = Cp932(name), serverText = Cp932(*server), userText = Cp932(user);
@@ -236,7 +239,7 @@ int Remove(Store& store, const Arguments& args, const std::string& name) {
 
 int RunAccounts(std::span<const std::string> words) {
   int status = kExitOk;
-  const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kAccountsHelp, &status);
+  const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kAccountsHelp, &status, kExclusions);
   if (!args) return status;
   const std::vector<std::string>& operands = args->operands();
   if (operands.empty()) return UsageError(kCommand, msg::kWrongOperands);

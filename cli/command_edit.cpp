@@ -30,6 +30,15 @@ constexpr OptionSpec kSpecs[] = {
     {"code-file", 0, true},   {"new-code-file", 0, true}, {"decrypt", 0, false},  {"quiet", 'q', false},
 };
 
+// --list changes nothing, so it goes with no option that changes something.
+constexpr Exclusion kExclusions[] = {
+    {"new-code-file", "decrypt", msg::kCodeOptions}, {"list", "output", msg::kListAlone},
+    {"list", "name", msg::kListAlone},               {"list", "title", msg::kListAlone},
+    {"list", "subtitle", msg::kListAlone},           {"list", "add", msg::kListAlone},
+    {"list", "remove", msg::kListAlone},             {"list", "rename", msg::kListAlone},
+    {"list", "new-code-file", msg::kListAlone},      {"list", "decrypt", msg::kListAlone},
+};
+
 // The index of the entry saved under the UTF-8 |saveName|, or the list's size.
 std::size_t FindSaveName(const ItemList& list, const std::string& saveName) {
   const std::optional<std::string> cp932 = Cp932(saveName);
@@ -109,17 +118,13 @@ bool SettleCodes(const Arguments& args, const OpenedDocument& opened, DocumentFi
 
 int RunEdit(std::span<const std::string> words) {
   int status = kExitOk;
-  const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kEditHelp, &status);
+  const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kEditHelp, &status, kExclusions);
   if (!args) return status;
   if (args->operands().size() != 1) return UsageError(kCommand, msg::kWrongOperands);
   for (const std::string& pair : args->Values("rename"))
     if (pair.find('=') == std::string::npos || pair.front() == '=')
       return UsageError(kCommand, msg::Format(msg::kBadRename, pair));
-  if (args->Has("new-code-file") && args->Has("decrypt")) return UsageError(kCommand, msg::kCodeOptions);
   const bool listOnly = args->Has("list");
-  for (const char* change : {"output", "name", "title", "subtitle", "add", "remove", "rename", "new-code-file",
-                             "decrypt"})
-    if (listOnly && args->Has(change)) return UsageError(kCommand, msg::kListAlone);
 
   const std::optional<CairnFile> file = ProbeCairnFile(args->operands().front());
   if (!file) return kExitFailure;

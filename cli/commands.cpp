@@ -12,11 +12,12 @@
 namespace ltpk::cli {
 
 std::optional<Arguments> ParseCommand(std::span<const std::string> words, std::span<const OptionSpec> specs,
-                                      std::string_view command, std::string_view help, int* exitStatus) {
+                                      std::string_view command, std::string_view help, int* exitStatus,
+                                      std::span<const Exclusion> exclusions) {
   std::vector<OptionSpec> all(specs.begin(), specs.end());
   all.push_back({"help", 'h', false});
   std::string error;
-  std::optional<Arguments> args = Arguments::Parse(words, all, &error);
+  std::optional<Arguments> args = Arguments::Parse(words, all, exclusions, &error);
   if (!args) {
     *exitStatus = UsageError(command, error);
     return std::nullopt;

@@ -54,9 +54,25 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"nothing", {}, 2, "", "cairn: no command given\ncairn: try \"cairn --help\"\n"},
         UsageCase{"unknown_command", {"pack"}, 2, "", "cairn: unknown command \"pack\"\ncairn: try \"cairn --help\"\n"},
         UsageCase{"unknown_option", {"--verbose"}, 2, "", "cairn: unknown option --verbose\ncairn: try \"cairn --help\"\n"},
-        // The code is never an argument.
+        // The code is never an argument; the option that reads it from a file is named.
         UsageCase{"no_code_argument", {"build", "-o", "x", "--code", "secret", "/a"}, 2, "",
-                  "cairn: unknown option --code\n" + kSeeBuild},
+                  "cairn: unknown option --code (did you mean --code-file?)\n" + kSeeBuild},
+        UsageCase{"misspelt_option", {"build", "--outptu", "x", "/a"}, 2, "",
+                  "cairn: unknown option --outptu (did you mean --output?)\n" + kSeeBuild},
+        UsageCase{"unique_prefix_suggested", {"build", "--enc", "/a"}, 2, "",
+                  "cairn: unknown option --enc (did you mean --encrypt?)\n" + kSeeBuild},
+        UsageCase{"ambiguous_prefix", {"build", "--t", "/a"}, 2, "", "cairn: unknown option --t\n" + kSeeBuild},
+        UsageCase{"unknown_letter_in_bundle", {"build", "-qz", "/a"}, 2, "", "cairn: unknown option -z\n" + kSeeBuild},
+        UsageCase{"bundle_missing_value", {"build", "/a", "-qo"}, 2, "", "cairn: option -o needs a value\n" + kSeeBuild},
+        UsageCase{"long_missing_value", {"build", "/a", "--name"}, 2, "",
+                  "cairn: option --name needs a value\n" + kSeeBuild},
+        UsageCase{"edit_list_alone", {"edit", "--list", "--name", "x", "f.cr"}, 2, "",
+                  "cairn: --list changes nothing: give it only with FILE\ncairn: try \"cairn edit --help\"\n"},
+        UsageCase{"edit_codes_exclude", {"edit", "--decrypt", "--new-code-file", "k", "f.cr"}, 2, "",
+                  "cairn: --new-code-file and --decrypt exclude each other\ncairn: try \"cairn edit --help\"\n"},
+        UsageCase{"password_options_exclude",
+                  {"accounts", "add", "a", "--server", "s", "--no-password", "--password-file", "f"}, 2, "",
+                  "cairn: --password-file and --no-password exclude each other\ncairn: try \"cairn accounts --help\"\n"},
         UsageCase{"no_output", {"build", "--name", "n", "/a"}, 2, "", "cairn: no output file: give -o OUT\n" + kSeeBuild},
         UsageCase{"missing_value", {"build", "/a", "-o"}, 2, "", "cairn: option -o needs a value\n" + kSeeBuild},
         UsageCase{"flag_with_value", {"build", "--encrypt=yes"}, 2, "", "cairn: option --encrypt=yes takes no value\n" + kSeeBuild},
@@ -80,6 +96,56 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"accounts_bad_port", {"accounts", "add", "a", "--server", "s", "--port", "70000"}, 2, "",
                   "cairn: --port 70000: expected a number from 1 to 65535\ncairn: try \"cairn accounts --help\"\n"}),
     [](const auto& row) { return std::string(row.param.label); });
+
+// The GNU forms of options: bundled short options, attached values, "--name=value"
+// (an empty one too), options after operands, "--" before an operand that begins with "-".
+struct FormCase {
+  const char* label;
+  std::vector<std::string> args;
+  std::string out;
+};
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.label; }
+
+class OptionFormTest : public ::testing::TestWithParam<FormCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(WriteFileBytes(user.root() + "/a.txt", "a"));
+    ASSERT_TRUE(WriteFileBytes(user.root() + "/-b.txt", "b"));
+  }
+  IsolatedUser user;
+};
+
+TEST_P(OptionFormTest, BuildTakesTheForm) {
+  const FormCase& c = GetParam();
+  const CairnResult r = RunCairn({c.args, user.root()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(r.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, OptionFormTest,
+    ::testing::Values(FormCase{"bundled", {"build", "-qo", "out", "--name", "N", "a.txt"}, "out.cra\n"},
+                      FormCase{"bundled_flags", {"build", "-qfo", "out", "--name", "N", "a.txt"}, "out.cra\n"},
+                      FormCase{"attached_value", {"build", "-qoout", "--name", "N", "a.txt"}, "out.cra\n"},
+                      FormCase{"equals_value", {"build", "--output=out", "--name=N", "a.txt"}, "out.cra\n"},
+                      FormCase{"empty_equals_value", {"build", "-o", "out", "--name", "N", "--title=", "a.txt"}, "out.cra\n"},
+                      FormCase{"options_last", {"build", "a.txt", "--name", "N", "-o", "out"}, "out.cra\n"},
+                      FormCase{"end_of_options", {"build", "-o", "out", "--name", "N", "--", "-b.txt"}, "out.cra\n"},
+                      FormCase{"dash_operand_value", {"build", "-o", "-", "--name", "N", "a.txt"}, "-.cra\n"}),
+    [](const auto& row) { return std::string(row.param.label); });
+
+// "--title=" is an empty title, not the next word taken as one.
+TEST(OptionFormTest, EmptyEqualsValueIsEmpty) {
+  IsolatedUser user;
+  ASSERT_TRUE(WriteFileBytes(user.root() + "/a.txt", "a"));
+  ASSERT_EQ(RunCairn({{"build", "-qo", "out", "--name", "N", "--title", "T", "a.txt"}, user.root()}).status, 0);
+  const CairnResult edited = RunCairn({{"edit", "--title=", "out.cra"}, user.root()});
+  EXPECT_EQ(edited.status, 0) << edited.err;
+  EXPECT_EQ(edited.out, "out.cra\n");
+  const CairnResult shown = RunCairn({{"show", "out.cra"}, user.root()});
+  EXPECT_NE(shown.out.find("name: N\n"), std::string::npos) << shown.out;
+}
 
 }  // namespace
 }  // namespace ltc::test

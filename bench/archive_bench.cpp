@@ -57,7 +57,7 @@ int ChildSave(const char* source, const char* archive, bool withCode) {
   task->destinationFolder = "down";
   auto* src = document.Make<ltc::Source>();
   src->name = "attached";
-  src->protocol = ltc::kProtocolAttachment;
+  src->protocol = ltc::Protocol::kAttachment;
   auto* list = document.Make<ltc::FileList>();
   list->name = "list";
   auto* file = document.Make<ltc::File>();

@@ -46,15 +46,6 @@ struct Proxy {
   int port = 0;
 };
 
-std::string ProtocolName(int code) {
-  switch (code) {
-    case LTC_CODE_FTP: return "ftp";
-    case LTC_CODE_HTTP: return "http";
-    case LTC_CODE_ATTACHMENT: return "attach";
-    default: return "";
-  }
-}
-
 class Store {
  public:
   explicit Store(const LibrarySession& session)
@@ -71,7 +62,7 @@ class Store {
       account.name = reader_.Text(kAccountId, LTC_PROP_NAME).value_or("");
       account.user = reader_.Text(kAccountId, LTC_PROP_USER_NAME).value_or("");
       account.server = reader_.Text(kAccountId, LTC_PROP_SERVER_NAME).value_or("");
-      account.protocol = ProtocolName(reader_.Int(kAccountId, LTC_PROP_PROTOCOL).value_or(0));
+      account.protocol = ltclib::ValueName(LTC_PROP_PROTOCOL, reader_.Int(kAccountId, LTC_PROP_PROTOCOL).value_or(0));
       account.port = reader_.Int(kAccountId, LTC_PROP_PORT).value_or(0);
       accounts.push_back(std::move(account));
     }
@@ -175,9 +166,10 @@ int Add(Store& store, const Arguments& args, const std::string& name) {
   if (!server || server->empty()) return UsageError(kCommand, msg::kNoServer);
   int protocol = LTC_CODE_FTP;
   if (const auto text = args.Value("protocol")) {
-    if (*text == "ftp") protocol = LTC_CODE_FTP;
-    else if (*text == "http") protocol = LTC_CODE_HTTP;
-    else return UsageError(kCommand, msg::Format(msg::kBadProtocol, *text));
+    // An account is reached by FTP or HTTP.
+    const std::optional<int> named = ltclib::ValueNamed(LTC_PROP_PROTOCOL, *text);
+    if (!named || *named == LTC_CODE_ATTACHMENT) return UsageError(kCommand, msg::Format(msg::kBadProtocol, *text));
+    protocol = *named;
   }
   std::optional<int> port;
   if (const auto text = args.Value("port")) {

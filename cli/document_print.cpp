@@ -68,11 +68,16 @@ void AttachmentText(Tree& t, int depth, const AttachmentView& a) {
   if (a.time != 0) t.Field(depth + 1, "document time", std::to_string(a.time));
 }
 
+// The text form leaves the default transfer mode out, and an attachment source's server.
+std::string ShownMode(const std::string& mode) {
+  return mode == ltclib::ValueName(LTC_PROP_TRANSFER_MODE, LTC_CODE_AUTO) ? std::string() : mode;
+}
+
 void FileText(Tree& t, int depth, const FileView& f) {
   t.Node(depth, "file", f.name);
   t.Field(depth + 1, "remote", f.remote);
   t.Field(depth + 1, "browse id", f.browseId);
-  t.Field(depth + 1, "mode", f.mode == "auto" ? "" : f.mode);
+  t.Field(depth + 1, "mode", ShownMode(f.mode));
   t.Flag(depth + 1, "synchronize", f.synchronize);
   if (f.time) t.Field(depth + 1, "time", LocalTime(*f.time));
   t.Field(depth + 1, "update", f.update);
@@ -82,7 +87,7 @@ void FileText(Tree& t, int depth, const FileView& f) {
 void FileListText(Tree& t, int depth, const FileListView& l) {
   t.Node(depth, "file list", l.name);
   t.Field(depth + 1, "method", l.method);
-  t.Field(depth + 1, "mode", l.mode == "auto" ? "" : l.mode);
+  t.Field(depth + 1, "mode", ShownMode(l.mode));
   t.Field(depth + 1, "remote folder", l.remoteFolder);
   t.Field(depth + 1, "local folder", l.localFolder);
   t.Flag(depth + 1, "synchronize", l.synchronize);
@@ -93,7 +98,7 @@ void FileListText(Tree& t, int depth, const FileListView& l) {
 void SourceText(Tree& t, int depth, const SourceView& s) {
   t.Node(depth, "source", s.name);
   t.Field(depth + 1, "protocol", s.protocol);
-  if (s.protocol != "attach") {
+  if (s.protocol != ltclib::ValueName(LTC_PROP_PROTOCOL, LTC_CODE_ATTACHMENT)) {
     t.Field(depth + 1, "server", s.server);
     if (s.port) t.Field(depth + 1, "port", std::to_string(*s.port));
     t.Field(depth + 1, "account", s.account);

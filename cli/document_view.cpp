@@ -9,36 +9,9 @@
 namespace ltpk::cli {
 namespace {
 
-std::string UpdateName(std::optional<int> code) {
-  switch (code.value_or(0)) {
-    case LTC_CODE_UPDATE_FORCE: return "force";
-    case LTC_CODE_UPDATE_UP2DATE: return "up2date";
-    case LTC_CODE_UPDATE_IFNOTEXIST: return "ifnotexist";
-    default: return "";
-  }
-}
-
-std::string ModeName(std::optional<int> code) {
-  switch (code.value_or(0)) {
-    case LTC_CODE_BINARY: return "binary";
-    case LTC_CODE_ASCII: return "ascii";
-    case LTC_CODE_AUTO: return "auto";
-    default: return "";
-  }
-}
-
-std::string ProtocolName(std::optional<int> code) {
-  switch (code.value_or(0)) {
-    case LTC_CODE_FTP: return "ftp";
-    case LTC_CODE_HTTP: return "http";
-    default: return "attach";
-  }
-}
-
-std::string UncompressName(std::optional<int> kind) {
-  static constexpr const char* kNames[] = {"", "zip", "lzh", "gz", "tgz"};
-  const int k = kind.value_or(0);
-  return k >= 0 && k < static_cast<int>(std::size(kNames)) ? kNames[k] : "";
+// The document's name for a value of |property| as read back; empty for none.
+std::string NameOf(int property, std::optional<int> value) {
+  return std::string(ltclib::ValueName(property, value.value_or(0)));
 }
 
 // Reads through the operations, and through the facts for what they do not read.
@@ -70,12 +43,12 @@ FileView ViewFile(const Walker& w, int id) {
   file.name = w.Text(id, LTC_PROP_FILE_NAME);
   file.remote = w.Text(id, LTC_PROP_REMOTE_NAME);
   file.browseId = w.Text(id, LTC_PROP_BROWSE_ID);
-  file.mode = ModeName(w.Int(id, LTC_PROP_TRANSFER_MODE));
-  file.update = UpdateName(w.Int(id, LTC_PROP_UPDATE_RULE));
+  file.mode = NameOf(LTC_PROP_TRANSFER_MODE, w.Int(id, LTC_PROP_TRANSFER_MODE));
+  file.update = NameOf(LTC_PROP_UPDATE_RULE, w.Int(id, LTC_PROP_UPDATE_RULE));
   file.synchronize = w.Int(id, LTC_PROP_SYNCHRONIZE).value_or(0) == 1;
   if (w.Int(id, LTC_PROP_HAS_TIME).value_or(0) != 0)
     if (const auto time = w.Int(id, LTC_PROP_FILE_TIME)) file.time = *time;
-  file.uncompress = UncompressName(w.FactInt(id, LTC_PROP_UNCOMPRESS));
+  file.uncompress = NameOf(LTC_PROP_UNCOMPRESS, w.FactInt(id, LTC_PROP_UNCOMPRESS));
   return file;
 }
 
@@ -84,9 +57,10 @@ FileListView ViewFileList(const Walker& w, int id) {
   list.name = w.Text(id, LTC_PROP_NAME);
   list.remoteFolder = w.Text(id, LTC_PROP_REMOTE_FOLDER);
   list.localFolder = w.Text(id, LTC_PROP_LOCAL_FOLDER);
-  list.method = w.FactInt(id, LTC_PROP_METHOD).value_or(0) == LTC_CODE_MGET ? "mget" : "get";
-  list.mode = ModeName(w.FactInt(id, LTC_PROP_TRANSFER_MODE));
-  list.update = UpdateName(w.FactInt(id, LTC_PROP_UPDATE_RULE));
+  const bool mget = w.FactInt(id, LTC_PROP_METHOD).value_or(0) == LTC_CODE_MGET;
+  list.method = NameOf(LTC_PROP_METHOD, mget ? LTC_CODE_MGET : LTC_CODE_GET);
+  list.mode = NameOf(LTC_PROP_TRANSFER_MODE, w.FactInt(id, LTC_PROP_TRANSFER_MODE));
+  list.update = NameOf(LTC_PROP_UPDATE_RULE, w.FactInt(id, LTC_PROP_UPDATE_RULE));
   list.synchronize = w.FactInt(id, LTC_PROP_SYNCHRONIZE).value_or(0) == 1;
   for (const int file : w.Children(id, LTC_KIND_FILE)) list.files.push_back(ViewFile(w, file));
   return list;
@@ -95,7 +69,10 @@ FileListView ViewFileList(const Walker& w, int id) {
 SourceView ViewSource(const Walker& w, int id) {
   SourceView source;
   source.name = w.Text(id, LTC_PROP_NAME);
-  source.protocol = ProtocolName(w.Int(id, LTC_PROP_PROTOCOL));
+  // A protocol without a name shows as an attachment source, as the writer writes it.
+  const int protocol = w.Int(id, LTC_PROP_PROTOCOL).value_or(0);
+  source.protocol = NameOf(LTC_PROP_PROTOCOL, protocol);
+  if (source.protocol.empty()) source.protocol = NameOf(LTC_PROP_PROTOCOL, LTC_CODE_ATTACHMENT);
   source.server = w.Text(id, LTC_PROP_SERVER_NAME);
   source.account = w.Text(id, LTC_PROP_ACCOUNT_NAME);
   if (const auto port = w.Int(id, LTC_PROP_PORT); port && *port > 0) source.port = *port;
@@ -103,7 +80,7 @@ SourceView ViewSource(const Walker& w, int id) {
   for (const int list : w.Children(id, LTC_KIND_FILE_LIST)) {
     FileListView view = ViewFileList(w, list);
     // The format gives an HTTP file list no method or mode, any other no synchronize or update.
-    if (source.protocol == "http") {
+    if (protocol == LTC_CODE_HTTP) {
       view.method.clear();
       view.mode.clear();
     } else {
@@ -119,12 +96,12 @@ TaskView ViewTask(const Walker& w, int id, const std::vector<LTCArchiveRecord>& 
   TaskView task;
   task.name = w.Text(id, LTC_PROP_NAME);
   const bool zip = w.Int(id, LTC_PROP_DESTINATION_TYPE).value_or(LTC_CODE_SAVE) == LTC_CODE_ZIP;
-  task.destination = zip ? "zip" : "save";
+  task.destination = NameOf(LTC_PROP_DESTINATION_TYPE, zip ? LTC_CODE_ZIP : LTC_CODE_SAVE);
   task.folder = w.Text(id, LTC_PROP_DESTINATION_FOLDER);
   if (zip) task.zipFileName = w.Text(id, LTC_PROP_ZIP_FILE_NAME);
   task.open = w.Int(id, LTC_PROP_OPEN).value_or(0) == 1;
   task.synchronize = w.Int(id, LTC_PROP_SYNCHRONIZE).value_or(0) == 1;
-  task.update = UpdateName(w.Int(id, LTC_PROP_UPDATE_RULE));
+  task.update = NameOf(LTC_PROP_UPDATE_RULE, w.Int(id, LTC_PROP_UPDATE_RULE));
 
   LTCAttachmentFacts facts{};
   for (int n = 0; GetAttachmentFacts(w.handle(), id, n, &facts); ++n) {
@@ -174,7 +151,8 @@ DocumentView ViewDocument(const LTCOperationTable& ops, LTCHandle handle, const 
   if (document <= 0) return view;
 
   view.name = w.Text(document, LTC_PROP_NAME);
-  view.location = w.Int(document, LTC_PROP_LOCATION).value_or(LTC_CODE_LOCAL) == LTC_CODE_LOCAL ? "local" : "remote";
+  const bool local = w.Int(document, LTC_PROP_LOCATION).value_or(LTC_CODE_LOCAL) == LTC_CODE_LOCAL;
+  view.location = NameOf(LTC_PROP_LOCATION, local ? LTC_CODE_LOCAL : LTC_CODE_REMOTE);
   view.creator = w.Text(document, LTC_PROP_CREATOR);
   view.comment = w.Text(document, LTC_PROP_COMMENT);
   if (w.Int(document, LTC_PROP_HAS_DIGEST).value_or(0) != 0)

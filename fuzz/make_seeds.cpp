@@ -157,7 +157,7 @@ void MakeStore(const fs::path& out) {
   account.password = codec.Encode("secret");
   account.number2002 = 7;
   account.serverName = "ftp.example.com";
-  account.protocol = 1;
+  account.protocol = ltc::Protocol::kFtp;
   account.port = 21;
   account.number2003 = -3;
   account.text2004 = Sjis("備考");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "library/ltclib_tools.h"
+#include "model/field_values.h"
 
 namespace ltc {
 
@@ -13,7 +14,7 @@ struct AccountRecord {
   ltclib::SecretText password;  // 1016: in clear in the account object, encoded in the store table
   int number2002 = 0;      // 2002
   std::string serverName;  // 1302
-  int protocol = 0;        // 0 HTTP, 1 FTP, 2 attachment
+  Protocol protocol = Protocol::kHttp;  // 1301
   std::uint16_t port = 0;  // 1305
   int number2003 = 0;      // 2003
   std::string text2004;    // 2004

@@ -20,8 +20,9 @@ T* ObjectOf(CLibrary& library, int id, int kind) {
   return entry.kind == kind ? dynamic_cast<T*>(entry.object) : nullptr;
 }
 
-bool Coded(const CodeTable& table, int stored, int* value) {
-  const std::optional<int> code = CodeOfValue(table, stored);
+template <class E>
+bool Coded(E stored, int* value) {
+  const std::optional<int> code = CodeOfValue(stored);
   if (!code) return false;
   *value = *code;
   return true;
@@ -31,16 +32,16 @@ bool Coded(const CodeTable& table, int stored, int* value) {
 bool SetOnlyInt(CLibrary& library, int id, int property, int* value) {
   if (auto* list = ObjectOf<FileList>(library, id, kKindFileList)) {
     switch (property) {
-      case LTC_PROP_UPDATE_RULE: return Coded(kUpdateRuleCodes, list->updateRule, value);
+      case LTC_PROP_UPDATE_RULE: return Coded(list->updateRule, value);
       case LTC_PROP_SYNCHRONIZE: *value = list->synchronize; return true;
-      case LTC_PROP_METHOD: return Coded(kMethodCodes, list->method, value);
-      case LTC_PROP_TRANSFER_MODE: return Coded(kTransferModeCodes, list->transferMode, value);
+      case LTC_PROP_METHOD: return Coded(list->method, value);
+      case LTC_PROP_TRANSFER_MODE: return Coded(list->transferMode, value);
       default: return false;
     }
   }
   if (auto* file = ObjectOf<File>(library, id, kKindFile)) {
     // The reader also knows kinds without a code (2 lzh, 3 gz, 4 tgz): the stored kind.
-    if (property == LTC_PROP_UNCOMPRESS) return *value = file->uncompressKind, true;
+    if (property == LTC_PROP_UNCOMPRESS) return *value = static_cast<int>(file->uncompressKind), true;
     return false;
   }
   if (auto* browse = ObjectOf<BrowseEntry>(library, id, kKindBrowse)) {

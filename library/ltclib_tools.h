@@ -194,6 +194,15 @@ std::string_view Cp932Prefix(std::string_view text, std::size_t maxBytes);
    not empty, ".", or "..", and no control character, slash, backslash or colon. */
 bool IsCarriableEntryName(std::string_view cp932Name);
 
+/* The names a Cairn document gives the values of the coded properties 1101,
+   1201, 1205, 1301, 1303, 1403 and 1504, each value as ReadIntProperty reads it
+   back: a value code LTC_CODE_..., and for 1504 the stored kind (the reader
+   knows kinds that have no code). ValueName: the name of |value|, "" when the
+   format names none (no update rule, no kind) or the property is not coded.
+   ValueNamed: the value named exactly |name|, or nothing. */
+std::string_view ValueName(int property, int value);
+std::optional<int> ValueNamed(int property, std::string_view name);
+
 /* The temporary folder: $TMPDIR when set and not empty, else /tmp. */
 std::string TempFolder();
 /* The program's data folder: $LTPK_DATA_DIR, else data/ beside the executable,

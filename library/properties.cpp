@@ -13,8 +13,10 @@ namespace {
 
 [[noreturn]] void Raise(int index) { throw CLTCException(index); }
 
-int Coded(const CodeTable& table, int code) {
-  const auto value = ValueOfCode(table, code);
+// The value that |code| stands for; raises when no value of |E| has that code.
+template <class E>
+E Coded(int code) {
+  const std::optional<E> value = ValueOfCode<E>(code);
   if (!value) Raise(ltc_error::kBadValue);
   return *value;
 }
@@ -23,8 +25,6 @@ int Flag(int value) {
   if (value != 0 && value != 1) Raise(ltc_error::kBadValue);
   return value;
 }
-
-int CodeOf(const CodeTable& table, int value) { return CodeOfValue(table, value).value_or(value); }
 
 // The payload of |id| when it is an object of |kind|; otherwise raises |index|.
 template <class T>
@@ -49,7 +49,7 @@ void SetIntProperty(CLibrary& library, int id, int property, int value) {
     case kKindDocument: {
       CUAData& doc = library.document;
       switch (property) {
-        case LTC_PROP_LOCATION: doc.localLocation = Coded(kLocationCodes, value); return;
+        case LTC_PROP_LOCATION: doc.localLocation = static_cast<int>(Coded<Location>(value)); return;
         case LTC_PROP_TASK_LIST:
           doc.tasks.push_back(LinkTarget<Task>(library, value, kKindTask, ltc_error::kBadTask));
           return;
@@ -62,9 +62,9 @@ void SetIntProperty(CLibrary& library, int id, int property, int value) {
     case kKindTask: {
       auto& task = *static_cast<Task*>(entry.object);
       switch (property) {
-        case LTC_PROP_DESTINATION_TYPE: task.destinationType = Coded(kDestinationCodes, value); return;
+        case LTC_PROP_DESTINATION_TYPE: task.destinationType = Coded<DestinationType>(value); return;
         case LTC_PROP_OPEN: task.open = Flag(value); return;
-        case LTC_PROP_UPDATE_RULE: task.updateRule = Coded(kUpdateRuleCodes, value); return;
+        case LTC_PROP_UPDATE_RULE: task.updateRule = Coded<UpdateRule>(value); return;
         case LTC_PROP_SYNCHRONIZE: task.synchronize = Flag(value); return;
         case LTC_PROP_SOURCES:
           task.sources.push_back(LinkTarget<Source>(library, value, kKindSource, ltc_error::kBadSource));
@@ -79,7 +79,7 @@ void SetIntProperty(CLibrary& library, int id, int property, int value) {
     case kKindSource: {
       auto& source = *static_cast<Source*>(entry.object);
       switch (property) {
-        case LTC_PROP_PROTOCOL: source.protocol = Coded(kProtocolCodes, value); return;
+        case LTC_PROP_PROTOCOL: source.protocol = Coded<Protocol>(value); return;
         case LTC_PROP_PORT: source.port = static_cast<int>(static_cast<unsigned>(value) & 0xFFFFu); return;
         case LTC_PROP_FILE_LISTS:
           source.fileLists.push_back(
@@ -91,10 +91,10 @@ void SetIntProperty(CLibrary& library, int id, int property, int value) {
     case kKindFileList: {
       auto& list = *static_cast<FileList*>(entry.object);
       switch (property) {
-        case LTC_PROP_UPDATE_RULE: list.updateRule = Coded(kUpdateRuleCodes, value); return;
+        case LTC_PROP_UPDATE_RULE: list.updateRule = Coded<UpdateRule>(value); return;
         case LTC_PROP_SYNCHRONIZE: list.synchronize = Flag(value); return;
-        case LTC_PROP_METHOD: list.method = Coded(kMethodCodes, value); return;
-        case LTC_PROP_TRANSFER_MODE: list.transferMode = Coded(kTransferModeCodes, value); return;
+        case LTC_PROP_METHOD: list.method = Coded<Method>(value); return;
+        case LTC_PROP_TRANSFER_MODE: list.transferMode = Coded<TransferMode>(value); return;
         case LTC_PROP_FILES:
           list.files.push_back(LinkTarget<File>(library, value, kKindFile, ltc_error::kBadFile));
           return;
@@ -108,10 +108,10 @@ void SetIntProperty(CLibrary& library, int id, int property, int value) {
           // A negative time is ignored; a stored one switches synchronizing on.
           if (value >= 0 && SetFileTime(file, value)) file.synchronize = 1;
           return;
-        case LTC_PROP_UPDATE_RULE: file.updateRule = Coded(kUpdateRuleCodes, value); return;
+        case LTC_PROP_UPDATE_RULE: file.updateRule = Coded<UpdateRule>(value); return;
         case LTC_PROP_SYNCHRONIZE: file.synchronize = Flag(value); return;
-        case LTC_PROP_TRANSFER_MODE: file.transferMode = Coded(kTransferModeCodes, value); return;
-        case LTC_PROP_UNCOMPRESS: file.uncompressKind = Coded(kUncompressCodes, value); return;
+        case LTC_PROP_TRANSFER_MODE: file.transferMode = Coded<TransferMode>(value); return;
+        case LTC_PROP_UNCOMPRESS: file.uncompressKind = Coded<UncompressKind>(value); return;
       }
       break;
     }
@@ -223,23 +223,24 @@ bool GetIntProperty(CLibrary& library, int id, int property, int* value) {
   switch (entry.kind) {
     case kKindDocument: {
       const CUAData& doc = library.document;
-      if (property == LTC_PROP_LOCATION) result = doc.localLocation == 1 ? LTC_CODE_LOCAL : LTC_CODE_REMOTE;
+      if (property == LTC_PROP_LOCATION)
+        result = CodeOrValue(doc.localLocation == 1 ? Location::kLocal : Location::kRemote);
       if (property == LTC_PROP_HAS_DIGEST) result = doc.hasDigest;
       break;
     }
     case kKindTask: {
       const auto& task = *static_cast<const Task*>(entry.object);
-      if (property == LTC_PROP_DESTINATION_TYPE) result = CodeOf(kDestinationCodes, task.destinationType);
+      if (property == LTC_PROP_DESTINATION_TYPE) result = CodeOrValue(task.destinationType);
       if (property == LTC_PROP_OPEN) result = task.open;
-      if (property == LTC_PROP_UPDATE_RULE) result = CodeOf(kUpdateRuleCodes, task.updateRule);
+      if (property == LTC_PROP_UPDATE_RULE) result = CodeOrValue(task.updateRule);
       if (property == LTC_PROP_SYNCHRONIZE) result = task.synchronize;
       break;
     }
     case kKindSource: {
       const auto& source = *static_cast<const Source*>(entry.object);
-      if (property == LTC_PROP_UPDATE_RULE) result = CodeOf(kUpdateRuleCodes, source.updateRule);
+      if (property == LTC_PROP_UPDATE_RULE) result = CodeOrValue(source.updateRule);
       if (property == LTC_PROP_SYNCHRONIZE) result = source.synchronize;
-      if (property == LTC_PROP_PROTOCOL) result = CodeOf(kProtocolCodes, source.protocol);
+      if (property == LTC_PROP_PROTOCOL) result = CodeOrValue(source.protocol);
       if (property == LTC_PROP_PORT) result = source.port;
       if (property == LTC_PROP_INPUT_MAIL) result = source.inputMail;
       break;
@@ -248,9 +249,9 @@ bool GetIntProperty(CLibrary& library, int id, int property, int* value) {
       const auto& file = *static_cast<const File*>(entry.object);
       if (property == LTC_PROP_FILE_TIME && file.year != 0) result = static_cast<int>(FileTimeOf(file));
       if (property == LTC_PROP_HAS_TIME) result = file.hasTime;
-      if (property == LTC_PROP_UPDATE_RULE) result = CodeOf(kUpdateRuleCodes, file.updateRule);
+      if (property == LTC_PROP_UPDATE_RULE) result = CodeOrValue(file.updateRule);
       if (property == LTC_PROP_SYNCHRONIZE) result = file.synchronize;
-      if (property == LTC_PROP_TRANSFER_MODE) result = CodeOf(kTransferModeCodes, file.transferMode);
+      if (property == LTC_PROP_TRANSFER_MODE) result = CodeOrValue(file.transferMode);
       break;
     }
     default:

@@ -79,7 +79,7 @@ std::string AccountLine(const AccountRecord& account, const FieldCodec& codec) {
   if (password.empty()) password = RandomLetters('A');
   return codec.Encode(RandomLetters('A')) + TextField(account.name, codec) + TextField(account.userName, codec) +
          codec.Encode(password) + NumberField(account.number2002, codec) + TextField(account.serverName, codec) +
-         NumberField(account.protocol, codec) + NumberField(account.port, codec) +
+         NumberField(static_cast<int>(account.protocol), codec) + NumberField(account.port, codec) +
          NumberField(account.number2003, codec) + TextField(account.text2004, codec);
 }
 
@@ -99,7 +99,7 @@ void ReadStoreLine(std::string_view line, const FieldCodec& codec, StoreTables& 
     account.password = std::string(f[2]);  // kept encoded, as the table holds it
     account.number2002 = DecodedNumber(f[3], codec);
     account.serverName = codec.Decode(f[4]);
-    account.protocol = DecodedNumber(f[5], codec);
+    account.protocol = static_cast<Protocol>(DecodedNumber(f[5], codec));  // any number, kept as read
     account.port = static_cast<std::uint16_t>(DecodedNumber(f[6], codec));
     account.number2003 = DecodedNumber(f[7], codec);
     account.text2004 = codec.Decode(f[8]);

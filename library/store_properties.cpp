@@ -56,7 +56,7 @@ void SetAccountInt(AccountRecord& account, int property, int value) {
   switch (property) {
     case LTC_PROP_RESET_RECORD: account.Reset(); return;
     case LTC_PROP_PROTOCOL: {
-      const std::optional<int> protocol = ValueOfCode(kProtocolCodes, value);
+      const std::optional<Protocol> protocol = ValueOfCode<Protocol>(value);
       if (!protocol) Raise(ltc_error::kBadValue);
       account.protocol = *protocol;
       return;
@@ -125,7 +125,7 @@ bool GetStoreIntProperty(const ObjectEntry& entry, int property, int* value) {
   std::optional<int> result;
   if (entry.kind == kKindAccount) {
     const AccountRecord& account = entry.account();
-    if (property == LTC_PROP_PROTOCOL) result = CodeOfValue(kProtocolCodes, account.protocol).value_or(account.protocol);
+    if (property == LTC_PROP_PROTOCOL) result = CodeOrValue(account.protocol);
     if (property == LTC_PROP_PORT) result = account.port;
     if (property == LTC_PROP_NUMBER_2002) result = account.number2002;
     if (property == LTC_PROP_NUMBER_2003) result = account.number2003;

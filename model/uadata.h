@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/field_values.h"
+
 namespace ltc {
 
 // One folder of a chain; a chain joined with backslashes gives the path back.
@@ -29,11 +31,11 @@ struct File : ModelObject {
   std::string name;
   std::string folder;
   std::string remoteName;
-  int transferMode = 0;  // 0 auto, 1 ascii, 2 binary
+  TransferMode transferMode = TransferMode::kAuto;
   std::string browseId;
   int synchronize = 0;
-  int updateRule = 0;      // 0 none, 1 force, 2 up2date, 3 ifnotexist
-  int uncompressKind = 0;  // 0 none, 1 zip, 2 lzh, 3 gz, 4 tgz
+  UpdateRule updateRule = UpdateRule::kNone;
+  UncompressKind uncompressKind = UncompressKind::kNone;
   int hasTime = 0;
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // local time
 };
@@ -43,24 +45,22 @@ struct FileList : ModelObject {
   int hasRemoteFolder = 0;
   std::string remoteFolder;
   FolderChain localFolder;
-  int method = 0;        // 0 get, 1 mget
-  int transferMode = 0;  // 0 auto, 1 ascii, 2 binary
+  Method method = Method::kGet;
+  TransferMode transferMode = TransferMode::kAuto;
   int synchronize = 0;
-  int updateRule = 0;
+  UpdateRule updateRule = UpdateRule::kNone;
   std::vector<File*> files;
 };
 
-enum Protocol : int { kProtocolHttp = 0, kProtocolFtp = 1, kProtocolAttachment = 2 };
-
 struct Source : ModelObject {
   std::string name;
-  int protocol = kProtocolHttp;
+  Protocol protocol = Protocol::kHttp;
   std::string serverName;
   int port = -1;  // -1: none
   std::string accountName;
   int inputMail = 0;
   int synchronize = 0;
-  int updateRule = 0;
+  UpdateRule updateRule = UpdateRule::kNone;
   std::vector<FileList*> fileLists;
 };
 
@@ -83,13 +83,13 @@ struct Attachment : ModelObject {
 
 struct Task : ModelObject {
   std::string name;
-  int destinationType = 0;  // 0 save, 1 zip
+  DestinationType destinationType = DestinationType::kSave;
   std::string destinationFolder;
   FolderChain folderChain;
   std::string zipFileName;
   int open = 0;
   int synchronize = 0;
-  int updateRule = 0;
+  UpdateRule updateRule = UpdateRule::kNone;
   int hasDigest = 0;
   std::string digest;
   std::vector<Attachment*> attachments;

@@ -38,8 +38,4 @@ std::string AttributeOf(const HLXMLNode& element, std::string_view name) {
 
 int YesFlag(const HLXMLNode& element, std::string_view name) { return AttributeOf(element, name) == kYes ? 1 : 0; }
 
-int CodedAttribute(const HLXMLNode& element, std::string_view name, std::span<const ValueText> table) {
-  return ValueOfText(table, AttributeOf(element, name)).value_or(0);
-}
-
 }  // namespace ltc

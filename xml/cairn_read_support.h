@@ -20,7 +20,10 @@ std::string ChildTextOr(const HLXMLNode& parent, std::string_view name);
 std::string AttributeOf(const HLXMLNode& element, std::string_view name);
 // 1 when attribute |name| is exactly "yes", else 0.
 int YesFlag(const HLXMLNode& element, std::string_view name);
-// The value named by attribute |name| in |table|, 0 for another text or none.
-int CodedAttribute(const HLXMLNode& element, std::string_view name, std::span<const ValueText> table);
+// The value named by attribute |name|; the enumeration's 0 for another text or none.
+template <class E>
+E CodedAttribute(const HLXMLNode& element, std::string_view name) {
+  return ValueNamed<E>(AttributeOf(element, name)).value_or(E{});
+}
 
 }  // namespace ltc

@@ -67,7 +67,7 @@ int ReadDocument(const HLXMLNode& domDocument, CUAData& document) {
   if (!GetChildText(root, "encrypt", text)) document.encryption = 0;
   else if (text == kYes) document.encryption = 1;
   location.GetText(text);
-  document.localLocation = text == "local" ? 1 : 0;
+  document.localLocation = ValueNamed<Location>(text) == Location::kLocal ? 1 : 0;
   if (const HLXMLNode information = FindChild(root, "information"); !information.empty())
     ReadInformation(information, document);
   if (const HLXMLNode browseList = FindChild(root, "browselist"); !browseList.empty())

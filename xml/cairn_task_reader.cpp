@@ -25,10 +25,10 @@ int ReadDestination(const HLXMLNode& destination, Task& task) {
     task.hasDigest = 1;
   }
   if (!GetChildText(destination, "type", text)) return 0;
-  const auto type = ValueOfText(kDestinationTypeTexts, text);
+  const auto type = ValueNamed<DestinationType>(text);
   if (!type) return 0;
   task.destinationType = *type;
-  if (*type == 1 && !GetChildText(destination, "filename", task.zipFileName)) return 0;
+  if (*type == DestinationType::kZip && !GetChildText(destination, "filename", task.zipFileName)) return 0;
   const HLXMLNode folder = FindChild(destination, "folder");
   if (folder.empty()) return 0;
   folder.GetText(task.destinationFolder);
@@ -79,7 +79,7 @@ int ReadTask(const HLXMLNode& element, CUAData& document) {
   const HLXMLNode destination = FindChild(element, "destination");
   if (destination.empty() || !ReadDestination(destination, *task)) return 0;
   task->synchronize = YesFlag(element, "synchronize");
-  task->updateRule = CodedAttribute(element, "update", kUpdateRuleTexts);
+  task->updateRule = CodedAttribute<UpdateRule>(element, "update");
   if (const HLXMLNode attachList = FindChild(element, "attachlist"); !attachList.empty())
     if (!ReadAttachments(attachList, *task, document)) return 0;
   const HLXMLNode sourceList = FindChild(element, "sourcelist");
@@ -99,10 +99,10 @@ int ReadSource(const HLXMLNode& element, Task& task, CUAData& document) {
   GetChildText(element, "name", source->name);
   std::string text;
   if (!GetChildText(element, "protocol", text)) return 0;
-  const auto protocol = ValueOfText(kProtocolTexts, text);
+  const auto protocol = ValueNamed<Protocol>(text);
   if (!protocol) return 0;
   source->protocol = *protocol;
-  if (*protocol != kProtocolAttachment) {
+  if (*protocol != Protocol::kAttachment) {
     const HLXMLNode server = FindChild(element, "server");
     if (server.empty() || !GetChildText(server, "name", source->serverName)) return 0;
     // The port the writer writes; a text that is no port leaves the source without one.
@@ -125,8 +125,8 @@ int ReadSource(const HLXMLNode& element, Task& task, CUAData& document) {
 
 int ReadFileList(const HLXMLNode& element, Source& source, CUAData& document) {
   auto* list = document.Make<FileList>();
-  list->method = CodedAttribute(element, "method", kMethodTexts);
-  list->transferMode = CodedAttribute(element, "mode", kTransferModeTexts);
+  list->method = CodedAttribute<Method>(element, "method");
+  list->transferMode = CodedAttribute<TransferMode>(element, "mode");
   list->remoteFolder = AttributeOf(element, "remotefolder");
   list->hasRemoteFolder = list->remoteFolder.empty() ? 0 : 1;
   if (const std::string local = AttributeOf(element, "localfolder"); !local.empty()) {
@@ -136,7 +136,7 @@ int ReadFileList(const HLXMLNode& element, Source& source, CUAData& document) {
   }
   GetChildText(element, "name", list->name);
   list->synchronize = YesFlag(element, "synchronize");
-  list->updateRule = CodedAttribute(element, "update", kUpdateRuleTexts);
+  list->updateRule = CodedAttribute<UpdateRule>(element, "update");
   for (HLXMLNode file = FindChild(element, "file"); !file.empty(); file = FindNextSibling(file, "file"))
     ReadFile(file, *list, document);
   source.fileLists.push_back(list);
@@ -150,12 +150,12 @@ int ReadFile(const HLXMLNode& element, FileList& fileList, CUAData& document) {
   if (GetChildText(element, "time", text)) ReadFileTime(text, *file);
   file->name = AttributeOf(element, "name");
   if (const std::string mode = AttributeOf(element, "mode"); !mode.empty())
-    file->transferMode = ValueOfText(kTransferModeTexts, mode).value_or(0);
+    file->transferMode = ValueNamed<TransferMode>(mode).value_or(TransferMode::kAuto);
   file->browseId = AttributeOf(element, "browseid");
   document.browseIds[file->browseId] = file;
   file->synchronize = YesFlag(element, "synchronize");
-  file->updateRule = CodedAttribute(element, "update", kUpdateRuleTexts);
-  file->uncompressKind = CodedAttribute(element, "uncompress", kUncompressTexts);
+  file->updateRule = CodedAttribute<UpdateRule>(element, "update");
+  file->uncompressKind = CodedAttribute<UncompressKind>(element, "uncompress");
   fileList.files.push_back(file);
   return 1;
 }

@@ -38,8 +38,10 @@ class Builder {
   void Flag(const HLXMLNode& element, std::string_view name, bool set) const {
     if (set) Attribute(element, name, kYes);
   }
-  void Coded(const HLXMLNode& element, std::string_view name, std::span<const ValueText> table, int value) const {
-    if (const char* text = TextOfValue(table, value)) Attribute(element, name, text);
+  // The attribute for a value the format names; none for another.
+  template <class E>
+  void Coded(const HLXMLNode& element, std::string_view name, E value) const {
+    if (const char* text = NameOf(value)) Attribute(element, name, text);
   }
 
  private:
@@ -48,11 +50,11 @@ class Builder {
 
 // Update rules, transfer modes and uncompress kinds are written only for the
 // values that the format names; "auto" and the reader-only kinds never are.
-void UpdateRule(const Builder& b, const HLXMLNode& element, int rule) {
-  b.Coded(element, "update", kUpdateRuleTexts, rule);
+void WriteUpdateRule(const Builder& b, const HLXMLNode& element, UpdateRule rule) {
+  b.Coded(element, "update", rule);
 }
-void TransferMode(const Builder& b, const HLXMLNode& element, int mode) {
-  if (mode == 1 || mode == 2) b.Coded(element, "mode", kTransferModeTexts, mode);
+void WriteTransferMode(const Builder& b, const HLXMLNode& element, TransferMode mode) {
+  if (mode != TransferMode::kAuto) b.Coded(element, "mode", mode);
 }
 
 void WriteFile(const Builder& b, const File& file, const HLXMLNode& fileList) {
@@ -61,13 +63,13 @@ void WriteFile(const Builder& b, const File& file, const HLXMLNode& fileList) {
   if (!file.name.empty()) b.Attribute(element, "name", file.name);
   if (!file.folder.empty()) b.Attribute(element, "folder", file.folder);
   if (!file.browseId.empty()) b.Attribute(element, "browseid", file.browseId);
-  TransferMode(b, element, file.transferMode);
+  WriteTransferMode(b, element, file.transferMode);
   if (file.synchronize == 1) {
     b.Attribute(element, "synchronize", kYes);
     if (file.hasTime != 0) b.Text(element, "time", std::to_string(FileTimeOf(file)));
   }
-  UpdateRule(b, element, file.updateRule);
-  if (file.uncompressKind == 1) b.Coded(element, "uncompress", kUncompressTexts, 1);
+  WriteUpdateRule(b, element, file.updateRule);
+  if (file.uncompressKind == UncompressKind::kZip) b.Coded(element, "uncompress", file.uncompressKind);
 }
 
 // The comment with its CR LF line ends as line feeds, which the file gets as
@@ -134,12 +136,13 @@ void WriteTask(const Task& task, const HLXMLDoc& dom, const HLXMLNode& taskList)
   const HLXMLNode element = b.Element(taskList, "task");
   b.Text(element, "name", task.name);
   const HLXMLNode destination = b.Element(element, "destination");
-  b.Text(destination, "type", task.destinationType == 0 ? "save" : "zip");
+  const bool zip = task.destinationType != DestinationType::kSave;
+  b.Text(destination, "type", NameOf(zip ? DestinationType::kZip : DestinationType::kSave));
   const HLXMLNode folder = b.Text(destination, "folder", task.destinationFolder);
   b.Flag(folder, "open", task.open != 0);
-  if (task.destinationType == 1) b.Text(destination, "filename", task.zipFileName);
+  if (task.destinationType == DestinationType::kZip) b.Text(destination, "filename", task.zipFileName);
   b.Flag(element, "synchronize", task.synchronize == 1);
-  UpdateRule(b, element, task.updateRule);
+  WriteUpdateRule(b, element, task.updateRule);
   const HLXMLNode sources = b.Element(element, "sourcelist");
   if (task.sources.empty()) Raise(ua_error::kNoSource);
   for (const Source* source : task.sources) WriteSource(*source, dom, sources);
@@ -150,8 +153,10 @@ void WriteSource(const Source& source, const HLXMLDoc& dom, const HLXMLNode& sou
   const Builder b(dom);
   const HLXMLNode element = b.Element(sourceList, "source");
   b.Text(element, "name", source.name);
-  b.Text(element, "protocol", source.protocol == 0 ? "http" : source.protocol == 1 ? "ftp" : "attach");
-  if (source.protocol != kProtocolAttachment) {
+  // A protocol without a name is written as an attachment source, and keeps its server.
+  const char* protocol = NameOf(source.protocol);
+  b.Text(element, "protocol", protocol ? protocol : NameOf(Protocol::kAttachment));
+  if (source.protocol != Protocol::kAttachment) {
     const HLXMLNode server = b.Element(element, "server");
     b.Text(server, "name", source.serverName);
     if (source.port > 0) b.Text(element, "port", std::to_string(source.port));
@@ -164,19 +169,19 @@ void WriteSource(const Source& source, const HLXMLDoc& dom, const HLXMLNode& sou
   for (const FileList* list : source.fileLists) WriteFileList(*list, dom, element, source.protocol);
 }
 
-void WriteFileList(const FileList& fileList, const HLXMLDoc& dom, const HLXMLNode& source, int protocol) {
+void WriteFileList(const FileList& fileList, const HLXMLDoc& dom, const HLXMLNode& source, Protocol protocol) {
   const Builder b(dom);
   const HLXMLNode element = b.Element(source, "filelist");
   if (!fileList.localFolder.empty()) b.Attribute(element, "localfolder", JoinFolderChain(fileList.localFolder));
-  const bool http = protocol == kProtocolHttp;
+  const bool http = protocol == Protocol::kHttp;
   if (!http) {
-    b.Attribute(element, "method", fileList.method == 0 ? "get" : "mget");
-    TransferMode(b, element, fileList.transferMode);
+    b.Attribute(element, "method", NameOf(fileList.method == Method::kGet ? Method::kGet : Method::kMget));
+    WriteTransferMode(b, element, fileList.transferMode);
   }
   if (fileList.hasRemoteFolder != 0) b.Attribute(element, "remotefolder", fileList.remoteFolder);
   if (http) {
     b.Flag(element, "synchronize", fileList.synchronize == 1);
-    UpdateRule(b, element, fileList.updateRule);
+    WriteUpdateRule(b, element, fileList.updateRule);
   }
   b.Text(element, "name", fileList.name);
   for (const File* file : fileList.files) WriteFile(b, *file, element);
@@ -191,7 +196,7 @@ HLXMLDoc BuildDocument(const CUAData& document) {
   const Builder b(dom);
   const HLXMLNode root = b.Element(top, "Lattice");
   b.Text(root, "version", "1");
-  b.Text(root, "location", document.localLocation != 0 ? "local" : "remote");
+  b.Text(root, "location", NameOf(document.localLocation != 0 ? Location::kLocal : Location::kRemote));
   if (document.archive != 0 && document.encryption != 0) b.Text(root, "encrypt", kYes);
   b.TextIfSet(root, "name", document.name);
   b.TextIfSet(root, "description", document.description);

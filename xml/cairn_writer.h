@@ -27,6 +27,6 @@ void WriteInformation(const CUAData& document, const HLXMLDoc& dom, const HLXMLN
 void WriteBrowseList(const CUAData& document, const HLXMLDoc& dom, const HLXMLNode& root);
 void WriteTask(const Task& task, const HLXMLDoc& dom, const HLXMLNode& taskList);
 void WriteSource(const Source& source, const HLXMLDoc& dom, const HLXMLNode& sourceList);
-void WriteFileList(const FileList& fileList, const HLXMLDoc& dom, const HLXMLNode& source, int protocol);
+void WriteFileList(const FileList& fileList, const HLXMLDoc& dom, const HLXMLNode& source, Protocol protocol);
 
 }  // namespace ltc

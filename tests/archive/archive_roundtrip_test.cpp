@@ -62,7 +62,7 @@ class ArchiveRoundTrip : public ::testing::Test {
       task->destinationFolder = "folder" + std::to_string(t);
       Source* source = document.Make<Source>();
       source->name = "attached";
-      source->protocol = kProtocolAttachment;
+      source->protocol = Protocol::kAttachment;
       FileList* list = document.Make<FileList>();
       list->name = "list";
       for (const Attached& a : tasks[t]) {

@@ -56,12 +56,13 @@ class StoreFileTest : public ::testing::Test {
 
 std::vector<AccountRecord> SampleAccounts() {
   std::vector<AccountRecord> accounts(4);
-  accounts[0] = {Sjis("営業部サーバー"), Sjis("山田太郎"), "s3cret!", -7, "ftp.example.co.jp", 1, 21, INT_MAX,
-                 Sjis("備考：毎週更新")};
-  accounts[1] = {"empty fields", "", "", 0, "", 0, 0, INT_MIN, ""};
-  accounts[2] = {"", "nameless", Sjis("パス"), 1, "s", 2, 65535, 3, "t"};
+  accounts[0] = {Sjis("営業部サーバー"), Sjis("山田太郎"), "s3cret!", -7, "ftp.example.co.jp", Protocol::kFtp, 21,
+                 INT_MAX, Sjis("備考：毎週更新")};
+  accounts[1] = {"empty fields", "", "", 0, "", Protocol::kHttp, 0, INT_MIN, ""};
+  accounts[2] = {"", "nameless", Sjis("パス"), 1, "s", Protocol::kAttachment, 65535, 3, "t"};
   const std::string longest = Repeat(Sjis("長"), 260);
-  accounts[3] = {longest, Repeat("u", 260), Repeat(Sjis("髙①x"), 260), 5, Repeat("s", 260), 0, 80, 6, longest};
+  accounts[3] = {longest, Repeat("u", 260), Repeat(Sjis("髙①x"), 260), 5, Repeat("s", 260), Protocol::kHttp, 80, 6,
+                 longest};
   return accounts;
 }
 

@@ -180,7 +180,7 @@ TEST_F(ReaderTest, TaskAndDestination) {
        [](const CUAData& d) {
          const Task& t = FirstTask(d);
          EXPECT_EQ(t.name, "t");
-         EXPECT_EQ(t.destinationType, 1);
+         EXPECT_EQ(t.destinationType, DestinationType::kZip);
          EXPECT_EQ(t.zipFileName, "z.zip");
          EXPECT_EQ(t.destinationFolder, "  \\data\\in");
          EXPECT_EQ(Names(t.folderChain), (std::vector<std::string>{"data", "in"}));
@@ -188,13 +188,13 @@ TEST_F(ReaderTest, TaskAndDestination) {
          EXPECT_EQ(t.hasDigest, 1);
          EXPECT_EQ(t.digest, "dg");
          EXPECT_EQ(t.synchronize, 1);
-         EXPECT_EQ(t.updateRule, 3);
+         EXPECT_EQ(t.updateRule, UpdateRule::kIfNotExist);
        }},
       {"two backslashes end the chain", task("<type>save</type><folder open='Yes'>a\\\\b\\c</folder>", " update='x'"), 1,
        [](const CUAData& d) {
          EXPECT_EQ(Names(FirstTask(d).folderChain), std::vector<std::string>{"a"});
          EXPECT_EQ(FirstTask(d).open, 0);
-         EXPECT_EQ(FirstTask(d).updateRule, 0);
+         EXPECT_EQ(FirstTask(d).updateRule, UpdateRule::kNone);
        }},
       {"a trail byte 0x5C is no separator", task("<type>save</type><folder>ソ\\表</folder>"), 1,
        [](const CUAData& d) {
@@ -254,7 +254,7 @@ TEST_F(ReaderTest, SourcesAndFileLists) {
        [](const CUAData& d) {
          const Source& s = FirstSource(d);
          EXPECT_EQ(s.name, "s");
-         EXPECT_EQ(s.protocol, 1);
+         EXPECT_EQ(s.protocol, Protocol::kFtp);
          EXPECT_EQ(s.serverName, "f.example");
          EXPECT_EQ(s.port, 21);
          EXPECT_EQ(s.accountName, "anonymous");
@@ -269,7 +269,7 @@ TEST_F(ReaderTest, SourcesAndFileLists) {
        WithSource("<protocol>http</protocol><server><name>h</name></server><port>65536</port><filelist/>"), 1,
        [](const CUAData& d) { EXPECT_EQ(FirstSource(d).port, -1); }},
       {"attach without server", WithSource("<protocol>attach</protocol><filelist/>"), 1,
-       [](const CUAData& d) { EXPECT_EQ(FirstSource(d).protocol, 2); }},
+       [](const CUAData& d) { EXPECT_EQ(FirstSource(d).protocol, Protocol::kAttachment); }},
       {"file list attributes",
        WithFileLists("<filelist method='mget' mode='binary' remotefolder='/r' localfolder=' \\x\\y' synchronize='yes' "
                      "update='force'><name>l</name></filelist>"),
@@ -277,18 +277,18 @@ TEST_F(ReaderTest, SourcesAndFileLists) {
        [](const CUAData& d) {
          const FileList& l = FirstList(d);
          EXPECT_EQ(l.name, "l");
-         EXPECT_EQ(l.method, 1);
-         EXPECT_EQ(l.transferMode, 2);
+         EXPECT_EQ(l.method, Method::kMget);
+         EXPECT_EQ(l.transferMode, TransferMode::kBinary);
          EXPECT_EQ(l.hasRemoteFolder, 1);
          EXPECT_EQ(l.remoteFolder, "/r");
          EXPECT_EQ(Names(l.localFolder), (std::vector<std::string>{"x", "y"}));
          EXPECT_EQ(l.synchronize, 1);
-         EXPECT_EQ(l.updateRule, 1);
+         EXPECT_EQ(l.updateRule, UpdateRule::kForce);
        }},
       {"file list texts in capitals", WithFileLists("<filelist method='MGET' mode='ASCII' remotefolder=''/>"), 1,
        [](const CUAData& d) {
-         EXPECT_EQ(FirstList(d).method, 0);
-         EXPECT_EQ(FirstList(d).transferMode, 0);
+         EXPECT_EQ(FirstList(d).method, Method::kGet);
+         EXPECT_EQ(FirstList(d).transferMode, TransferMode::kAuto);
          EXPECT_EQ(FirstList(d).hasRemoteFolder, 0);
        }},
       {"local folder of backslashes", WithFileLists("<filelist localfolder='\\\\'/>"), 0, nullptr},
@@ -307,10 +307,10 @@ TEST_F(ReaderTest, Files) {
          EXPECT_EQ(f.folder, "");  // not read back
          EXPECT_EQ(f.remoteName, "r");
          EXPECT_EQ(f.browseId, "b");
-         EXPECT_EQ(f.transferMode, 1);
+         EXPECT_EQ(f.transferMode, TransferMode::kAscii);
          EXPECT_EQ(f.synchronize, 1);
-         EXPECT_EQ(f.updateRule, 2);
-         EXPECT_EQ(f.uncompressKind, 4);
+         EXPECT_EQ(f.updateRule, UpdateRule::kUp2date);
+         EXPECT_EQ(f.uncompressKind, UncompressKind::kTgz);
          EXPECT_EQ(f.hasTime, 1);
          EXPECT_EQ((std::vector<int>{f.year, f.month, f.day, f.hour, f.minute, f.second}),
                    (std::vector<int>{2002, 11, 11, 9, 0, 0}));
@@ -321,8 +321,8 @@ TEST_F(ReaderTest, Files) {
          ASSERT_EQ(FirstList(d).files.size(), 2u);
          const File& f = FirstFile(d);
          EXPECT_EQ(f.remoteName, "own.txt");
-         EXPECT_EQ(f.transferMode, 0);
-         EXPECT_EQ(f.uncompressKind, 0);
+         EXPECT_EQ(f.transferMode, TransferMode::kAuto);
+         EXPECT_EQ(f.uncompressKind, UncompressKind::kNone);
          EXPECT_EQ(f.hasTime, 0);
          EXPECT_EQ(d.browseIds.at(""), FirstList(d).files[1]);  // the later file wins the empty id
        }},

@@ -135,24 +135,25 @@ TEST_F(WriterTest, ElementsAttributesAndValueTexts) {
        ""},
       {"zip destination with open folder",
        [](MinimalDocument& m) {
-         m.task->destinationType = 1;
+         m.task->destinationType = DestinationType::kZip;
          m.task->zipFileName = "z.zip";
          m.task->destinationFolder = "\\out";
          m.task->open = 3;
        },
        "<destination><type>zip</type><folder open=\"yes\">\\out</folder><filename>z.zip</filename></destination>",
        ""},
-      {"destination type 2", [](MinimalDocument& m) { m.task->destinationType = 2; }, "<type>zip</type>", "<filename>"},
+      {"destination type 2", [](MinimalDocument& m) { m.task->destinationType = static_cast<DestinationType>(2); },
+       "<type>zip</type>", "<filename>"},
       {"task attributes",
        [](MinimalDocument& m) {
          m.task->synchronize = 1;
-         m.task->updateRule = 2;
+         m.task->updateRule = UpdateRule::kUp2date;
        },
        "<task synchronize=\"yes\" update=\"up2date\"><name>", ""},
       {"task flags out of range",
        [](MinimalDocument& m) {
          m.task->synchronize = 2;
-         m.task->updateRule = 4;
+         m.task->updateRule = static_cast<UpdateRule>(4);
        },
        "<task><name>", ""},
       {"attachments after the sources",
@@ -170,12 +171,12 @@ TEST_F(WriterTest, ElementsAttributesAndValueTexts) {
        ""},
       {"ftp source and file list",
        [](MinimalDocument& m) {
-         m.source->protocol = 1;
+         m.source->protocol = Protocol::kFtp;
          m.source->serverName = "ftp.example";
-         m.fileList->method = 1;
-         m.fileList->transferMode = 2;
+         m.fileList->method = Method::kMget;
+         m.fileList->transferMode = TransferMode::kBinary;
          m.fileList->synchronize = 1;
-         m.fileList->updateRule = 1;
+         m.fileList->updateRule = UpdateRule::kForce;
          m.fileList->hasRemoteFolder = 1;
          m.fileList->remoteFolder = "/pub";
          m.fileList->localFolder = SplitFolderPath("a\\b");
@@ -183,13 +184,14 @@ TEST_F(WriterTest, ElementsAttributesAndValueTexts) {
        "<protocol>ftp</protocol><server><name>ftp.example</name></server>"
        "<filelist localfolder=\"a\\b\" method=\"mget\" mode=\"binary\" remotefolder=\"/pub\"><name></name>",
        "synchronize"},
-      {"ftp file list defaults", [](MinimalDocument& m) { m.source->protocol = 1; }, "<filelist method=\"get\"><name>", "mode="},
+      {"ftp file list defaults", [](MinimalDocument& m) { m.source->protocol = Protocol::kFtp; },
+       "<filelist method=\"get\"><name>", "mode="},
       {"http file list",
        [](MinimalDocument& m) {
-         m.fileList->method = 1;
-         m.fileList->transferMode = 1;
+         m.fileList->method = Method::kMget;
+         m.fileList->transferMode = TransferMode::kAscii;
          m.fileList->synchronize = 1;
-         m.fileList->updateRule = 3;
+         m.fileList->updateRule = UpdateRule::kIfNotExist;
          m.fileList->hasRemoteFolder = 1;
          m.fileList->remoteFolder = "/r";
          m.fileList->localFolder = SplitFolderPath("x");
@@ -197,9 +199,9 @@ TEST_F(WriterTest, ElementsAttributesAndValueTexts) {
        "<filelist localfolder=\"x\" remotefolder=\"/r\" synchronize=\"yes\" update=\"ifnotexist\"><name>", "method="},
       {"remote folder text without its flag", [](MinimalDocument& m) { m.fileList->remoteFolder = "/r"; }, "<filelist><name>",
        "remotefolder"},
-      {"attach source", [](MinimalDocument& m) { m.source->protocol = 2; }, "<protocol>attach</protocol><filelist method=\"get\">",
-       "<server>"},
-      {"protocol 3 keeps the server", [](MinimalDocument& m) { m.source->protocol = 3; },
+      {"attach source", [](MinimalDocument& m) { m.source->protocol = Protocol::kAttachment; },
+       "<protocol>attach</protocol><filelist method=\"get\">", "<server>"},
+      {"protocol 3 keeps the server", [](MinimalDocument& m) { m.source->protocol = static_cast<Protocol>(3); },
        "<protocol>attach</protocol><server><name></name></server>", ""},
       {"file in full",
        [](MinimalDocument& m) {
@@ -208,10 +210,10 @@ TEST_F(WriterTest, ElementsAttributesAndValueTexts) {
          f->folder = "f";
          f->remoteName = "r";
          f->browseId = "b";
-         f->transferMode = 1;
+         f->transferMode = TransferMode::kAscii;
          f->synchronize = 1;
-         f->updateRule = 3;
-         f->uncompressKind = 1;
+         f->updateRule = UpdateRule::kIfNotExist;
+         f->uncompressKind = UncompressKind::kZip;
          f->hasTime = 1;
          f->year = 2002, f->month = 11, f->day = 11, f->hour = 9;
        },
@@ -223,8 +225,8 @@ TEST_F(WriterTest, ElementsAttributesAndValueTexts) {
          File* f = AddFile(m);
          f->hasTime = 1;
          f->year = 2002, f->month = 1, f->day = 1;
-         f->transferMode = 2;
-         f->uncompressKind = 2;
+         f->transferMode = TransferMode::kBinary;
+         f->uncompressKind = UncompressKind::kLzh;
        },
        "<file mode=\"binary\"><remote></remote></file>", "<time>"},
       {"escaped texts and values",
@@ -314,7 +316,7 @@ TEST_F(WriterTest, RefusalsLeaveAnExistingFileAsItWas) {
        [](MinimalDocument& m) { m.document.tasks.push_back(m.document.Make<Task>()); }, 3},
       {"attach source without a file list",
        [](MinimalDocument& m) {
-         m.source->protocol = 2;
+         m.source->protocol = Protocol::kAttachment;
          m.source->fileLists.clear();
        },
        4},

@@ -2,8 +2,8 @@
 // The values of the document's enumerated fields, and the name the Cairn format
 // gives each: the one place these names are written. A field may still hold a
 // value outside its enumeration (an underlying int kept as it was given).
+#include <array>
 #include <optional>
-#include <span>
 #include <string_view>
 
 namespace ltc {
@@ -23,36 +23,41 @@ struct ValueName {
   const char* name;
 };
 
-// The values the format names; a value left out (no update rule, no uncompress
-// kind) is written as no text at all.
-inline constexpr ValueName<TransferMode> kTransferModeNames[] = {
-    {TransferMode::kAuto, "auto"}, {TransferMode::kAscii, "ascii"}, {TransferMode::kBinary, "binary"}};
-inline constexpr ValueName<UpdateRule> kUpdateRuleNames[] = {
-    {UpdateRule::kForce, "force"}, {UpdateRule::kUp2date, "up2date"}, {UpdateRule::kIfNotExist, "ifnotexist"}};
-inline constexpr ValueName<UncompressKind> kUncompressNames[] = {{UncompressKind::kZip, "zip"},
-                                                                 {UncompressKind::kLzh, "lzh"},
-                                                                 {UncompressKind::kGz, "gz"},
-                                                                 {UncompressKind::kTgz, "tgz"}};
-inline constexpr ValueName<Method> kMethodNames[] = {{Method::kGet, "get"}, {Method::kMget, "mget"}};
-inline constexpr ValueName<DestinationType> kDestinationTypeNames[] = {{DestinationType::kSave, "save"},
-                                                                       {DestinationType::kZip, "zip"}};
-inline constexpr ValueName<Protocol> kProtocolNames[] = {
-    {Protocol::kHttp, "http"}, {Protocol::kFtp, "ftp"}, {Protocol::kAttachment, "attach"}};
-inline constexpr ValueName<Location> kLocationNames[] = {{Location::kRemote, "remote"}, {Location::kLocal, "local"}};
+// The names of the values of |E|: those the format names, each once; a value
+// left out (no update rule, no uncompress kind) is written as no text at all.
+template <class E>
+inline constexpr std::array<ValueName<E>, 0> kNames{};
 
-// The table of each enumeration, found by its type.
-constexpr std::span<const ValueName<TransferMode>> NamesOf(TransferMode) { return kTransferModeNames; }
-constexpr std::span<const ValueName<UpdateRule>> NamesOf(UpdateRule) { return kUpdateRuleNames; }
-constexpr std::span<const ValueName<UncompressKind>> NamesOf(UncompressKind) { return kUncompressNames; }
-constexpr std::span<const ValueName<Method>> NamesOf(Method) { return kMethodNames; }
-constexpr std::span<const ValueName<DestinationType>> NamesOf(DestinationType) { return kDestinationTypeNames; }
-constexpr std::span<const ValueName<Protocol>> NamesOf(Protocol) { return kProtocolNames; }
-constexpr std::span<const ValueName<Location>> NamesOf(Location) { return kLocationNames; }
+template <>
+inline constexpr auto kNames<TransferMode> = std::to_array<ValueName<TransferMode>>(
+    {{TransferMode::kAuto, "auto"}, {TransferMode::kAscii, "ascii"}, {TransferMode::kBinary, "binary"}});
+template <>
+inline constexpr auto kNames<UpdateRule> = std::to_array<ValueName<UpdateRule>>(
+    {{UpdateRule::kForce, "force"}, {UpdateRule::kUp2date, "up2date"}, {UpdateRule::kIfNotExist, "ifnotexist"}});
+template <>
+inline constexpr auto kNames<UncompressKind> = std::to_array<ValueName<UncompressKind>>({{UncompressKind::kZip, "zip"},
+                                                                                         {UncompressKind::kLzh, "lzh"},
+                                                                                         {UncompressKind::kGz, "gz"},
+                                                                                         {UncompressKind::kTgz,
+                                                                                          "tgz"}});
+template <>
+inline constexpr auto kNames<Method> = std::to_array<ValueName<Method>>({{Method::kGet, "get"},
+                                                                         {Method::kMget, "mget"}});
+template <>
+inline constexpr auto kNames<DestinationType> =
+    std::to_array<ValueName<DestinationType>>({{DestinationType::kSave, "save"}, {DestinationType::kZip, "zip"}});
+template <>
+inline constexpr auto kNames<Protocol> = std::to_array<ValueName<Protocol>>({{Protocol::kHttp, "http"},
+                                                                             {Protocol::kFtp, "ftp"},
+                                                                             {Protocol::kAttachment, "attach"}});
+template <>
+inline constexpr auto kNames<Location> = std::to_array<ValueName<Location>>({{Location::kRemote, "remote"},
+                                                                             {Location::kLocal, "local"}});
 
 // The name of |value|, or null when the format names no such value.
 template <class E>
 constexpr const char* NameOf(E value) {
-  for (const ValueName<E>& entry : NamesOf(E{}))
+  for (const ValueName<E>& entry : kNames<E>)
     if (entry.value == value) return entry.name;
   return nullptr;
 }
@@ -60,7 +65,7 @@ constexpr const char* NameOf(E value) {
 // The value named exactly |name|, or nothing.
 template <class E>
 constexpr std::optional<E> ValueNamed(std::string_view name) {
-  for (const ValueName<E>& entry : NamesOf(E{}))
+  for (const ValueName<E>& entry : kNames<E>)
     if (name == entry.name) return entry.value;
   return std::nullopt;
 }

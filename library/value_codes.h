@@ -20,28 +20,25 @@ template <class E>
 inline constexpr std::array<ValueCode<E>, 0> kCodes{};
 
 template <>
-inline constexpr auto kCodes<Location> = std::to_array<ValueCode<Location>>({{LTC_CODE_LOCAL, Location::kLocal},
-                                                                             {LTC_CODE_REMOTE, Location::kRemote}});
+inline constexpr auto kCodes<Location> = std::to_array<ValueCode<Location>>(
+    {{LTC_CODE_LOCAL, Location::kLocal}, {LTC_CODE_REMOTE, Location::kRemote}});
 template <>
 inline constexpr auto kCodes<DestinationType> = std::to_array<ValueCode<DestinationType>>(
     {{LTC_CODE_SAVE, DestinationType::kSave}, {LTC_CODE_ZIP, DestinationType::kZip}});
 template <>
-inline constexpr auto kCodes<UpdateRule> =
-    std::to_array<ValueCode<UpdateRule>>({{LTC_CODE_UPDATE_NONE, UpdateRule::kNone},
-                                          {LTC_CODE_UPDATE_FORCE, UpdateRule::kForce},
-                                          {LTC_CODE_UPDATE_UP2DATE, UpdateRule::kUp2date},
-                                          {LTC_CODE_UPDATE_IFNOTEXIST, UpdateRule::kIfNotExist}});
+inline constexpr auto kCodes<UpdateRule> = std::to_array<ValueCode<UpdateRule>>(
+    {{LTC_CODE_UPDATE_NONE, UpdateRule::kNone}, {LTC_CODE_UPDATE_FORCE, UpdateRule::kForce},
+     {LTC_CODE_UPDATE_UP2DATE, UpdateRule::kUp2date}, {LTC_CODE_UPDATE_IFNOTEXIST, UpdateRule::kIfNotExist}});
 template <>
 inline constexpr auto kCodes<Protocol> = std::to_array<ValueCode<Protocol>>(
     {{LTC_CODE_FTP, Protocol::kFtp}, {LTC_CODE_HTTP, Protocol::kHttp}, {LTC_CODE_ATTACHMENT, Protocol::kAttachment}});
 template <>
-inline constexpr auto kCodes<Method> = std::to_array<ValueCode<Method>>({{LTC_CODE_GET, Method::kGet},
-                                                                         {LTC_CODE_MGET, Method::kMget}});
+inline constexpr auto kCodes<Method> = std::to_array<ValueCode<Method>>(
+    {{LTC_CODE_GET, Method::kGet}, {LTC_CODE_MGET, Method::kMget}});
 template <>
-inline constexpr auto kCodes<TransferMode> =
-    std::to_array<ValueCode<TransferMode>>({{LTC_CODE_BINARY, TransferMode::kBinary},
-                                            {LTC_CODE_ASCII, TransferMode::kAscii},
-                                            {LTC_CODE_AUTO, TransferMode::kAuto}});
+inline constexpr auto kCodes<TransferMode> = std::to_array<ValueCode<TransferMode>>(
+    {{LTC_CODE_BINARY, TransferMode::kBinary}, {LTC_CODE_ASCII, TransferMode::kAscii},
+     {LTC_CODE_AUTO, TransferMode::kAuto}});
 // The reader also knows kinds without a code: lzh, gz and tgz.
 template <>
 inline constexpr auto kCodes<UncompressKind> = std::to_array<ValueCode<UncompressKind>>(

@@ -35,24 +35,21 @@ template <>
 inline constexpr auto kNames<UpdateRule> = std::to_array<ValueName<UpdateRule>>(
     {{UpdateRule::kForce, "force"}, {UpdateRule::kUp2date, "up2date"}, {UpdateRule::kIfNotExist, "ifnotexist"}});
 template <>
-inline constexpr auto kNames<UncompressKind> = std::to_array<ValueName<UncompressKind>>({{UncompressKind::kZip, "zip"},
-                                                                                         {UncompressKind::kLzh, "lzh"},
-                                                                                         {UncompressKind::kGz, "gz"},
-                                                                                         {UncompressKind::kTgz,
-                                                                                          "tgz"}});
+inline constexpr auto kNames<UncompressKind> = std::to_array<ValueName<UncompressKind>>(
+    {{UncompressKind::kZip, "zip"}, {UncompressKind::kLzh, "lzh"}, {UncompressKind::kGz, "gz"},
+     {UncompressKind::kTgz, "tgz"}});
 template <>
-inline constexpr auto kNames<Method> = std::to_array<ValueName<Method>>({{Method::kGet, "get"},
-                                                                         {Method::kMget, "mget"}});
+inline constexpr auto kNames<Method> = std::to_array<ValueName<Method>>(
+    {{Method::kGet, "get"}, {Method::kMget, "mget"}});
 template <>
-inline constexpr auto kNames<DestinationType> =
-    std::to_array<ValueName<DestinationType>>({{DestinationType::kSave, "save"}, {DestinationType::kZip, "zip"}});
+inline constexpr auto kNames<DestinationType> = std::to_array<ValueName<DestinationType>>(
+    {{DestinationType::kSave, "save"}, {DestinationType::kZip, "zip"}});
 template <>
-inline constexpr auto kNames<Protocol> = std::to_array<ValueName<Protocol>>({{Protocol::kHttp, "http"},
-                                                                             {Protocol::kFtp, "ftp"},
-                                                                             {Protocol::kAttachment, "attach"}});
+inline constexpr auto kNames<Protocol> = std::to_array<ValueName<Protocol>>(
+    {{Protocol::kHttp, "http"}, {Protocol::kFtp, "ftp"}, {Protocol::kAttachment, "attach"}});
 template <>
-inline constexpr auto kNames<Location> = std::to_array<ValueName<Location>>({{Location::kRemote, "remote"},
-                                                                             {Location::kLocal, "local"}});
+inline constexpr auto kNames<Location> = std::to_array<ValueName<Location>>(
+    {{Location::kRemote, "remote"}, {Location::kLocal, "local"}});
 
 // The name of |value|, or null when the format names no such value.
 template <class E>

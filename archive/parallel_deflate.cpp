@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "archive/deflate_padding.h"
 #include "platform/limits.h"
 
 namespace ltc {
@@ -38,20 +39,9 @@ struct ParallelGzipEncoder::Deflater {
 
 ParallelGzipEncoder::ParallelGzipEncoder(ByteSink& next, unsigned threads, const CBlowfish* cipher)
     : next_(next), cipher_(cipher), blocks_(std::max(1u, threads) * kBlocksPerThread),
-      pool_(std::max(1u, threads)) {
-  if (cipher_) {
-    std::memcpy(carry_.data(), kGzipHeader, sizeof kGzipHeader);
-    carryBytes_ = sizeof kGzipHeader;
-  }
-}
+      pool_(std::max(1u, threads)) {}
 
-ParallelGzipEncoder::~ParallelGzipEncoder() {
-  {
-    const std::lock_guard lock(mutex_);
-    aborted_ = true;
-  }
-  carried_.notify_all();
-}
+ParallelGzipEncoder::~ParallelGzipEncoder() = default;
 
 std::unique_ptr<ParallelGzipEncoder::Deflater> ParallelGzipEncoder::TakeDeflater() {
   {
@@ -82,24 +72,26 @@ void ParallelGzipEncoder::Compress(Block& block) {
       ok = deflateSetDictionary(&d->strm, block.input.data(), static_cast<uInt>(block.dictionaryBytes)) == Z_OK;
     if (ok) {
       z_stream& s = d->strm;
-      // Enough for the bound, the sync marker and the final block's end.
-      block.output.resize(kCarryRoom + deflateBound(&s, static_cast<uLong>(block.dataBytes)) + 16);
+      // Enough for the bound, the sync marker and the final block's end, then the padding.
+      block.output.resize(kHeadRoom + deflateBound(&s, static_cast<uLong>(block.dataBytes)) + 16 +
+                          kLongestDeflatePadding);
       s.next_in = const_cast<Bytef*>(data);
       s.avail_in = static_cast<uInt>(block.dataBytes);
-      s.next_out = block.output.data() + kCarryRoom;
-      s.avail_out = static_cast<uInt>(block.output.size() - kCarryRoom);
+      s.next_out = block.output.data() + kHeadRoom;
+      s.avail_out = static_cast<uInt>(block.output.size() - kHeadRoom - kLongestDeflatePadding);
       const int ret = deflate(&s, block.last ? Z_FINISH : Z_SYNC_FLUSH);
       ok = block.last ? ret == Z_STREAM_END : (ret == Z_OK && s.avail_in == 0 && s.avail_out > 0);
-      block.produced = ok ? block.output.size() - kCarryRoom - s.avail_out : 0;
+      block.produced = ok ? block.output.size() - kHeadRoom - kLongestDeflatePadding - s.avail_out : 0;
     }
     ReturnDeflater(std::move(d));
   } catch (...) {
-    ok = false;  // no memory: the block fails, and the carry still moves on below
+    ok = false;  // no memory: the block fails
   }
   block.crc = static_cast<std::uint32_t>(crc32(0, data, static_cast<uInt>(block.dataBytes)));
-  block.begin = kCarryRoom;
-  block.end = kCarryRoom + block.produced;
-  if (cipher_ && !Encipher(block)) ok = false;
+  block.begin = kHeadRoom;
+  block.end = kHeadRoom + block.produced;
+  block.tail = 0;
+  if (ok && cipher_) Encipher(block);
 
   {
     const std::lock_guard lock(mutex_);
@@ -109,31 +101,26 @@ void ParallelGzipEncoder::Compress(Block& block) {
   done_.notify_all();
 }
 
-// Takes the bytes the blocks before this one left over, leaves its own tail to
-// the next block and enciphers the whole units between. A failed block still
-// hands the carry on, so that no later block waits for ever.
-bool ParallelGzipEncoder::Encipher(Block& block) {
-  std::unique_lock lock(mutex_);
-  carried_.wait(lock, [&] { return aborted_ || carrySequence_ == block.sequence; });
-  if (aborted_) return false;
-  if (block.output.size() < kCarryRoom) {  // a block that had no memory: the stream fails anyway
-    ++carrySequence_;
-    lock.unlock();
-    carried_.notify_all();
-    return false;
+// Enciphers the block's whole units: the first one starts with the member
+// header, and every one but the last is padded to end on a whole unit, so that
+// the next one starts on one. The last one's bytes short of a unit stay after
+// |end|, for Finish to encipher with the trailer.
+void ParallelGzipEncoder::Encipher(Block& block) const {
+  if (block.sequence == 0) {
+    block.begin -= sizeof kGzipHeader;
+    std::memcpy(block.output.data() + block.begin, kGzipHeader, sizeof kGzipHeader);
   }
-  block.begin -= carryBytes_;
-  std::memcpy(block.output.data() + block.begin, carry_.data(), carryBytes_);
+  if (!block.last) {
+    const std::span<const std::uint8_t> padding = DeflatePadding(kUnit - (block.end - block.begin) % kUnit);
+    std::memcpy(block.output.data() + block.end, padding.data(), padding.size());
+    block.end += padding.size();
+    block.produced += padding.size();
+  }
   const std::size_t whole = (block.end - block.begin) / kUnit * kUnit;
-  carryBytes_ = block.end - block.begin - whole;
-  std::memcpy(carry_.data(), block.output.data() + block.begin + whole, carryBytes_);
+  block.tail = block.end - block.begin - whole;
   block.end = block.begin + whole;
-  ++carrySequence_;
-  lock.unlock();
-  carried_.notify_all();
   cipher_->EncryptBuffer(block.output.data() + block.begin, block.output.data() + block.begin,
                          static_cast<std::uint32_t>(whole));
-  return true;
 }
 
 void ParallelGzipEncoder::Submit(bool last) {
@@ -171,6 +158,10 @@ bool ParallelGzipEncoder::PassOldest() {
   }
   if (block.end > block.begin && !next_.Write(block.output.data() + block.begin, block.end - block.begin))
     return false;
+  if (block.tail > 0) {
+    std::memcpy(tail_.data(), block.output.data() + block.end, block.tail);
+    tailBytes_ = block.tail;
+  }
   streamBytes_ += block.produced;
   crc_ = static_cast<std::uint32_t>(crc32_combine(crc_, block.crc, static_cast<z_off_t>(block.dataBytes)));
   inputBytes_ += block.dataBytes;
@@ -198,12 +189,9 @@ bool ParallelGzipEncoder::Finish() {
   while (ok_ && !inFlight_.empty()) ok_ = PassOldest();
   if (!ok_) return false;
 
-  std::uint8_t tail[kCarryRoom + kUnit];
-  std::size_t size = 0;
-  if (cipher_) {
-    std::memcpy(tail, carry_.data(), carryBytes_);
-    size = carryBytes_;
-  }
+  std::uint8_t tail[2 * kUnit];
+  std::memcpy(tail, tail_.data(), tailBytes_);
+  std::size_t size = tailBytes_;
   PutU32(tail + size, crc_);
   PutU32(tail + size + 4, static_cast<std::uint32_t>(inputBytes_));
   size += 8;

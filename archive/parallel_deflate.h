@@ -3,8 +3,9 @@
 // the default level, each primed with the 32 KiB before it and ended by a sync
 // flush (the last one finished), passed on in order as one gzip member whose
 // check value combines the blocks'. Optionally Blowfish-encrypted on the same
-// threads, in 8-byte units of the whole stream: each block takes the bytes the
-// one before it left over.
+// threads, in 8-byte units of the whole stream: with a cipher, every block but
+// the last is padded with empty deflate blocks to end on a whole unit, so that
+// each block is enciphered on its own, never waiting for the one before it.
 #include <zlib.h>
 
 #include <array>
@@ -42,9 +43,10 @@ class ParallelGzipEncoder : public ByteSink {
     std::vector<std::uint8_t> input;   // the dictionary, then the data
     std::size_t dictionaryBytes = 0;
     std::size_t dataBytes = 0;
-    std::vector<std::uint8_t> output;  // room for carried bytes, then the deflate output
+    std::vector<std::uint8_t> output;  // room for the header, then the deflate output
     std::size_t begin = 0, end = 0;    // the bytes to pass on
-    std::size_t produced = 0;          // deflate output of this block
+    std::size_t produced = 0;          // deflate output of this block, padding included
+    std::size_t tail = 0;              // with a cipher: the last block's bytes after |end|, short of a unit
     std::uint32_t crc = 0;
     std::uint64_t sequence = 0;
     bool last = false;
@@ -54,7 +56,7 @@ class ParallelGzipEncoder : public ByteSink {
   struct Deflater;
 
   void Compress(Block& block);
-  bool Encipher(Block& block);
+  void Encipher(Block& block) const;
   std::unique_ptr<Deflater> TakeDeflater();
   void ReturnDeflater(std::unique_ptr<Deflater> deflater);
   void Submit(bool last);
@@ -73,14 +75,11 @@ class ParallelGzipEncoder : public ByteSink {
   std::deque<Block*> inFlight_;    // submitted, in stream order
   std::uint64_t submitted_ = 0;
 
-  std::mutex mutex_;               // guards busy, failed, the carry and aborted_
+  std::mutex mutex_;               // guards busy, failed and the idle deflaters
   std::condition_variable done_;   // a block finished
-  std::condition_variable carried_;  // the carry moved on to the next block
-  static constexpr std::size_t kCarryRoom = 16;  // the header, or fewer than 8 bytes left over
-  std::array<std::uint8_t, kCarryRoom> carry_{};  // stream bytes not yet enciphered
-  std::size_t carryBytes_ = 0;
-  std::uint64_t carrySequence_ = 0;  // the block that takes the carry next
-  bool aborted_ = false;
+  static constexpr std::size_t kHeadRoom = 16;  // before a block's output: the member header
+  std::array<std::uint8_t, 8> tail_{};  // with a cipher: the stream bytes short of a unit before the trailer
+  std::size_t tailBytes_ = 0;
   std::vector<std::unique_ptr<Deflater>> idleDeflaters_;
 
   WorkerPool pool_;  // last: joined before the blocks go

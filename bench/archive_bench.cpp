@@ -28,7 +28,12 @@
 #include "archive/archive_writer.h"
 #include "archive/blowfish.h"
 #include "archive/compression.h"
+#include "archive/pack_stream.h"
+#include "archive/restore_stream.h"
+#include "archive/stream_pump.h"
 #include "model/uadata.h"
+#include "platform/limits.h"
+#include "platform/temp_file.h"
 #include "process_timing.h"
 
 #ifdef LTPK_HAVE_OPENSSL
@@ -76,6 +81,40 @@ int ChildSave(const char* source, const char* archive, bool withCode) {
 int ChildLoad(const char* archive, const char* folder, bool withCode) {
   ltc::CUAData document;
   return ltc::LoadArchive(archive, folder, document, kCode, withCode ? 16 : 0) ? 0 : 1;
+}
+
+// The engines alone, file to file: what a save or a load runs for one
+// attachment, without the archive around it, and with the output synced to the
+// disk only when |sync| (a save and a load sync what they write before naming it).
+bool Synced(std::FILE* out, bool sync) { return !sync || (std::fflush(out) == 0 && fsync(fileno(out)) == 0); }
+
+int ChildPack(const char* source, const char* target, bool withCode, bool sync) {
+  const ltc::UniqueFile in(std::fopen(source, "rb"));
+  const ltc::UniqueFile out(std::fopen(target, "wb"));
+  if (!in || !out) return 1;
+  ltc::CBlowfish cipher;
+  cipher.SetKey(kCode, 16);
+  ltc::FileSink sink(out.get());
+  std::uint64_t streamBytes = 0;
+  const bool packed = ltc::PackFile(in.get(), sink, withCode ? &cipher : nullptr, ltc::ArchiveThreads(), nullptr,
+                                    streamBytes);
+  return packed && Synced(out.get(), sync) ? 0 : 1;
+}
+
+int ChildUnpack(const char* source, const char* target, bool withCode, bool sync) {
+  const ltc::UniqueFile in(std::fopen(source, "rb"));
+  const ltc::UniqueFile out(std::fopen(target, "wb"));
+  if (!in || !out) return 1;
+  ltc::CBlowfish cipher;
+  cipher.SetKey(kCode, 16);
+  ltc::FileSink sink(out.get());
+  bool restored;
+  {
+    ltc::RestoreStream restore(sink, true, withCode ? &cipher : nullptr, 0, ltc::ArchiveThreads());
+    const bool pumped = restore.ok() && ltc::PumpFile(in.get(), restore, ltc::kArchiveCopyBytes, nullptr);
+    restored = restore.Finish() && pumped;
+  }
+  return restored && Synced(out.get(), sync) ? 0 : 1;
 }
 
 // ---- Timing processes ---------------------------------------------------------
@@ -151,6 +190,7 @@ void Ratio(const char* what, const Run& ours, const Run& theirs, double goal) {
 // The figures of one data file, side by side with the tools.
 struct Side {
   Run pigz, gzip, pipe, igzip, save0, save1, load1;
+  Run pack0, pack0Sync, pack1, pack1Sync, unpack1, unpack1Sync;  // the engines alone
   std::uint64_t gzipBytes = 0, pigzBytes = 0, streamBytes = 0;
 };
 
@@ -160,6 +200,9 @@ int main(int argc, char** argv) {
     if (argc >= 7) ltc::SetArchiveThreadCount(ltc::ParseArchiveThreads(argv[6]));
     if (std::strcmp(argv[2], "save") == 0) return ChildSave(argv[3], argv[4], withCode);
     if (std::strcmp(argv[2], "load") == 0) return ChildLoad(argv[3], argv[4], withCode);
+    const bool sync = argc >= 8 && std::strcmp(argv[7], "sync") == 0;
+    if (std::strcmp(argv[2], "pack") == 0) return ChildPack(argv[3], argv[4], withCode, sync);
+    if (std::strcmp(argv[2], "unpack") == 0) return ChildUnpack(argv[3], argv[4], withCode, sync);
     return 2;
   }
 
@@ -190,7 +233,7 @@ int main(int argc, char** argv) {
 
   const std::string mixed = work + "/mixed.bin", random = work + "/random.bin";
   const std::string archive = work + "/out.cra", gz = work + "/out.gz", folder = work + "/unpacked";
-  const std::string tool = work + "/tool.out";
+  const std::string tool = work + "/tool.out", packed = work + "/out.pack";
   mkdir(folder.c_str(), 0700);
   std::printf("Archive benchmark: %zu MiB and %zu MiB, best of %d, %u threads (N), in %s\n", mib,
               large ? largeMib : 0, rounds, cores, work.c_str());
@@ -207,6 +250,13 @@ int main(int argc, char** argv) {
     });
   };
 
+  // The engines alone, file to file: "pack" or "unpack", with the output synced when |sync|.
+  auto engine = [&](const char* what, const std::string& from, const std::string& to, bool code, bool sync, int r) {
+    return Best(r, [&] {
+      return TimeProcess({exe, "--child", what, from, to, code ? "code" : "plain", n, sync ? "sync" : "nosync"});
+    });
+  };
+
   // Save and load of one file against the tools, side by side.
   auto sideBySide = [&](const std::string& data, std::size_t size, int r) {
     Side side;
@@ -217,6 +267,18 @@ int main(int argc, char** argv) {
     Line("SaveArchive, with code", side.save1, size);
     side.load1 = load(true, cores, r);
     Line("LoadArchive, with code", side.load1, size);
+    side.pack0 = engine("pack", data, packed, false, false, r);
+    Line("PackFile to a file, no code", side.pack0, size);
+    side.pack0Sync = engine("pack", data, packed, false, true, r);
+    Line("PackFile to a file, no code, + fsync", side.pack0Sync, size);
+    side.pack1Sync = engine("pack", data, packed, true, true, r);
+    Line("PackFile to a file, with code, + fsync", side.pack1Sync, size);
+    side.pack1 = engine("pack", data, packed, true, false, r);
+    Line("PackFile to a file, with code", side.pack1, size);
+    side.unpack1 = engine("unpack", packed, tool, true, false, r);
+    Line("RestoreStream to a file, with code", side.unpack1, size);
+    side.unpack1Sync = engine("unpack", packed, tool, true, true, r);
+    Line("RestoreStream to a file, with code, + fsync", side.unpack1Sync, size);
     // The archive's gzip stream: what compfile writes on the same engine.
     if (compfile(gz.c_str(), data.c_str()) != 1) return side;
     side.streamBytes = SizeOf(gz);
@@ -245,14 +307,20 @@ int main(int argc, char** argv) {
   auto sideRatios = [&](const char* label, const Side& side) {
     std::printf("\nRatios, %s (time ours / time theirs; size ours / gzip's):\n", label);
     Ratio("save, no code / pigz -6 -p N", side.save0, side.pigz, 1.0);
+    Ratio("  PackFile, no code / pigz -6 -p N (the engine, no fsync)", side.pack0, side.pigz, 1.0);
     if (side.gzipBytes) {
       const double ratio = static_cast<double>(side.streamBytes) / static_cast<double>(side.gzipBytes);
       std::printf("  %-58s %5.3f  (goal <= 1.003: %s)\n", "stream size / gzip -6's", ratio,
                   ratio <= 1.003 ? "met" : "NOT met");
     }
     Ratio("save with code / pigz -6 -p N", side.save1, side.pigz, 1.0);
+    Ratio("  PackFile, with code / pigz -6 -p N (the engine, no fsync)", side.pack1, side.pigz, 1.0);
     Ratio("save with code / gzip -6 | openssl enc -bf-ecb", side.save1, side.pipe, 0.12);
     Ratio("load with code / igzip -dc", side.load1, side.igzip, 1.0);
+    Ratio("  RestoreStream, with code / igzip -dc (the engine, no fsync)", side.unpack1, side.igzip, 1.0);
+    std::printf("  fsync of the output: %.2f s after packing (no code), %.2f s (with code), %.2f s after restoring\n",
+                side.pack0Sync.seconds - side.pack0.seconds, side.pack1Sync.seconds - side.pack1.seconds,
+                side.unpack1Sync.seconds - side.unpack1.seconds);
   };
 
   if (!WriteData(mixed, mib, true) || !WriteData(random, mib, false)) return 1;
@@ -344,7 +412,7 @@ int main(int argc, char** argv) {
                   runs.second.peakKiB / 1024.0, runs.second.ok ? "ok" : "failed", runs.second.seconds);
   }
 
-  for (const std::string& p : {mixed, random, archive, gz, tool, folder + "/data.bin"}) unlink(p.c_str());
+  for (const std::string& p : {mixed, random, archive, gz, tool, packed, folder + "/data.bin"}) unlink(p.c_str());
   rmdir(folder.c_str());
   return 0;
 }

@@ -12,6 +12,7 @@
 
 #include "archive/archive_threads.h"
 #include "archive/blowfish.h"
+#include "archive/deflate_padding.h"
 #include "archive/gzip_stream.h"
 #include "archive/inflate_engine.h"
 #include "archive/pack_stream.h"
@@ -146,8 +147,69 @@ TEST(ParallelStream, ManyThreadsCompressAsWellAsOne) {
   const std::string source = InFile(dir, "text", Text(6 * kBlock) + Noise(2 * kBlock, 3) + Text(6 * kBlock));
   const std::uint64_t one = Pack(source, nullptr, 1).streamBytes;
   const std::uint64_t many = Pack(source, nullptr, 8).streamBytes;
-  // Each block is primed with the one before it: the sync flushes cost a few bytes each.
+  // Each block is primed with the one before it: the sync flushes cost a few bytes each,
+  // and with a code the padding to whole cipher units a few more.
   EXPECT_LE(static_cast<double>(many), 1.003 * static_cast<double>(one));
+  CBlowfish cipher;
+  cipher.SetKey("k", 1);
+  const std::uint64_t enciphered = Pack(source, &cipher, 8).streamBytes;
+  EXPECT_GE(enciphered, many);
+  EXPECT_LE(static_cast<double>(enciphered), 1.003 * static_cast<double>(one));
+}
+
+// Raw deflate data of |data| ended by a sync flush, or by the last block when |last|.
+std::string RawDeflate(const std::string& data, bool last) {
+  z_stream s{};
+  EXPECT_EQ(deflateInit2(&s, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&s, static_cast<uLong>(data.size())) + 16, '\0');
+  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  s.avail_in = static_cast<uInt>(data.size());
+  s.next_out = reinterpret_cast<Bytef*>(out.data());
+  s.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&s, last ? Z_FINISH : Z_SYNC_FLUSH), last ? Z_STREAM_END : Z_OK);
+  out.resize(out.size() - s.avail_out);
+  deflateEnd(&s);
+  return out;
+}
+
+std::optional<std::string> RawInflate(const std::string& stream) {
+  z_stream s{};
+  if (inflateInit2(&s, -15) != Z_OK) return std::nullopt;
+  std::string out(1 << 20, '\0');
+  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.data()));
+  s.avail_in = static_cast<uInt>(stream.size());
+  s.next_out = reinterpret_cast<Bytef*>(out.data());
+  s.avail_out = static_cast<uInt>(out.size());
+  const int ret = inflate(&s, Z_FINISH);
+  out.resize(out.size() - s.avail_out);
+  inflateEnd(&s);
+  if (ret != Z_STREAM_END || s.avail_in != 0) return std::nullopt;
+  return out;
+}
+
+TEST(ParallelStream, PaddingLengthensTheStreamByEachResidueWithoutChangingIt) {
+  const std::string first = Text(5000) + Noise(300, 5), second = Noise(200, 6) + Text(900);
+  const std::string front = RawDeflate(first, false), back = RawDeflate(second, true);
+  for (std::size_t residue = 0; residue < 8; ++residue) {
+    SCOPED_TRACE(residue);
+    const std::span<const std::uint8_t> padding = DeflatePadding(residue);
+    EXPECT_EQ(padding.size() % 8, residue);
+    EXPECT_LE(padding.size(), kLongestDeflatePadding);
+    const std::string padded = front + std::string(padding.begin(), padding.end()) + back;
+    EXPECT_EQ(RawInflate(padded), first + second);
+    // And the fast inflater, in a gzip member.
+    const std::string plain = first + second;
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(plain.data()), static_cast<uInt>(plain.size())));
+    std::string member = std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + padded;
+    for (const std::uint32_t word : {crc, static_cast<std::uint32_t>(plain.size())})
+      for (int i = 0; i < 4; ++i) member += static_cast<char>(word >> (8 * i));
+    StringSink out;
+    InflateSink fast(out);
+    EXPECT_TRUE(fast.Write(reinterpret_cast<const std::uint8_t*>(member.data()), member.size()));
+    EXPECT_TRUE(fast.Finish());
+    EXPECT_EQ(out.bytes, plain);
+  }
 }
 
 TEST(ParallelStream, RefusedWritesFailThePackAtEveryBlock) {

@@ -28,6 +28,7 @@ bool ArchiveOutput::Write(const std::uint8_t* data, std::size_t size) {
     return false;
   }
   position_ += size;
+  writeback_.Written(file_, position_);
   return true;
 }
 

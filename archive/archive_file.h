@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archive/byte_sink.h"
+#include "platform/early_writeback.h"
 #include "platform/temp_file.h"
 
 namespace ltc {
@@ -51,6 +52,7 @@ class ArchiveOutput : public ByteSink {
   std::string path_;
   std::uint64_t position_ = 0;
   std::uint32_t check_ = 0;
+  EarlyWriteback writeback_;  // the archive is synced before it replaces anything
 };
 
 // Reads an archive with the size of the file known, so that no count or length

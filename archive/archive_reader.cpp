@@ -171,7 +171,7 @@ int ExtractAttachment(const char* archivePath, const char* outputPath, std::int6
   std::optional<CBlowfish> cipher;
   std::optional<ReplacingFile> file = ReplacingFile::Open(*output);
   if (!file) return 0;
-  FileSink sink(file->file());
+  SyncedFileSink sink(file->file());
   return RestoreRecord(*in, entryOffset, -1, Keyed(cipher, code, codeLength), 0, sink, nullptr, nullptr) &&
          file->Commit();
 }

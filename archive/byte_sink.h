@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/early_writeback.h"
 #include "platform/failure_detail.h"
 
 namespace ltc {
@@ -31,9 +32,27 @@ class FileSink : public ByteSink {
   }
   std::uint64_t written() const { return written_; }
 
+ protected:
+  std::FILE* file() const { return file_; }
+
  private:
   std::FILE* file_;
   std::uint64_t written_ = 0;
+};
+
+// A FileSink for a file that is synced once it is complete (a ReplacingFile):
+// its disk writes start while it is written.
+class SyncedFileSink : public FileSink {
+ public:
+  using FileSink::FileSink;
+  bool Write(const std::uint8_t* data, std::size_t size) override {
+    if (!FileSink::Write(data, size)) return false;
+    writeback_.Written(file(), written());
+    return true;
+  }
+
+ private:
+  EarlyWriteback writeback_;
 };
 
 // The end of a stream that keeps nothing: it only counts what it is given.

@@ -107,7 +107,7 @@ bool ExtractPlanned(ArchiveInput& in, const std::vector<ArchiveEntry>& entries,
     const std::int64_t offset = entries[p.entry].offset;
     std::optional<ReplacingFile> output = ReplacingFile::Open(folder + "/" + p.fileName);
     if (!output) return Fail(failure, archive_reason::kCannotWrite, offset, record);
-    FileSink file(output->file());
+    SyncedFileSink file(output->file());
     ArchiveFailure restoring;
     if (!RestoreRecord(in, offset, record, cipher, p.recordedSize, file, meter, &restoring)) {
       if (restoring.reason == archive_reason::kCannotWrite) NoteFileFailure(folder + "/" + p.fileName, errno);

@@ -25,6 +25,7 @@ inline constexpr std::size_t kBlocksPerThread = 2;            // blocks in fligh
 inline constexpr unsigned kMaxArchiveThreads = 32;            // worker threads of one archive stream
 inline constexpr std::size_t kStageBufferBytes = 256 * 1024;  // one buffer between two stream threads
 inline constexpr std::size_t kStageBuffers = 4;               // buffers in flight between two stream threads
+inline constexpr std::size_t kWritebackStepBytes = 8 << 20;   // bytes written between requests to start their disk writes
 inline constexpr std::size_t kLongestGzipHeaderBytes = 1 << 18; // a gzip member header the fast inflater takes
 
 }  // namespace ltc

@@ -10,6 +10,7 @@
 #include "cli/code_source.h"
 #include "cli/failure_report.h"
 #include "cli/library_reader.h"
+#include "cli/standard_input.h"
 #include "cli/terminal.h"
 
 namespace ltpk::cli {
@@ -104,7 +105,7 @@ std::optional<CairnFile> ProbeCairnInput(const std::string& path) {
   auto kept = std::make_shared<const InputCopy>(std::move(*copy));
   std::optional<CairnFile> file = ProbeCairnFile(kept->path());
   if (!file) return std::nullopt;
-  file->path = path == "-" ? std::string(msg::kStandardInput) : path;
+  file->path = InputName(path);
   file->copy = std::move(kept);
   return file;
 }

@@ -52,6 +52,9 @@ inline constexpr Text kNoItems = N_("no items: give files, folders or URLs, or -
 inline constexpr Text kBadSaveAs = N_("--save-as %s: expected ITEM=NAME");
 inline constexpr Text kSaveAsUnused = N_("--save-as %s: no such item");
 inline constexpr Text kStdinTwice = N_("- can be given only once");
+inline constexpr Text kStandardInputTwice = N_("%s and %s cannot both be read from standard input");
+inline constexpr Text kTheDocument = N_("the document");
+inline constexpr Text kTheItems = N_("the items");
 inline constexpr Text kBadPort = N_("--port %s: expected a number from 1 to 65535");
 inline constexpr Text kBadThreads = N_("--threads %s: expected a number from 1 to %s");
 inline constexpr Text kBadProtocol = N_("--protocol %s: expected ftp or http");

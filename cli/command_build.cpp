@@ -17,10 +17,12 @@
 #include "cli/code_source.h"
 #include "cli/commands.h"
 #include "cli/failure_report.h"
+#include "cli/input_copy.h"
 #include "cli/library_reader.h"
 #include "cli/output_check.h"
 #include "cli/printable.h"
 #include "cli/progress_bar.h"
+#include "cli/standard_input.h"
 #include "cli/terminal.h"
 #include "cli/terminal_interface.h"
 #include "cli/thread_option.h"
@@ -29,7 +31,6 @@ namespace ltpk::cli {
 namespace {
 
 constexpr std::string_view kCommand = "build";
-constexpr std::string_view kStdinItem = "-";
 
 constexpr OptionSpec kSpecs[] = {
     {"output", 'o', true},  {"name", 0, true},       {"title", 0, true},     {"subtitle", 0, true},
@@ -55,7 +56,7 @@ std::string Shown(const GivenNames& given, const std::string& text) {
 // input (empty lines skipped). False, told, when standard input cannot be read.
 bool CollectItems(const std::vector<std::string>& operands, std::vector<Item>* items) {
   for (const std::string& operand : operands) {
-    if (operand != kStdinItem) {
+    if (operand != kStandardInputName) {
       items->push_back({AbsoluteItem(operand), operand});
       continue;
     }
@@ -128,9 +129,16 @@ int RunBuild(std::span<const std::string> words) {
   const std::optional<std::string> output = args->Value("output");
   if (!output || output->empty()) return UsageError(kCommand, msg::kNoOutput);
   if (args->operands().empty()) return UsageError(kCommand, msg::kNoItems);
-  if (std::count(args->operands().begin(), args->operands().end(), std::string(kStdinItem)) > 1)
+  if (std::count(args->operands().begin(), args->operands().end(), std::string(kStandardInputName)) > 1)
     return UsageError(kCommand, msg::kStdinTwice);
   if (!ApplyThreadsOption(*args, kCommand, &status)) return status;
+  const bool itemsFromInput =
+      std::find(args->operands().begin(), args->operands().end(), std::string(kStandardInputName)) !=
+      args->operands().end();
+  if (const auto clash = StandardInputClash(
+          {{msg::kTheItems, itemsFromInput ? std::optional<std::string>(kStandardInputName) : std::nullopt},
+           {"--code-file", args->Value("code-file")}}))
+    return UsageError(kCommand, *clash);
 
   // The last "=" parts ITEM from NAME: URLs hold "=" more often than save names.
   std::map<std::string, std::string> saveNames;
@@ -158,7 +166,7 @@ int RunBuild(std::span<const std::string> words) {
   for (const Item& item : items) {
     const std::size_t before = list.size();
     ui.SetCurrentItem(item.given);
-    if (!list.AddItem(item.text)) ++refused;
+    if (RefusedAsUncarried(item.text, item.given) || !list.AddItem(item.text)) ++refused;
     // A --save-as that no conflict asked for renames the item as the Edit command does.
     for (std::size_t i = before; i < list.size(); ++i) {
       const std::string source = list.at(i).SourceUtf8();

@@ -10,6 +10,7 @@
 #include "cli/document_view.h"
 #include "cli/printable.h"
 #include "cli/progress_bar.h"
+#include "cli/standard_input.h"
 #include "cli/terminal.h"
 
 namespace ltpk::cli {
@@ -55,6 +56,9 @@ int RunCheck(std::span<const std::string> words) {
   const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kCheckHelp, &status);
   if (!args) return status;
   if (args->operands().size() != 1) return UsageError(kCommand, msg::kWrongOperands);
+  if (const auto clash = StandardInputClash({{msg::kTheDocument, args->operands().front()},
+                                             {"--code-file", args->Value("code-file")}}))
+    return UsageError(kCommand, *clash);
 
   // The probe reads an archive's header, index, record heads and position checks.
   const std::optional<SessionFile> opened = OpenSessionFile(args->operands().front());

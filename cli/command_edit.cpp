@@ -1,5 +1,8 @@
 // cairn edit: the window's Open, a few changes, and its Save, from the command line.
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +16,11 @@
 #include "cli/cairn_file.h"
 #include "cli/cli_text.h"
 #include "cli/commands.h"
+#include "cli/input_copy.h"
 #include "cli/library_reader.h"
 #include "cli/printable.h"
 #include "cli/progress_bar.h"
+#include "cli/standard_input.h"
 #include "cli/terminal.h"
 #include "cli/terminal_interface.h"
 
@@ -45,6 +50,15 @@ std::size_t FindSaveName(const ItemList& list, const std::string& saveName) {
   for (std::size_t i = 0; cp932 && i < list.size(); ++i)
     if (list.at(i).saveName == *cp932) return i;
   return list.size();
+}
+
+// The file an edit without -o replaces: the one a link names, not the link
+// (/dev/stdin, a link in a user's folder), which stays as it is.
+std::string InPlaceTarget(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+  const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
+  return resolved ? std::string(resolved.get()) : path;
 }
 
 void PrintItems(const ItemList& list) {
@@ -79,7 +93,8 @@ bool ChangeItems(const Arguments& args, const std::string& file, ItemList& list,
   for (const std::string& given : args.Values("add")) {
     const std::size_t before = list.size();
     ui.SetCurrentItem(given);
-    const bool added = list.AddItem(AbsoluteItem(given));
+    const std::string text = AbsoluteItem(given);
+    const bool added = !RefusedAsUncarried(text, given) && list.AddItem(text);
     ui.SetCurrentItem({});
     if (!added) return false;
     for (std::size_t i = before; i < list.size(); ++i) {
@@ -124,6 +139,9 @@ int RunEdit(std::span<const std::string> words) {
   for (const std::string& pair : args->Values("rename"))
     if (pair.find('=') == std::string::npos || pair.front() == '=')
       return UsageError(kCommand, msg::Format(msg::kBadRename, pair));
+  if (const auto clash = StandardInputClash(
+          {{"--code-file", args->Value("code-file")}, {"--new-code-file", args->Value("new-code-file")}}))
+    return UsageError(kCommand, *clash);
   const bool listOnly = args->Has("list");
 
   const std::optional<CairnFile> file = ProbeCairnFile(args->operands().front());
@@ -157,7 +175,7 @@ int RunEdit(std::span<const std::string> words) {
   const std::optional<std::string> output = args->Value("output");
   if (!output && archive != file->archive)
     return UsageError(kCommand, msg::Format(msg::kKindChanges, file->path, archive ? msg::kKindArchive : msg::kKindCairn));
-  const std::string target = output ? WithExtension(*output, archive) : file->path;
+  const std::string target = output ? WithExtension(*output, archive) : InPlaceTarget(file->path);
   bool saved = false;
   {
     const ProgressBar progress(ShouldDrawProgress(args->Has("quiet")));

@@ -18,6 +18,7 @@
 #include "cli/library_reader.h"
 #include "cli/printable.h"
 #include "cli/progress_bar.h"
+#include "cli/standard_input.h"
 #include "cli/terminal.h"
 #include "cli/thread_option.h"
 
@@ -78,6 +79,9 @@ int RunExtract(std::span<const std::string> words) {
   const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kExtractHelp, &status);
   if (!args) return status;
   if (args->operands().size() != 2) return UsageError(kCommand, msg::kWrongOperands);
+  if (const auto clash = StandardInputClash({{msg::kTheDocument, args->operands().front()},
+                                             {"--code-file", args->Value("code-file")}}))
+    return UsageError(kCommand, *clash);
   if (!ApplyThreadsOption(*args, kCommand, &status)) return status;
   const std::string& folder = args->operands()[1];
 

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <utility>
 
+#include "app/authoring/item_text.h"
 #include "cli/cli_text.h"
+#include "cli/standard_input.h"
 #include "cli/terminal.h"
 #include "library/ltclib_tools.h"
 
@@ -33,7 +35,7 @@ bool WriteAll(int descriptor, const char* data, std::size_t size) {
 class Source {
  public:
   explicit Source(const std::string& path)
-      : descriptor_(path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC)), owned_(path != "-") {}
+      : descriptor_(path == kStandardInputName ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC)), owned_(path != kStandardInputName) {}
   ~Source() {
     if (owned_ && descriptor_ >= 0) close(descriptor_);
   }
@@ -50,11 +52,17 @@ class Source {
 
 bool NeedsCopy(const std::string& path) {
   struct stat status {};
-  return path == "-" || (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode));
+  return path == kStandardInputName || (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode));
+}
+
+bool RefusedAsUncarried(const std::string& text, const std::string& given) {
+  if (HasUrlScheme(text) || !NeedsCopy(text)) return false;
+  PrintError(msg::Format(msg::kNotRegularFile, given));
+  return true;
 }
 
 std::optional<InputCopy> InputCopy::Make(const std::string& path) {
-  const std::string shown = path == "-" ? std::string(msg::kStandardInput) : path;
+  const std::string shown = InputName(path);
   const Source source(path);
   if (source.get() < 0) {
     PrintError(msg::Format(msg::kCannotRead, shown, std::strerror(errno)));

@@ -27,4 +27,9 @@ class InputCopy {
 // True when |path| is "-" or names something other than a regular file or a folder.
 bool NeedsCopy(const std::string& path);
 
+// True, told as |given| is not a regular file, when the local item |text| is
+// something other than a file or a folder (a pipe, a device): its content
+// cannot be carried by name.
+bool RefusedAsUncarried(const std::string& text, const std::string& given);
+
 }  // namespace ltpk::cli

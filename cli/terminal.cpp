@@ -10,6 +10,7 @@
 
 #include "cli/cli_text.h"
 #include "cli/printable.h"
+#include "cli/standard_input.h"
 
 namespace ltpk::cli {
 namespace {
@@ -111,9 +112,19 @@ LineRead ReadLine(std::FILE* stream, std::string* line) {
 }
 
 std::optional<ltclib::SecretText> ReadFirstLine(const std::string& path, std::string* error) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  // "-" is standard input, read through a descriptor of its own: nothing of it is buffered in stdin.
+  const bool standardInput = path == kStandardInputName;
+  const std::string shown = InputName(path);
+  std::FILE* opened = nullptr;
+  if (!standardInput) {
+    opened = std::fopen(path.c_str(), "rb");
+  } else if (const int descriptor = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0); descriptor >= 0) {
+    opened = fdopen(descriptor, "rb");
+    if (!opened) close(descriptor);
+  }
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, std::fclose);
   if (!file) {
-    *error = msg::Format(msg::kCannotRead, path, std::strerror(errno));
+    *error = msg::Format(msg::kCannotRead, shown, std::strerror(errno));
     return std::nullopt;
   }
   // No stream buffer: the secret lies only in the text, which wipes itself.
@@ -122,14 +133,14 @@ std::optional<ltclib::SecretText> ReadFirstLine(const std::string& path, std::st
   line.reserve(kInputLineBytes);  // one buffer, never given back unwiped by a growth
   switch (ReadLine(file.get(), &line)) {
     case LineRead::kTooLong:
-      *error = msg::Format(msg::kLineTooLong, path);
+      *error = msg::Format(msg::kLineTooLong, shown);
       return std::nullopt;
     case LineRead::kEnd:
     case LineRead::kLine:
       break;
   }
   if (std::ferror(file.get())) {
-    *error = msg::Format(msg::kCannotRead, path, std::strerror(errno));
+    *error = msg::Format(msg::kCannotRead, shown, std::strerror(errno));
     return std::nullopt;
   }
   return line;

@@ -27,7 +27,8 @@ enum class LineRead { kLine, kEnd, kTooLong };
 // at most kInputLineBytes bytes.
 LineRead ReadLine(std::FILE* stream, std::string* line);
 
-// The first line of the file at |path| (UTF-8): a code or a password. Nothing, with
+// The first line of the file at |path| (UTF-8; "-" is standard input): a code or a
+// password. Nothing, with
 // the reason in |error|, when the file cannot be read or its first line is too long.
 std::optional<ltclib::SecretText> ReadFirstLine(const std::string& path, std::string* error);
 

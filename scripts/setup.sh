@@ -4,7 +4,7 @@
 #   needs: build (compile the programs), run (run them), test (the test suite),
 #          sanitize (the sanitizer and fuzz builds), bench (the benchmarks and the tools they time)
 
-LTPK_NEED_build=(cmake g++ make pkg-config zlib1g-dev libisal-dev libxml2-dev qt6-base-dev help2man gettext libcli11-dev)
+LTPK_NEED_build=(cmake g++ make pkg-config zlib1g-dev libisal-dev libxml2-dev qt6-base-dev qt6-l10n-tools help2man gettext libcli11-dev)
 LTPK_NEED_run=(xdg-utils fonts-noto-cjk shared-mime-info qt6-translations-l10n)
 LTPK_NEED_test=(libgtest-dev appstream bash-completion libglib2.0-bin groff-base dpkg-dev xvfb xauth xdotool x11-utils desktop-file-utils)
 LTPK_NEED_sanitize=(clang libclang-rt-14-dev libbenchmark-dev)

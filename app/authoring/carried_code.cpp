@@ -32,7 +32,7 @@ std::optional<std::string> AskCarriedCode(const std::vector<ItemEntry>& items, c
     if (!typed) return std::nullopt;
     const std::optional<std::string> code = ltclib::Utf8ToCp932(*typed);
     if (code && CodeOpensCarried(items, *code)) return code;
-    ui.ShowMessage(std::string(text::kArchiveCodeWrong), std::string(text::kCaptionError), MessageIcon::kStop);
+    ui.ShowMessage(text::Tr(text::kArchiveCodeWrong), text::Tr(text::kCaptionError), MessageIcon::kStop);
   }
 }
 

@@ -18,7 +18,7 @@ namespace {
 bool SubtitleCounts(const DocumentFields& fields) { return fields.useSubtitle && !fields.subtitle.empty(); }
 
 void Caution(UserInterface& ui, std::string_view message) {
-  ui.ShowMessage(std::string(message), std::string(text::kCaptionCaution), MessageIcon::kExclamation);
+  ui.ShowMessage(std::string(message), text::Tr(text::kCaptionCaution), MessageIcon::kExclamation);
 }
 
 // The fields the build uses, in code page 932; nothing when one cannot be represented.
@@ -217,27 +217,27 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
                   std::string* savedTo) {
   // Checks, before the library is touched.
   if (input.name.empty()) {
-    Caution(ui, text::kNameRequired);
+    Caution(ui, text::Tr(text::kNameRequired));
     return false;
   }
   if (items.empty()) return false;
   const std::optional<DocumentFields> fields = LibraryFields(input);
   if (!fields) {
-    Caution(ui, text::kFieldsNotCp932);
+    Caution(ui, text::Tr(text::kFieldsNotCp932));
     return false;
   }
   if (fields->encrypt && (!fields->code.empty() || !fields->confirmation.empty()) &&
       fields->code != fields->confirmation) {
-    Caution(ui, text::kCodesDiffer);
+    Caution(ui, text::Tr(text::kCodesDiffer));
     return false;
   }
   // A longer code would be refused by the library and the attachments saved in clear.
   if (fields->encrypt && fields->code.size() > LTC_CODE_BYTES) {
-    Caution(ui, text::kCodeTooLong);
+    Caution(ui, text::Tr(text::kCodeTooLong));
     return false;
   }
   if (HasPathCharacters(fields->name) || HasPathCharacters(fields->title)) {
-    Caution(ui, text::kBadNameCharacters);
+    Caution(ui, text::Tr(text::kBadNameCharacters));
     return false;
   }
   if (!AttachmentNamesCarried(items, ui)) return false;
@@ -279,7 +279,7 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
 
   // The chooser proposes the display name (its first 259 bytes) only when there is a title.
   SaveFileRequest request;
-  request.filterName = std::string(archive ? text::kArchiveFilter : text::kCairnFilter);
+  request.filterName = archive ? text::Tr(text::kArchiveFilter) : std::string(text::kCairnFilter);
   request.extension = std::string(extension);
   if (!input.openedPath.empty())
     request.proposedName = WithoutCairnExtension(input.openedPath) + "." + std::string(extension);

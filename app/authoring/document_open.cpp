@@ -53,12 +53,12 @@ bool LoadInto(const LibraryLink& library, const std::string& path, bool* archive
 
 std::string Joined(const std::vector<std::string>& phrases) {
   std::string joined;
-  for (const std::string& phrase : phrases) joined += (joined.empty() ? "" : std::string(text::kHoldsSeparator)) + phrase;
+  for (const std::string& phrase : phrases) joined += (joined.empty() ? "" : text::Tr(text::kHoldsSeparator)) + phrase;
   return joined;
 }
 
 void Refuse(UserInterface& ui, const std::string& message) {
-  ui.ShowMessage(message, std::string(text::kCaptionError), MessageIcon::kStop);
+  ui.ShowMessage(message, text::Tr(text::kCaptionError), MessageIcon::kStop);
 }
 
 std::string FileName(const std::string& path) {

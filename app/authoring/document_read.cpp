@@ -44,6 +44,7 @@ class Holds {
   void Add(std::string_view phrase) {
     if (std::find(out_->begin(), out_->end(), phrase) == out_->end()) out_->emplace_back(phrase);
   }
+  void Add(const text::Shown& phrase) { Add(text::Tr(phrase)); }
   bool any() const { return !out_->empty(); }
 
  private:

@@ -11,8 +11,6 @@
 namespace ltpk {
 namespace {
 
-std::string ToText(std::string_view s) { return std::string(s); }
-
 bool IsAcceptedService(std::uint32_t type) {
   return type == kServiceFtp || type == kServiceHttp || type == kServiceFile;
 }
@@ -77,16 +75,16 @@ void ItemList::TellProblem(NameProblem problem, const std::string& saveName, boo
   switch (problem) {
     case NameProblem::kNone: return;
     case NameProblem::kEmptyOrTaken:
-      ui_.ShowMessage(ToText(again ? text::kSaveNameStillConflicts : text::kSaveNameConflict),
-                      ToText(text::kCaptionCaution), MessageIcon::kExclamation);
+      ui_.ShowMessage(text::Tr(again ? text::kSaveNameStillConflicts : text::kSaveNameConflict),
+                      text::Tr(text::kCaptionCaution), MessageIcon::kExclamation);
       return;
     case NameProblem::kTooLong:
-      ui_.ShowMessage(text::Format(text::kItemTooLong, ltclib::Cp932ToUtf8OrRaw(saveName)), ToText(text::kCaptionCaution),
+      ui_.ShowMessage(text::Format(text::kItemTooLong, ltclib::Cp932ToUtf8OrRaw(saveName)), text::Tr(text::kCaptionCaution),
                       MessageIcon::kExclamation);
       return;
     case NameProblem::kNotCarried:
       ui_.ShowMessage(text::Format(text::kSaveNameNotCarried, ltclib::Cp932ToUtf8OrRaw(saveName)),
-                      ToText(text::kCaptionCaution), MessageIcon::kExclamation);
+                      text::Tr(text::kCaptionCaution), MessageIcon::kExclamation);
       return;
   }
 }
@@ -95,32 +93,32 @@ bool ItemList::AddOne(std::string_view input, FolderBatch* batch) {
   const std::string shown(input);
   const std::optional<std::string> cp932 = ltclib::Utf8ToCp932(input);
   if (!cp932) {
-    ui_.ShowMessage(text::Format(text::kItemNotCp932, shown), ToText(text::kCaptionError), MessageIcon::kStop);
+    ui_.ShowMessage(text::Format(text::kItemNotCp932, shown), text::Tr(text::kCaptionError), MessageIcon::kStop);
     return false;
   }
 
   // Parse, and accept only the three services.
   const std::optional<ParsedUrl> url = ParseUrl(*cp932);
   if (!url) {
-    ui_.ShowMessage(text::Format(text::kBadUrl, shown), ToText(text::kCaptionError), MessageIcon::kStop);
+    ui_.ShowMessage(text::Format(text::kBadUrl, shown), text::Tr(text::kCaptionError), MessageIcon::kStop);
     return false;
   }
   if (!IsAcceptedService(url->serviceType)) {
-    ui_.ShowMessage(text::Format(text::kUnsupportedService, shown), ToText(text::kCaptionError),
+    ui_.ShowMessage(text::Format(text::kUnsupportedService, shown), text::Tr(text::kCaptionError),
                     MessageIcon::kStop);
     return false;
   }
 
   // The writer refuses longer texts: every later save would fail.
   if (!FitsDocument(*url)) {
-    ui_.ShowMessage(text::Format(text::kItemTooLong, shown), ToText(text::kCaptionError), MessageIcon::kStop);
+    ui_.ShowMessage(text::Format(text::kItemTooLong, shown), text::Tr(text::kCaptionError), MessageIcon::kStop);
     return false;
   }
 
   // Duplicates are judged by the parsed parts, not by the text.
   for (const ItemEntry& entry : entries_) {
     if (SameItem(entry, *url)) {
-      ui_.ShowMessage(ToText(text::kAlreadyListed), ToText(text::kCaptionCaution), MessageIcon::kExclamation);
+      ui_.ShowMessage(text::Tr(text::kAlreadyListed), text::Tr(text::kCaptionCaution), MessageIcon::kExclamation);
       return false;
     }
   }
@@ -131,12 +129,12 @@ bool ItemList::AddOne(std::string_view input, FolderBatch* batch) {
     const std::string localPath = ltclib::Cp932ToUtf8OrRaw(url->object);
     const FileStatus status = ui_.StatusOf(localPath);
     if (status == FileStatus::kFolder && !batch) {
-      if (!ui_.AskOkCancel(ToText(text::kAddFolderQuestion), ToText(text::kProgramTitle))) return false;
+      if (!ui_.AskOkCancel(text::Tr(text::kAddFolderQuestion), std::string(text::kProgramTitle))) return false;
       return AddFolderFiles(localPath);
     }
     // Only a regular file can be carried: a device or a pipe would never end.
     if (status != FileStatus::kFile) {
-      ui_.ShowMessage(ToText(text::kFileNotFound), ToText(text::kCaptionError), MessageIcon::kStop);
+      ui_.ShowMessage(text::Tr(text::kFileNotFound), text::Tr(text::kCaptionError), MessageIcon::kStop);
       return false;
     }
     proposal = LastComponent(url->object);
@@ -148,7 +146,7 @@ bool ItemList::AddOne(std::string_view input, FolderBatch* batch) {
   std::string saveName = proposal;
   if (const NameProblem problem = ProblemOf(saveName, url->serviceType); problem != NameProblem::kNone) {
     if (batch && problem == NameProblem::kEmptyOrTaken && ++batch->clashes > 1 &&
-        ui_.AskOkCancel(ToText(text::kStopFolderQuestion), ToText(text::kProgramTitle))) {
+        ui_.AskOkCancel(text::Tr(text::kStopFolderQuestion), std::string(text::kProgramTitle))) {
       batch->stopped = true;
       return false;
     }
@@ -157,7 +155,7 @@ bool ItemList::AddOne(std::string_view input, FolderBatch* batch) {
     while (ui_.EditSaveName(fields)) {
       const std::optional<std::string> typed = ltclib::Utf8ToCp932(fields.saveName);
       if (!typed) {
-        ui_.ShowMessage(ToText(text::kEditNotCp932), ToText(text::kCaptionError), MessageIcon::kStop);
+        ui_.ShowMessage(text::Tr(text::kEditNotCp932), text::Tr(text::kCaptionError), MessageIcon::kStop);
         continue;
       }
       if (const NameProblem again = ProblemOf(*typed, url->serviceType); again != NameProblem::kNone) {
@@ -183,7 +181,7 @@ bool ItemList::AddOne(std::string_view input, FolderBatch* batch) {
 bool ItemList::AddFolderFiles(const std::string& folderPath) {
   const std::vector<std::string> files = FilesBelow(ui_, folderPath);
   if (files.empty()) {
-    ui_.ShowMessage(text::Format(text::kFolderHasNoFiles, folderPath), ToText(text::kCaptionCaution),
+    ui_.ShowMessage(text::Format(text::kFolderHasNoFiles, folderPath), text::Tr(text::kCaptionCaution),
                     MessageIcon::kExclamation);
     return false;
   }
@@ -242,26 +240,26 @@ bool ItemList::EditItem(std::size_t index) {
     const std::optional<std::string> saveName = ltclib::Utf8ToCp932(fields.saveName);
     const std::optional<std::string> source = ltclib::Utf8ToCp932(fields.source);
     if (!saveName || !source) {
-      ui_.ShowMessage(ToText(text::kEditNotCp932), ToText(text::kCaptionError), MessageIcon::kStop);
+      ui_.ShowMessage(text::Tr(text::kEditNotCp932), text::Tr(text::kCaptionError), MessageIcon::kStop);
       continue;
     }
     if (saveName->empty()) {
-      ui_.ShowMessage(ToText(text::kSaveNameRequired), ToText(text::kCaptionCaution), MessageIcon::kExclamation);
+      ui_.ShowMessage(text::Tr(text::kSaveNameRequired), text::Tr(text::kCaptionCaution), MessageIcon::kExclamation);
       continue;
     }
     if (!IsSaveNameUnique(*saveName, index)) {
-      ui_.ShowMessage(ToText(text::kSaveNameTaken), ToText(text::kCaptionCaution), MessageIcon::kExclamation);
+      ui_.ShowMessage(text::Tr(text::kSaveNameTaken), text::Tr(text::kCaptionCaution), MessageIcon::kExclamation);
       continue;
     }
     // A carried attachment whose "(アーカイブ内)" text is left is renamed, nothing more.
     if (entries_[index].IsCarried() && *source == entries_[index].source) return RenameAt(index, *saveName);
     const std::optional<ParsedUrl> url = ParseUrl(*source);
     if (!url) {
-      ui_.ShowMessage(ToText(text::kEditBadUrl), ToText(text::kCaptionError), MessageIcon::kStop);
+      ui_.ShowMessage(text::Tr(text::kEditBadUrl), text::Tr(text::kCaptionError), MessageIcon::kStop);
       continue;
     }
     if (!FitsDocument(*url)) {
-      ui_.ShowMessage(text::Format(text::kItemTooLong, fields.source), ToText(text::kCaptionError),
+      ui_.ShowMessage(text::Format(text::kItemTooLong, fields.source), text::Tr(text::kCaptionError),
                       MessageIcon::kStop);
       continue;
     }
@@ -286,7 +284,7 @@ bool ItemList::EditItem(std::size_t index) {
 
 bool ItemList::ConfirmRemoveAll() {
   if (entries_.empty()) return false;
-  if (!ui_.AskOkCancel(ToText(text::kDeleteAllQuestion), ToText(text::kProgramTitle))) return false;
+  if (!ui_.AskOkCancel(text::Tr(text::kDeleteAllQuestion), std::string(text::kProgramTitle))) return false;
   RemoveAll();
   return true;
 }

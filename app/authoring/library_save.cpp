@@ -11,7 +11,7 @@
 namespace ltpk {
 namespace {
 
-std::string Caption() { return std::string(text::kCaptionError); }
+std::string Caption() { return text::Tr(text::kCaptionError); }
 
 // While it lives, what the library shows is kept, to be shown when the save is over;
 // the hook that was installed before comes back afterwards.
@@ -63,12 +63,12 @@ class ProgressRelay {
 };
 
 // What is wrong with the item a failure names, as the user is told it.
-std::string_view ItemProblemText(int problem) {
+std::string ItemProblemText(int problem) {
   switch (problem) {
-    case LTC_ITEM_NAME_NOT_CARRIED: return text::kItemNameNotCarried;
-    case LTC_ITEM_TEXT_TOO_LONG: return text::kItemTextTooLong;
-    case LTC_ITEM_TEXT_NOT_WRITABLE: return text::kItemTextNotWritable;
-    case LTC_ITEM_FILE_UNREADABLE: return text::kItemFileUnreadable;
+    case LTC_ITEM_NAME_NOT_CARRIED: return text::Tr(text::kItemNameNotCarried);
+    case LTC_ITEM_TEXT_TOO_LONG: return text::Tr(text::kItemTextTooLong);
+    case LTC_ITEM_TEXT_NOT_WRITABLE: return text::Tr(text::kItemTextNotWritable);
+    case LTC_ITEM_FILE_UNREADABLE: return text::Tr(text::kItemFileUnreadable);
     default: return {};
   }
 }
@@ -85,7 +85,7 @@ std::string FailureDetailText(const LTCFailureDetail& detail, const std::string&
   if (!reason.empty()) out += "\n" + text::Format(text::kFailureReason, reason);
   if (detail.item && *detail.item)
     out += "\n" + text::Format(text::kFailureItem, ltclib::Cp932ToUtf8OrRaw(detail.item)) +
-           std::string(ItemProblemText(detail.itemProblem));
+           ItemProblemText(detail.itemProblem);
   return out;
 }
 
@@ -114,7 +114,7 @@ SaveOutcome SaveWithLibrary(const LibraryLink& library, int document, const std:
   }
   // A stop the user asked for is no error: the library's report of it stays unshown.
   if (stopped) return SaveOutcome::kStopped;
-  if (told.empty()) told.emplace_back(text::kSaveFailed);
+  if (told.empty()) told.push_back(text::Tr(text::kSaveFailed));
   for (std::size_t i = 0; i + 1 < told.size(); ++i) ui.ShowMessage(told[i], Caption(), MessageIcon::kStop);
   LTCFailureDetail detail{};
   GetFailureDetail(&detail);

@@ -16,13 +16,13 @@ std::unique_ptr<LibrarySession> LibrarySession::Open(std::string* failure) {
   void* module = nullptr;
   int errorCode = 0;
   if (!BindOperations("LTCLIBPR.dll", &module, &session->ops_, &errorCode)) {
-    if (failure) *failure = errorCode == kBinderNotLoaded ? text::kLibraryNotLoaded : text::kLibraryInvalid;
+    if (failure) *failure = text::Tr(errorCode == kBinderNotLoaded ? text::kLibraryNotLoaded : text::kLibraryInvalid);
     return nullptr;
   }
   session->handle_ = session->ops_.CreateLibrary();
   if (!session->handle_ ||
       !session->ops_.CheckLibraryVersion(LTC_VERSION_MAJOR, LTC_VERSION_MINOR, LTC_VERSION_BUILD)) {
-    if (failure) *failure = text::kWrongLibraryVersion;
+    if (failure) *failure = text::Tr(text::kWrongLibraryVersion);
     return nullptr;
   }
   session->ops_.PrepareLibrary(session->handle_);

@@ -52,7 +52,7 @@ bool SendDocument(const DocumentFields& fields, const std::vector<ItemEntry>& it
 
   const std::optional<std::string> folder = outbox.NewFolder();
   if (!folder) {
-    ui.ShowMessage(std::string(text::kSaveFailed), std::string(text::kCaptionError), MessageIcon::kStop);
+    ui.ShowMessage(text::Tr(text::kSaveFailed), text::Tr(text::kCaptionError), MessageIcon::kStop);
     return false;
   }
   const std::string path = *folder + "/" + fileName;

@@ -2,6 +2,11 @@
 // Every text the authoring program shows or writes into a document, in one table.
 // Written in UTF-8; texts the library takes are converted once with LibraryText().
 // Numbers in the comments are the rows of the program's string table.
+//
+// A text the user is shown is a Shown: its Japanese source and the context its
+// translation is found under (lupdate reads Shown(...) as QT_TRANSLATE_NOOP). Tr()
+// gives it in the language in use. Texts that read the same in every language, and
+// those written into a document, are plain.
 #include <string>
 #include <string_view>
 
@@ -9,148 +14,163 @@
 
 namespace ltpk::text {
 
+struct Shown {
+  const char* context;  // a string literal
+  const char* source;   // a string literal, UTF-8
+};
+
+// Gives a shown text in the language in use.
+using Translation = std::string (*)(const Shown& text);
+// Replaces the translation (nullptr: the Japanese source). The program sets it once at start-up.
+void UseTranslation(Translation translation);
+// |text| in the language in use.
+std::string Tr(const Shown& text);
+// True when |shown| is |text| as the user is shown it now.
+bool operator==(std::string_view shown, const Shown& text);
+
 // Program, captions.
 inline constexpr std::string_view kProgramTitle = "Lattice Packwright Pro";
-inline constexpr std::string_view kCaptionError = "エラー";
-inline constexpr std::string_view kCaptionCaution = "注意";
+inline constexpr auto kCaptionError = Shown("Program", "エラー");
+inline constexpr auto kCaptionCaution = Shown("Program", "注意");
 
 // Start-up.
-inline constexpr std::string_view kAboutMenuEntry = "Lattice PackwrightPro のﾊﾞｰｼﾞｮﾝ情報(&A)...";  // 101
-inline constexpr std::string_view kWrongLibraryVersion =  // 102
-    "プログラム・サブモジュールが正しいバージョンではありません。インストールしなおしてください。";
-inline constexpr std::string_view kLibraryNotLoaded =  // 103
-    "プログラム・サブモジュールを読み込むことができません。インストールしなおしてください。";
-inline constexpr std::string_view kLibraryInvalid =  // 104
-    "プログラム・サブモジュールが正しくありません。インストールしなおしてください。";
-inline constexpr std::string_view kHelpNotShown = "ヘルプファイルを表示できません。";  // 105
-inline constexpr std::string_view kVersionEntry = "バージョン情報";
-inline constexpr std::string_view kNamePrompt = "ここに名前を入力してください";  // the library's stored default
-inline constexpr std::string_view kAboutCaption = "Lattice Packwright Pro のﾊﾞｰｼﾞｮﾝ情報";
-inline constexpr std::string_view kAboutVersion = "Lattice Packwright Pro バージョン %s";  // 180
+inline constexpr auto kAboutMenuEntry = Shown("StartUp", "Lattice PackwrightPro のﾊﾞｰｼﾞｮﾝ情報(&A)...");  // 101
+inline constexpr auto kWrongLibraryVersion = Shown("StartUp",  // 102
+    "プログラム・サブモジュールが正しいバージョンではありません。インストールしなおしてください。");
+inline constexpr auto kLibraryNotLoaded = Shown("StartUp",  // 103
+    "プログラム・サブモジュールを読み込むことができません。インストールしなおしてください。");
+inline constexpr auto kLibraryInvalid = Shown("StartUp",  // 104
+    "プログラム・サブモジュールが正しくありません。インストールしなおしてください。");
+inline constexpr auto kHelpNotShown = Shown("StartUp", "ヘルプファイルを表示できません。");  // 105
+inline constexpr auto kVersionEntry = Shown("StartUp", "バージョン情報");
+inline constexpr auto kNamePrompt = Shown("StartUp", "ここに名前を入力してください");  // the library's stored default
+inline constexpr auto kAboutCaption = Shown("StartUp", "Lattice Packwright Pro のﾊﾞｰｼﾞｮﾝ情報");
+inline constexpr auto kAboutVersion = Shown("StartUp", "Lattice Packwright Pro バージョン %s");  // 180
 
 // Item list and intake.
-inline constexpr std::string_view kColumnSaveName = "保存名";
-inline constexpr std::string_view kColumnSource = "ファイル名・ＵＲＬ";
-inline constexpr std::string_view kBadUrl = "%s はURLの形式が正しくありません。正しいURLを指定してください。";
-inline constexpr std::string_view kUnsupportedService = "FTP,HTTP,FILE(添付）以外は扱うことはできません。(%s)";
-inline constexpr std::string_view kAlreadyListed = "そのURL・ファイルはすでに含まれています。";
-inline constexpr std::string_view kFileNotFound = "ファイルが見つかりません";
-inline constexpr std::string_view kAddFolderQuestion =
-    "フォルダがドロップされました。この中のファイルをサブフォルダを含めてすべて追加しますか？";
-inline constexpr std::string_view kFolderHasNoFiles = "%s には追加できるファイルがありません。";
-inline constexpr std::string_view kSaveNameConflict =
-    "保存名が空白であるか、またはすでにある保存名と重複していますので変更してください";
-inline constexpr std::string_view kSaveNameStillConflicts =
-    "保存名が空白であるか、またはすでにある保存名と重複してしまいますので変更してください";
-inline constexpr std::string_view kItemTooLong =
-    "%s は長すぎるため追加できません。ケルンに書ける長さは、サーバ名、パス、保存名のそれぞれ259文字までです。";
-inline constexpr std::string_view kSaveNameNotCarried =
-    "保存名「%s」は添付ファイルの名前にできません。空でなく、「.」「..」ではなく、「\\」「/」「:」を含まない保存名に変更してください。";
-inline constexpr std::string_view kStopFolderQuestion =
-    "このフォルダには保存名が重複するファイルがほかにもあります。残りのファイルの追加を中止しますか？";
-inline constexpr std::string_view kItemNotCp932 =
-    "%s には、Shift-JIS（コードページ932）で表せない文字が含まれているため追加できません。";
+inline constexpr auto kColumnSaveName = Shown("Items", "保存名");
+inline constexpr auto kColumnSource = Shown("Items", "ファイル名・ＵＲＬ");
+inline constexpr auto kBadUrl = Shown("Items", "%s はURLの形式が正しくありません。正しいURLを指定してください。");
+inline constexpr auto kUnsupportedService = Shown("Items", "FTP,HTTP,FILE(添付）以外は扱うことはできません。(%s)");
+inline constexpr auto kAlreadyListed = Shown("Items", "そのURL・ファイルはすでに含まれています。");
+inline constexpr auto kFileNotFound = Shown("Items", "ファイルが見つかりません");
+inline constexpr auto kAddFolderQuestion = Shown("Items",
+    "フォルダがドロップされました。この中のファイルをサブフォルダを含めてすべて追加しますか？");
+inline constexpr auto kFolderHasNoFiles = Shown("Items", "%s には追加できるファイルがありません。");
+inline constexpr auto kSaveNameConflict = Shown("Items",
+    "保存名が空白であるか、またはすでにある保存名と重複していますので変更してください");
+inline constexpr auto kSaveNameStillConflicts = Shown("Items",
+    "保存名が空白であるか、またはすでにある保存名と重複してしまいますので変更してください");
+inline constexpr auto kItemTooLong = Shown("Items",
+    "%s は長すぎるため追加できません。ケルンに書ける長さは、サーバ名、パス、保存名のそれぞれ259文字までです。");
+inline constexpr auto kSaveNameNotCarried = Shown("Items",
+    "保存名「%s」は添付ファイルの名前にできません。空でなく、「.」「..」ではなく、「\\」「/」「:」を含まない保存名に変更してください。");
+inline constexpr auto kStopFolderQuestion = Shown("Items",
+    "このフォルダには保存名が重複するファイルがほかにもあります。残りのファイルの追加を中止しますか？");
+inline constexpr auto kItemNotCp932 = Shown("Items",
+    "%s には、Shift-JIS（コードページ932）で表せない文字が含まれているため追加できません。");
 
 // Save-name dialog.
-inline constexpr std::string_view kSaveNameDialogTitle = "保存名の変更";
-inline constexpr std::string_view kSaveNameLabel = "保存名";
-inline constexpr std::string_view kSourceLabel = "ファイル名";
+inline constexpr auto kSaveNameDialogTitle = Shown("SaveNameDialog", "保存名の変更");
+inline constexpr auto kSaveNameLabel = Shown("SaveNameDialog", "保存名");
+inline constexpr auto kSourceLabel = Shown("SaveNameDialog", "ファイル名");
 inline constexpr std::string_view kOkButton = "OK";
-inline constexpr std::string_view kCancelButton = "ｷｬﾝｾﾙ";
+inline constexpr auto kCancelButton = Shown("SaveNameDialog", "ｷｬﾝｾﾙ");
 
 // Main dialog.
-inline constexpr std::string_view kTemporaryFolderBox = "一時フォルダに保存する";
-inline constexpr std::string_view kNameLabel = "名前";
-inline constexpr std::string_view kTitleLabel = "タイトル";
-inline constexpr std::string_view kSubtitleBox = "サブタイトル";
-inline constexpr std::string_view kPasteButton = "貼り付け";
-inline constexpr std::string_view kEditButton = "編集";
-inline constexpr std::string_view kDeleteButton = "削除";
-inline constexpr std::string_view kDeleteAllButton = "すべて削除";
+inline constexpr auto kTemporaryFolderBox = Shown("MainDialog", "一時フォルダに保存する");
+inline constexpr auto kNameLabel = Shown("MainDialog", "名前");
+inline constexpr auto kTitleLabel = Shown("MainDialog", "タイトル");
+inline constexpr auto kSubtitleBox = Shown("MainDialog", "サブタイトル");
+inline constexpr auto kPasteButton = Shown("MainDialog", "貼り付け");
+inline constexpr auto kEditButton = Shown("MainDialog", "編集");
+inline constexpr auto kDeleteButton = Shown("MainDialog", "削除");
+inline constexpr auto kDeleteAllButton = Shown("MainDialog", "すべて削除");
 inline constexpr std::string_view kUrlLabel = "URL";
-inline constexpr std::string_view kAddButton = "追加↑";
-inline constexpr std::string_view kEncryptionGroup = "暗号化";
-inline constexpr std::string_view kEncryptBox = "添付ファイルの暗号化を行う";
-inline constexpr std::string_view kCodeLabel = "暗号コード";
-inline constexpr std::string_view kConfirmationLabel = "確認";
-inline constexpr std::string_view kHelpButton = "ヘルプ";
-inline constexpr std::string_view kSendButton = "送信";
-inline constexpr std::string_view kSaveButton = "保存";
-inline constexpr std::string_view kExitButton = "終了";
-inline constexpr std::string_view kSaveNameRequired = "保存名はかならず入力してください。";  // 172
-inline constexpr std::string_view kSaveNameTaken =  // 173
-    "このファイルの保存名はすでにある保存名と重複してしまいますので変更してください。";
-inline constexpr std::string_view kEditBadUrl = "URLの形式が正しくありません。正しいURLを指定してください。";  // 174
-inline constexpr std::string_view kDeleteAllQuestion = "リストをすべて削除してよろしいですか？";  // 175
-inline constexpr std::string_view kExitQuestion = "終了してよろしいですか？";
-inline constexpr std::string_view kEditNotCp932 =
-    "保存名またはファイル名・ＵＲＬに、Shift-JIS（コードページ932）で表せない文字が含まれています。";
+inline constexpr auto kAddButton = Shown("MainDialog", "追加↑");
+inline constexpr auto kEncryptionGroup = Shown("MainDialog", "暗号化");
+inline constexpr auto kEncryptBox = Shown("MainDialog", "添付ファイルの暗号化を行う");
+inline constexpr auto kCodeLabel = Shown("MainDialog", "暗号コード");
+inline constexpr auto kConfirmationLabel = Shown("MainDialog", "確認");
+inline constexpr auto kHelpButton = Shown("MainDialog", "ヘルプ");
+inline constexpr auto kSendButton = Shown("MainDialog", "送信");
+inline constexpr auto kSaveButton = Shown("MainDialog", "保存");
+inline constexpr auto kExitButton = Shown("MainDialog", "終了");
+inline constexpr auto kSaveNameRequired = Shown("MainDialog", "保存名はかならず入力してください。");  // 172
+inline constexpr auto kSaveNameTaken = Shown("MainDialog",
+    // 173
+    "このファイルの保存名はすでにある保存名と重複してしまいますので変更してください。");
+inline constexpr auto kEditBadUrl = Shown("MainDialog", "URLの形式が正しくありません。正しいURLを指定してください。");  // 174
+inline constexpr auto kDeleteAllQuestion = Shown("MainDialog", "リストをすべて削除してよろしいですか？");  // 175
+inline constexpr auto kExitQuestion = Shown("MainDialog", "終了してよろしいですか？");
+inline constexpr auto kEditNotCp932 = Shown("MainDialog",
+    "保存名またはファイル名・ＵＲＬに、Shift-JIS（コードページ932）で表せない文字が含まれています。");
 
 // Building and saving.
-inline constexpr std::string_view kNameRequired = "名前はかならず入力してください。";
-inline constexpr std::string_view kCodesDiffer = "正式と確認の２つの暗号コードが異なっています";
-inline constexpr std::string_view kBadNameCharacters =
-    "名前、タイトルに不適切な文字が含まれています。(\\,:,/,\\\"..\\\"など）";
-inline constexpr std::string_view kCodeTooLong = "暗号コードは16バイト以内で入力してください。";
-inline constexpr std::string_view kFieldsNotCp932 =
-    "名前、タイトル、サブタイトル、暗号コードに、Shift-JIS（コードページ932）で表せない文字が含まれています。";
-inline constexpr std::string_view kPathNotCp932 =
-    "%s には、Shift-JIS（コードページ932）で表せない文字が含まれているため保存できません。";
-inline constexpr std::string_view kSaveFailed = "Cairnファイルを保存するときにエラーが発生しました";
-inline constexpr std::string_view kFailurePath = "ファイル: %s";
-inline constexpr std::string_view kFailureReason = "理由: %s";
-inline constexpr std::string_view kFailureItem = "項目: %s";
-inline constexpr std::string_view kItemNameNotCarried = "（添付ファイルの名前にできない保存名）";
-inline constexpr std::string_view kItemTextTooLong = "（ケルンに書ける259文字を超えています）";
-inline constexpr std::string_view kItemTextNotWritable = "（ケルンに書けない文字が含まれています）";
-inline constexpr std::string_view kItemFileUnreadable = "（ファイルを読み込めません）";
-inline constexpr std::string_view kReplaceQuestion = "%s はすでに存在します。置き換えますか？";
-inline constexpr std::string_view kDuplicateAttachmentNames =
-    "添付ファイルの保存名が重複しています。保存名を変更してください。（%s）";
+inline constexpr auto kNameRequired = Shown("Saving", "名前はかならず入力してください。");
+inline constexpr auto kCodesDiffer = Shown("Saving", "正式と確認の２つの暗号コードが異なっています");
+inline constexpr auto kBadNameCharacters = Shown("Saving",
+    "名前、タイトルに不適切な文字が含まれています。(\\,:,/,\\\"..\\\"など）");
+inline constexpr auto kCodeTooLong = Shown("Saving", "暗号コードは16バイト以内で入力してください。");
+inline constexpr auto kFieldsNotCp932 = Shown("Saving",
+    "名前、タイトル、サブタイトル、暗号コードに、Shift-JIS（コードページ932）で表せない文字が含まれています。");
+inline constexpr auto kPathNotCp932 = Shown("Saving",
+    "%s には、Shift-JIS（コードページ932）で表せない文字が含まれているため保存できません。");
+inline constexpr auto kSaveFailed = Shown("Saving", "Cairnファイルを保存するときにエラーが発生しました");
+inline constexpr auto kFailurePath = Shown("Saving", "ファイル: %s");
+inline constexpr auto kFailureReason = Shown("Saving", "理由: %s");
+inline constexpr auto kFailureItem = Shown("Saving", "項目: %s");
+inline constexpr auto kItemNameNotCarried = Shown("Saving", "（添付ファイルの名前にできない保存名）");
+inline constexpr auto kItemTextTooLong = Shown("Saving", "（ケルンに書ける259文字を超えています）");
+inline constexpr auto kItemTextNotWritable = Shown("Saving", "（ケルンに書けない文字が含まれています）");
+inline constexpr auto kItemFileUnreadable = Shown("Saving", "（ファイルを読み込めません）");
+inline constexpr auto kReplaceQuestion = Shown("Saving", "%s はすでに存在します。置き換えますか？");
+inline constexpr auto kDuplicateAttachmentNames = Shown("Saving",
+    "添付ファイルの保存名が重複しています。保存名を変更してください。（%s）");
 inline constexpr std::string_view kCairnFilter = "Cairn (*.cr)";
-inline constexpr std::string_view kArchiveFilter = "Cairn アーカイブ (*.cra)";
+inline constexpr auto kArchiveFilter = Shown("Saving", "Cairn アーカイブ (*.cra)");
 
 // Opening a document.
-inline constexpr std::string_view kCarriedSource = "(アーカイブ内)";
-inline constexpr std::string_view kCarriedBytes = "%s バイト";
-inline constexpr std::string_view kNotCairnFile = "%s は Cairn ファイルとして読み込めません。";
-inline constexpr std::string_view kCannotRepresent =
-    "%s は一覧で表せない内容を含んでいるため開けません（%s）。内容はすべて cairn show で表示できます。";
-inline constexpr std::string_view kHoldsTasks = "タスク %s 個";
-inline constexpr std::string_view kHoldsBrowseEntries = "ブラウズ項目";
-inline constexpr std::string_view kHoldsInformation = "説明・日付・版・ダイジェスト";
-inline constexpr std::string_view kHoldsComment = "独自のコメント";
-inline constexpr std::string_view kHoldsRemoteLocation = "リモートの保存場所";
-inline constexpr std::string_view kHoldsZipDestination = "zip の保存先";
-inline constexpr std::string_view kHoldsRules = "更新規則・同期";
-inline constexpr std::string_view kHoldsNames = "一覧と合わない名前・保存先フォルダ・設定";
-inline constexpr std::string_view kHoldsAccount = "アカウント";
-inline constexpr std::string_view kHoldsFileListSettings = "ファイルリストの取得方法・転送モード・フォルダ";
-inline constexpr std::string_view kHoldsFileSettings = "ファイルの転送モード・時刻・展開・ブラウズ ID";
-inline constexpr std::string_view kHoldsBadUrl = "URL にならないファイル";
-inline constexpr std::string_view kHoldsAttachmentMismatch = "添付ファイルと添付ファイルリストの食い違い";
-inline constexpr std::string_view kHoldsSeparator = "、";
-inline constexpr std::string_view kOpenEntry = "開く(&O)...";
-inline constexpr std::string_view kOpenChooserTitle = "開く";
+inline constexpr auto kCarriedSource = Shown("Opening", "(アーカイブ内)");
+inline constexpr auto kCarriedBytes = Shown("Opening", "%s バイト");
+inline constexpr auto kNotCairnFile = Shown("Opening", "%s は Cairn ファイルとして読み込めません。");
+inline constexpr auto kCannotRepresent = Shown("Opening",
+    "%s は一覧で表せない内容を含んでいるため開けません（%s）。内容はすべて cairn show で表示できます。");
+inline constexpr auto kHoldsTasks = Shown("Opening", "タスク %s 個");
+inline constexpr auto kHoldsBrowseEntries = Shown("Opening", "ブラウズ項目");
+inline constexpr auto kHoldsInformation = Shown("Opening", "説明・日付・版・ダイジェスト");
+inline constexpr auto kHoldsComment = Shown("Opening", "独自のコメント");
+inline constexpr auto kHoldsRemoteLocation = Shown("Opening", "リモートの保存場所");
+inline constexpr auto kHoldsZipDestination = Shown("Opening", "zip の保存先");
+inline constexpr auto kHoldsRules = Shown("Opening", "更新規則・同期");
+inline constexpr auto kHoldsNames = Shown("Opening", "一覧と合わない名前・保存先フォルダ・設定");
+inline constexpr auto kHoldsAccount = Shown("Opening", "アカウント");
+inline constexpr auto kHoldsFileListSettings = Shown("Opening", "ファイルリストの取得方法・転送モード・フォルダ");
+inline constexpr auto kHoldsFileSettings = Shown("Opening", "ファイルの転送モード・時刻・展開・ブラウズ ID");
+inline constexpr auto kHoldsBadUrl = Shown("Opening", "URL にならないファイル");
+inline constexpr auto kHoldsAttachmentMismatch = Shown("Opening", "添付ファイルと添付ファイルリストの食い違い");
+inline constexpr auto kHoldsSeparator = Shown("Opening", "、");
+inline constexpr auto kOpenEntry = Shown("Opening", "開く(&O)...");
+inline constexpr auto kOpenChooserTitle = Shown("Opening", "開く");
 inline constexpr std::string_view kOpenFilter = "Cairn (*.cr *.cra)";
-inline constexpr std::string_view kDropOpenQuestion =
-    "%s は Cairn ファイルです。開きますか？（キャンセルを選ぶと添付ファイルとして追加します）";
-inline constexpr std::string_view kUnsavedOpenQuestion = "変更が保存されていません。変更を破棄して開きますか？";
-inline constexpr std::string_view kUnsavedExitQuestion = "変更が保存されていません。終了してよろしいですか？";
-inline constexpr std::string_view kArchiveCodePrompt = "%s の添付ファイルの暗号コードを入力してください。";
-inline constexpr std::string_view kArchiveCodeWrong = "暗号コードが正しくありません。";
+inline constexpr auto kDropOpenQuestion = Shown("Opening",
+    "%s は Cairn ファイルです。開きますか？（キャンセルを選ぶと添付ファイルとして追加します）");
+inline constexpr auto kUnsavedOpenQuestion = Shown("Opening", "変更が保存されていません。変更を破棄して開きますか？");
+inline constexpr auto kUnsavedExitQuestion = Shown("Opening", "変更が保存されていません。終了してよろしいですか？");
+inline constexpr auto kArchiveCodePrompt = Shown("Opening", "%s の添付ファイルの暗号コードを入力してください。");
+inline constexpr auto kArchiveCodeWrong = Shown("Opening", "暗号コードが正しくありません。");
 
 // Shown by the window only.
 inline constexpr std::string_view kAboutNotice = "Copyright (C) Harbourline. All rights reserved.";
-inline constexpr std::string_view kMessageBoxCancel = "キャンセル";
-inline constexpr std::string_view kSaveChooserTitle = "名前を付けて保存";
-inline constexpr std::string_view kProgressCaption = "保存";
-inline constexpr std::string_view kProgressLabel = "添付ファイルを保存しています… %1 / %2 バイト";
-inline constexpr std::string_view kMailNotStarted =
+inline constexpr auto kMessageBoxCancel = Shown("Window", "キャンセル");
+inline constexpr auto kSaveChooserTitle = Shown("Window", "名前を付けて保存");
+inline constexpr auto kProgressCaption = Shown("Window", "保存");
+inline constexpr auto kProgressLabel = Shown("Window", "添付ファイルを保存しています… %1 / %2 バイト");
+inline constexpr auto kMailNotStarted = Shown("Window",
     "メールプログラムを起動できません。xdg-utils（xdg-email）と既定のメールプログラムが"
-    "設定されていることを確認してください。";
-inline constexpr std::string_view kMailNotTaken =
-    "メールプログラムに添付ファイルを渡すことができませんでした。既定のメールプログラムの設定を確認してください。";
+    "設定されていることを確認してください。");
+inline constexpr auto kMailNotTaken = Shown("Window",
+    "メールプログラムに添付ファイルを渡すことができませんでした。既定のメールプログラムの設定を確認してください。");
 
 
 // Texts written into the document.
@@ -164,6 +184,9 @@ inline constexpr std::string_view kAttachmentFileListName = "添付ファイル�
 std::string Format(std::string_view pattern, std::string_view value);
 // |pattern| with its two "%s" replaced by |first| and |second|, in order.
 std::string Format(std::string_view pattern, std::string_view first, std::string_view second);
+// The same with |pattern| translated first.
+std::string Format(const Shown& pattern, std::string_view value);
+std::string Format(const Shown& pattern, std::string_view first, std::string_view second);
 
 // The code page 932 form of one of the texts above (all of them convert).
 std::string LibraryText(std::string_view utf8);

@@ -5,27 +5,66 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "app/authoring/messages.h"
+#include <memory>
+
 #include "app/window/dialog_units.h"
 #include "app/window/program_icon.h"
 #include "app/window/qt_text.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk {
+namespace {
 
-bool SetUpApplication() {
+// The window's translations sit in the data folder: share/ltpk/translations, or
+// data/translations beside the executables in the build tree.
+constexpr std::string_view kTranslationsFolder = "/translations";
+constexpr std::string_view kEnglishTexts = "ltpk_en";
+
+// The translator in use, removed from the application when replaced.
+std::unique_ptr<QTranslator>& InstalledTranslator() {
+  static std::unique_ptr<QTranslator> translator;
+  return translator;
+}
+
+std::string TranslatedText(const text::Shown& shown) {
+  return U(QCoreApplication::translate(shown.context, shown.source));
+}
+
+// Qt's Japanese texts, or the window's English ones; nothing when not found.
+std::unique_ptr<QTranslator> LoadTranslator(Language language) {
+  auto translator = std::make_unique<QTranslator>();
+  const bool loaded =
+      language == Language::kJapanese
+          ? translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+          : translator->load(Q(kEnglishTexts), Q(ltclib::ProgramDataFolder() + std::string(kTranslationsFolder)));
+  return loaded ? std::move(translator) : nullptr;
+}
+
+}  // namespace
+
+Language LanguageFor(const QLocale& locale) {
+  const QStringList languages = locale.uiLanguages();
+  const QLocale first = languages.isEmpty() ? locale : QLocale(languages.first());
+  return first.language() == QLocale::Japanese ? Language::kJapanese : Language::kEnglish;
+}
+
+bool UseLanguage(Language language) {
+  std::unique_ptr<QTranslator>& installed = InstalledTranslator();
+  if (installed) QCoreApplication::removeTranslator(installed.get());
+  installed = LoadTranslator(language);
+  // Japanese texts are the source: they need no lookup.
+  text::UseTranslation(language == Language::kJapanese ? nullptr : &TranslatedText);
+  return installed && QCoreApplication::installTranslator(installed.get());
+}
+
+bool SetUpApplication(Language language) {
   QApplication::setApplicationName(QStringLiteral("ltpk"));
   QApplication::setApplicationVersion(Q(text::kVersion));
   QGuiApplication::setDesktopFileName(QStringLiteral("ltpk"));
   QApplication::setFont(DialogFont());
   QApplication::setWindowIcon(ProgramIcon());
-  // The program speaks Japanese, whatever the locale: so do Qt's own dialogs.
-  auto* qtTexts = new QTranslator(qApp);
-  if (!qtTexts->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    delete qtTexts;
-    return false;
-  }
-  return QApplication::installTranslator(qtTexts);
+  return UseLanguage(language);
 }
 
 }  // namespace ltpk

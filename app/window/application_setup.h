@@ -1,10 +1,22 @@
 #pragma once
 // What the window program sets on its QApplication before any window opens: its
-// names, font and icon, and Qt's own texts (the file chooser, its questions) in
-// Japanese. No display name: Qt would append it to every caption.
+// names, font and icon, and the language of its texts and of Qt's own (the file
+// chooser, its questions). No display name: Qt would append it to every caption.
+class QLocale;
+
 namespace ltpk {
 
-// True when Qt's Japanese texts were found and installed.
-bool SetUpApplication();
+// Japanese is the texts' source; every other locale gets the English translation.
+enum class Language { kJapanese, kEnglish };
+
+// The language of |locale|: Japanese when its first user-interface language is.
+Language LanguageFor(const QLocale& locale);
+
+// Shows the window's texts and Qt's own in |language| from now on, in place of the
+// language used before. True when its translations were found and installed.
+bool UseLanguage(Language language);
+
+// Names, font and icon, then UseLanguage(language).
+bool SetUpApplication(Language language);
 
 }  // namespace ltpk

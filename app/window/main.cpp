@@ -1,5 +1,6 @@
 // ltpk: the window program.
 #include <QApplication>
+#include <QLocale>
 
 #include "app/window/application.h"
 #include "app/window/application_setup.h"
@@ -7,7 +8,7 @@
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  ltpk::SetUpApplication();
+  ltpk::SetUpApplication(ltpk::LanguageFor(QLocale::system()));
 
   ltpk::QtUserInterface ui;
   ltpk::CLTpkApp program(ui);

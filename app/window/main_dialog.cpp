@@ -51,7 +51,7 @@ void CLTpkDlg::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void CLTpkDlg::SetName(const QString& name) { name_ = name == Q(text::kNamePrompt) ? QString() : name; }
+void CLTpkDlg::SetName(const QString& name) { name_ = name == Q(std::string_view(text::kNamePrompt.source)) ? QString() : name; }
 
 void CLTpkDlg::InitDialog() {
   LoadFields();
@@ -66,7 +66,7 @@ void CLTpkDlg::InitDialog() {
     addAction(openAction_);
     setContextMenuPolicy(Qt::ActionsContextMenu);
   }
-  if (!text::kAboutMenuEntry.empty() && !aboutAction_) {
+  if (!text::Tr(text::kAboutMenuEntry).empty() && !aboutAction_) {
     aboutAction_ = new QAction(Q(text::kAboutMenuEntry), this);
     aboutAction_->setObjectName("about");
     aboutAction_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_A));
@@ -166,7 +166,7 @@ void CLTpkDlg::ShowOpened(const OpenedDocument& opened) {
 
 bool CLTpkDlg::OpenDocument(const std::string& path, bool confirm) {
   if (confirm && isWindowModified() &&
-      !context_.ui.AskOkCancel(std::string(text::kUnsavedOpenQuestion), std::string(text::kProgramTitle)))
+      !context_.ui.AskOkCancel(text::Tr(text::kUnsavedOpenQuestion), std::string(text::kProgramTitle)))
     return false;
   const std::optional<OpenedDocument> opened = OpenCairnFile(path, context_.library, context_.ui);
   if (!opened) return false;
@@ -250,7 +250,7 @@ void CLTpkDlg::OnAdd() {
 
 void CLTpkDlg::OnHelp() {
   if (!context_.ui.OpenPage(context_.helpPath))
-    context_.ui.ShowMessage(std::string(text::kHelpNotShown), std::string(text::kProgramTitle),
+    context_.ui.ShowMessage(text::Tr(text::kHelpNotShown), std::string(text::kProgramTitle),
                             MessageIcon::kExclamation);
 }
 
@@ -278,8 +278,8 @@ void CLTpkDlg::OnSend() {
 }
 
 void CLTpkDlg::OnExit() {
-  const std::string_view question = isWindowModified() ? text::kUnsavedExitQuestion : text::kExitQuestion;
-  if (!context_.ui.AskOkCancel(std::string(question), std::string(text::kProgramTitle))) return;
+  const text::Shown& question = isWindowModified() ? text::kUnsavedExitQuestion : text::kExitQuestion;
+  if (!context_.ui.AskOkCancel(text::Tr(question), std::string(text::kProgramTitle))) return;
   QDialog::reject();
 }
 

@@ -34,18 +34,22 @@ QLineEdit* LimitedEdit(QWidget* parent, const char* objectName, std::size_t limi
   return edit;
 }
 
-// |text| with the mnemonic |key| after it, as Japanese buttons show it: "保存(&S)".
-QString WithMnemonic(std::string_view text, char key) {
-  return Q(text) + QStringLiteral("(&") + QLatin1Char(key) + QLatin1Char(')');
+// |text| with the mnemonic |key|: on the key's letter where the text has it ("&Save"),
+// else after it, as Japanese buttons show it: "保存(&S)".
+QString WithMnemonic(const text::Shown& text, char key) {
+  const QString shown = Q(text);
+  const qsizetype at = shown.indexOf(QLatin1Char(key), 0, Qt::CaseInsensitive);
+  if (at >= 0) return shown.left(at) + QLatin1Char('&') + shown.mid(at);
+  return shown + QStringLiteral("(&") + QLatin1Char(key) + QLatin1Char(')');
 }
 
-QPushButton* Button(QWidget* parent, const char* objectName, std::string_view text, char mnemonic) {
+QPushButton* Button(QWidget* parent, const char* objectName, const text::Shown& text, char mnemonic) {
   auto* button = new QPushButton(WithMnemonic(text, mnemonic), parent);
   button->setObjectName(objectName);
   return button;
 }
 
-QCheckBox* CheckBox(QWidget* parent, const char* objectName, std::string_view text) {
+QCheckBox* CheckBox(QWidget* parent, const char* objectName, const text::Shown& text) {
   auto* box = new QCheckBox(Q(text), parent);
   box->setObjectName(objectName);
   return box;

@@ -100,10 +100,10 @@ bool QtUserInterface::SendMail(const std::string& attachmentPath) {
   switch (mail_.Send(attachmentPath)) {
     case MailHandOffResult::kTaken: return true;
     case MailHandOffResult::kNotStarted:
-      ShowMessage(std::string(text::kMailNotStarted), std::string(text::kCaptionError), MessageIcon::kStop);
+      ShowMessage(text::Tr(text::kMailNotStarted), text::Tr(text::kCaptionError), MessageIcon::kStop);
       return false;
     case MailHandOffResult::kRefused:
-      ShowMessage(std::string(text::kMailNotTaken), std::string(text::kCaptionError), MessageIcon::kStop);
+      ShowMessage(text::Tr(text::kMailNotTaken), text::Tr(text::kCaptionError), MessageIcon::kStop);
       return false;
   }
   return false;

@@ -210,7 +210,7 @@ TEST_F(DocumentOpenTest, AnotherCodeReKeysTheCarriedRecordsAndTheOldCodeIsAskedF
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->fields.code, "old");
   EXPECT_TRUE(opened->fields.encrypt);
-  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"M エラー stop: " + std::string(text::kArchiveCodeWrong)}));
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"M エラー stop: " + text::Tr(text::kArchiveCodeWrong)}));
 
   opened->fields.code = opened->fields.confirmation = "new";
   const std::string rekeyed = Save(opened->fields, opened->items, "rekeyed.cra");
@@ -266,19 +266,19 @@ TEST_F(DocumentOpenTest, DocumentsTheListCannotRepresentAreRefusedAndChangeNothi
       {"browse entries",
        head + "<browselist><browse><title>x</title><target>y</target><description/></browse></browselist><tasklist>" +
            task + "</tasklist></Lattice>",
-       std::string(text::kHoldsBrowseEntries)},
+       text::Tr(text::kHoldsBrowseEntries)},
       {"a zip destination",
        head + "<tasklist>" +
            replaced(task, "<type>save</type>", "<type>zip</type><filename>z.zip</filename>") + "</tasklist></Lattice>",
-       std::string(text::kHoldsZipDestination)},
+       text::Tr(text::kHoldsZipDestination)},
       {"an update rule", head + "<tasklist>" + replaced(task, "<task>", "<task update=\"force\">") + "</tasklist></Lattice>",
-       std::string(text::kHoldsRules)},
+       text::Tr(text::kHoldsRules)},
       {"an mget file list",
        head + "<tasklist>" + replaced(replaced(task, "<protocol>http", "<protocol>ftp"), "<filelist>", "<filelist method=\"mget\">") +
            "</tasklist></Lattice>",
-       std::string(text::kHoldsFileListSettings)},
+       text::Tr(text::kHoldsFileListSettings)},
       {"a folder that is not the names", head + "<tasklist>" + replaced(task, "n\\t<", "elsewhere<") + "</tasklist></Lattice>",
-       std::string(text::kHoldsNames)},
+       text::Tr(text::kHoldsNames)},
   };
   // Something opened before, whose attachment a later refusal must not disturb.
   ASSERT_TRUE(list.AddItem(LocalFile("kept.bin", "kept")));

@@ -26,11 +26,12 @@ INSTANTIATE_TEST_SUITE_P(Package, InstallLayoutTest,
                                            "share/metainfo/net.harbourline.ltpk.metainfo.xml",
                                            "share/man/man1/cairn.1", "share/man/man1/ltpk.1",
                                            "share/bash-completion/completions/cairn",
-                                           "share/locale/ja/LC_MESSAGES/cairn.mo"));
+                                           "share/locale/ja/LC_MESSAGES/cairn.mo",
+                                           "share/ltpk/translations/ltpk_en.qm"));
 
 TEST(InstallTest, DataFolderHoldsOnlyWhatTheProgramsRead) {
   // The desktop's files belong in share/applications, share/mime and share/icons only.
-  EXPECT_EQ(ListFolder(InstalledPrefix() + "/share/ltpk"), (std::vector<std::string>{"Help", "Lattice1.xml"}));
+  EXPECT_EQ(ListFolder(InstalledPrefix() + "/share/ltpk"), (std::vector<std::string>{"Help", "Lattice1.xml", "translations"}));
 }
 
 TEST(InstallTest, InstalledCairnFindsItsSchema) {

@@ -55,7 +55,7 @@ TEST_F(OpenTest, ACairnOnTheCommandLineIsOpenedWithItsNameInTheCaption) {
   EXPECT_TRUE(dialog->modified());
   ui.questionAnswers = {false};
   dialog->OnExit();
-  EXPECT_THAT(ui.log, ElementsAre(Question(text::kUnsavedExitQuestion)));
+  EXPECT_THAT(ui.log, ElementsAre(Question(text::Tr(text::kUnsavedExitQuestion))));
 }
 
 TEST_F(OpenTest, OpenAsksBeforeItDropsUnsavedChangesAndSaveProposesTheOpenedFile) {

@@ -25,7 +25,7 @@ QApplication& TestApplication() {
   // Never destroyed: Qt's own globals may go first at exit. Set up as the program's.
   static QApplication* const application = [] {
     auto* made = new QApplication(argc, argv);
-    SetUpApplication();
+    SetUpApplication(Language::kJapanese);
     return made;
   }();
   return *application;

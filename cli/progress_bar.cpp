@@ -1,6 +1,7 @@
 #include "cli/progress_bar.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,21 +13,19 @@
 namespace ltpk::cli {
 namespace {
 
-constexpr int kBarWidth = 30;
 constexpr int kPermille = 1000;
+// The bar is drawn again at least this often, for the rate and the time left.
+constexpr auto kRedrawInterval = std::chrono::seconds(1);
+// The rate is known once the work has run this long.
+constexpr auto kRateDelay = std::chrono::seconds(1);
+constexpr std::string_view kEraseLine = "\r\x1b[K";
 
-std::string Size(long long bytes) {
-  static constexpr const char* kUnits[] = {"B", "KiB", "MiB", "GiB", "TiB"};
-  double value = static_cast<double>(bytes);
-  std::size_t unit = 0;
-  while (value >= 1024.0 && unit + 1 < std::size(kUnits)) {
-    value /= 1024.0;
-    ++unit;
-  }
-  char text[32];
-  std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", value, kUnits[unit]);
-  return text;
-}
+// Set by the SIGWINCH handler, read at the next update.
+volatile std::sig_atomic_t g_resized = 0;
+void NoteResize(int) { g_resized = 1; }
+
+// The bar that is shown, for the messages printed while it is.
+std::atomic<ProgressBar*> g_shown{nullptr};
 
 }  // namespace
 
@@ -37,11 +36,25 @@ bool ShouldDrawProgress(bool quiet) {
 }
 
 ProgressBar::ProgressBar(bool draw) : draw_(draw) {
+  if (draw_) {
+    columns_ = TerminalColumns(stderr);
+    g_resized = 0;
+    struct sigaction resize {};
+    resize.sa_handler = NoteResize;
+    sigemptyset(&resize.sa_mask);
+    resize.sa_flags = SA_RESTART;  // the work's reads and writes go on undisturbed
+    sigaction(SIGWINCH, &resize, &previousResize_);
+    g_shown = this;
+  }
   SetProgressHook(&ProgressBar::Report, this);
 }
 
 ProgressBar::~ProgressBar() {
   SetProgressHook(nullptr, nullptr);
+  if (!draw_) return;
+  g_shown = nullptr;
+  sigaction(SIGWINCH, &previousResize_, nullptr);
+  const std::lock_guard lock(mutex_);
   Clear();
 }
 
@@ -52,24 +65,49 @@ int ProgressBar::Report(long long done, long long total, void* context) {
 }
 
 void ProgressBar::Draw(long long done, long long total) {
+  const std::lock_guard lock(mutex_);
+  const Clock::time_point now = Clock::now();
+  if (!start_) {
+    start_ = now;
+    startDone_ = done;
+  }
+  const bool resized = g_resized != 0;
+  if (resized) {
+    g_resized = 0;
+    columns_ = TerminalColumns(stderr);
+  }
   const int permille =
       total > 0 ? static_cast<int>(std::min<long long>(done, total) * kPermille / total) : kPermille;
-  if (permille == lastPermille_) return;
+  if (permille == lastPermille_ && !resized && now - lastDraw_ < kRedrawInterval) return;
   lastPermille_ = permille;
-  const int filled = permille * kBarWidth / kPermille;
-  const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
-                          std::string(static_cast<std::size_t>(kBarWidth - filled), '.');
-  std::fprintf(stderr, "\r[%s] %3d%%  %s / %s\x1b[K", bar.c_str(), permille / 10, Size(done).c_str(),
-               Size(total).c_str());
+  lastDraw_ = now;
+
+  ProgressFacts facts{done, total, columns_, std::nullopt, std::nullopt};
+  const double seconds = std::chrono::duration<double>(now - *start_).count();
+  if (now - *start_ >= kRateDelay && done > startDone_) {
+    const double rate = static_cast<double>(done - startDone_) / seconds;
+    facts.bytesPerSecond = static_cast<long long>(rate);
+    facts.secondsLeft = static_cast<long long>(static_cast<double>(std::max(total - done, 0LL)) / rate + 0.999);
+  }
+  const std::string line = "\r" + ProgressLine(facts) + "\x1b[K";
+  std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
   drawn_ = true;
 }
 
 void ProgressBar::Clear() {
   if (!drawn_) return;
-  std::fputs("\r\x1b[K", stderr);
+  std::fwrite(kEraseLine.data(), 1, kEraseLine.size(), stderr);
   std::fflush(stderr);
   drawn_ = false;
+  lastPermille_ = -1;
+}
+
+void HideProgress() {
+  ProgressBar* shown = g_shown;
+  if (!shown) return;
+  const std::lock_guard lock(shown->mutex_);
+  shown->Clear();
 }
 
 }  // namespace ltpk::cli

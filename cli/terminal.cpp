@@ -1,6 +1,7 @@
 #include "cli/terminal.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "cli/cli_text.h"
 #include "cli/printable.h"
+#include "cli/progress_bar.h"
 #include "cli/standard_input.h"
 
 namespace ltpk::cli {
@@ -85,7 +87,13 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) == 1; }
 
+int TerminalColumns(std::FILE* stream) {
+  winsize size {};
+  return ioctl(fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : kDefaultColumns;
+}
+
 void PrintError(std::string_view utf8) {
+  HideProgress();
   std::fflush(stdout);
   // A local path in the message may hold bytes of another encoding.
   const std::string shown = ValidUtf8(utf8);

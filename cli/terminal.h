@@ -16,6 +16,8 @@ inline constexpr std::size_t kInputLineBytes = 4096;  // a line read from input 
 
 // True when |stream| is a terminal.
 bool IsTerminal(std::FILE* stream);
+// The width of the terminal |stream| writes to; kDefaultColumns when it is unknown.
+int TerminalColumns(std::FILE* stream);
 
 // "cairn: " and |utf8| on standard error, one line; bytes that are no UTF-8
 // (a file name in another encoding) show as U+FFFD.

@@ -79,6 +79,10 @@ CairnResult RunCairn(const CairnCall& call) {
     Check(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0, "pseudo terminal");
     terminalName = ptsname(master);
   }
+  if (master >= 0 && call.columns > 0) {
+    const winsize size{24, call.columns, 0, 0};
+    Check(ioctl(master, TIOCSWINSZ, &size) == 0, "terminal size");
+  }
   // Held open here as well, so that the terminal does not hang up before the child opens it.
   const int heldSlave = terminalName ? open(terminalName, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
   const std::string slaveName = terminalName ? terminalName : "";
@@ -96,6 +100,7 @@ CairnResult RunCairn(const CairnCall& call) {
 
   CairnResult result;
   std::size_t step = 0, seen = 0;  // the next script line; screen bytes already matched
+  bool resized = call.resizeWhen.empty();
   const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
   bool outOpen = true, errOpen = true, screenOpen = master >= 0;
   while (outOpen || errOpen) {
@@ -116,6 +121,13 @@ CairnResult RunCairn(const CairnCall& call) {
     if (fds[1].revents) drain(err.read, result.err, errOpen);
     if (screenOpen && fds[2].revents) {
       drain(master, result.screen, screenOpen);
+      if (!resized && result.screen.find(call.resizeWhen) != std::string::npos) {
+        // Output stops (the terminal's stop character), the size changes (SIGWINCH), output goes on.
+        const winsize size{24, call.resizeTo, 0, 0};
+        Check(write(master, "\x13", 1) == 1 && ioctl(master, TIOCSWINSZ, &size) == 0 && write(master, "\x11", 1) == 1,
+              "resize");
+        resized = true;
+      }
       if (step < call.terminal.size()) {
         const std::size_t at = result.screen.find(call.terminal[step].first, seen);
         if (at != std::string::npos) {

@@ -28,6 +28,12 @@ struct CairnCall {
   std::string outputFile;
   // Standard error goes to that terminal too (a script may be empty then).
   bool errorsOnTerminal = false;
+  // The terminal's width; 0 leaves it unknown.
+  unsigned short columns = 0;
+  // Once the terminal has shown this text, it becomes |resizeTo| columns wide; its
+  // output is held meanwhile, so that the program writes nothing more until then.
+  std::string resizeWhen;
+  unsigned short resizeTo = 0;
 };
 
 struct CairnResult {

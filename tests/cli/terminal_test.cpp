@@ -2,7 +2,11 @@
 // progress bar on a terminal's standard error.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+
 #include "cairn_runner.h"
+#include "file_size_limit.h"
 #include "test_env.h"
 
 namespace ltc::test {
@@ -92,6 +96,87 @@ TEST_F(TerminalTest, NoProgressBarOnADumbTerminal) {
   const CairnResult r = RunCairn(call);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.screen, "");
+}
+
+// The lines the bar drew on |screen|, each without its "\r" and "\x1b[K".
+std::vector<std::string> BarLines(const std::string& screen) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while ((at = screen.find("\r[", at)) != std::string::npos) {
+    const std::size_t end = screen.find("\x1b[K", at);
+    if (end == std::string::npos) break;
+    lines.push_back(screen.substr(at + 1, end - at - 1));
+    at = end;
+  }
+  return lines;
+}
+
+// Bytes that do not compress: an archive of them takes a while to write.
+std::string Noise(std::size_t size) {
+  std::mt19937 random(7);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  return bytes;
+}
+
+constexpr std::size_t kMiB = 1 << 20;
+
+class ProgressWidthTest : public TerminalTest {
+ protected:
+  CairnResult Build(unsigned short columns, std::string item = "a.txt") {
+    CairnCall call({"build", "-o", "p", "--name", "Doc", std::move(item)}, user.root());
+    call.env = {{"TERM", "xterm"}};
+    call.errorsOnTerminal = true;
+    call.columns = columns;
+    return RunCairn(call);
+  }
+};
+
+TEST_F(ProgressWidthTest, TheBarFillsTheTerminalsWidth) {
+  ASSERT_TRUE(WriteFileBytes(user.root() + "/n.bin", Noise(3 * kMiB)));
+  // 0: a terminal that does not know its width counts as 80 columns.
+  for (const unsigned short columns : std::vector<unsigned short>{0, 50, 100, 160}) {
+    SCOPED_TRACE(columns);
+    const CairnResult r = Build(columns, "n.bin");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = BarLines(r.screen);
+    ASSERT_FALSE(lines.empty()) << r.screen;
+    for (const std::string& line : lines) EXPECT_EQ(line.size(), (columns == 0 ? 80u : columns) - 1u) << line;
+    EXPECT_TRUE(lines.back().find("] 100%  3.0 MiB / 3.0 MiB") != std::string::npos) << lines.back();
+  }
+}
+
+TEST_F(ProgressWidthTest, ResizedTerminalGetsTheBarAtItsNewWidth) {
+  ASSERT_TRUE(WriteFileBytes(user.root() + "/n.bin", Noise(64 * kMiB)));
+  CairnCall call({"build", "-o", "p", "--name", "Doc", "n.bin"}, user.root());
+  call.env = {{"TERM", "xterm"}};
+  call.errorsOnTerminal = true;
+  call.columns = 120;
+  call.resizeWhen = "%";
+  call.resizeTo = 60;
+  const CairnResult r = RunCairn(call);
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = BarLines(r.screen);
+  ASSERT_GE(lines.size(), 2u) << r.screen;
+  EXPECT_EQ(lines.front().size(), 119u) << lines.front();
+  EXPECT_EQ(lines.back().size(), 59u) << lines.back();
+  for (const std::string& line : lines) EXPECT_TRUE(line.size() == 119u || line.size() == 59u) << line;
+}
+
+// A message while the bar is shown (here the save's failure, a full disk) begins a
+// line of its own: the bar is taken away first.
+TEST_F(ProgressWidthTest, TheBarIsTakenAwayBeforeAMessage) {
+  ASSERT_TRUE(WriteFileBytes(user.root() + "/n.bin", Noise(8 * kMiB)));
+  CairnResult r;
+  {
+    const ScopedFileSizeLimit disk(3 * kMiB);
+    r = Build(80, "n.bin");
+  }
+  EXPECT_EQ(r.status, 1);
+  const std::size_t message = r.screen.find("cairn: ");
+  ASSERT_NE(message, std::string::npos) << r.screen;
+  ASSERT_FALSE(BarLines(r.screen.substr(0, message)).empty()) << r.screen;
+  EXPECT_TRUE(r.screen.substr(0, message).ends_with("\x1b[K\r\x1b[K")) << r.screen.substr(0, message);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 namespace ltpk::text {
 
 struct Shown {
+  constexpr Shown(const char* inContext, const char* inSource) : context(inContext), source(inSource) {}
   const char* context;  // a string literal
   const char* source;   // a string literal, UTF-8
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cerrno>
 #include <cstdio>
+#include <span>
 
 #include "platform/early_writeback.h"
 #include "platform/failure_detail.h"
@@ -15,6 +16,12 @@ class ByteSink {
   virtual ~ByteSink() = default;
   // False when the bytes could not be taken (the stream is then unusable).
   virtual bool Write(const std::uint8_t* data, std::size_t size) = 0;
+  // A stage that gathers bytes into buffers of its own may lend the free part
+  // of the one it fills, for the stage before it to write into directly and
+  // pass on with Wrote instead of copying through Write; empty when it lends none.
+  virtual std::span<std::uint8_t> Room() { return {}; }
+  // Takes the first |size| bytes of the last Room as written; false as Write.
+  virtual bool Wrote(std::size_t) { return false; }
 };
 
 // The end of a stream: a stdio file, with the count of bytes written to it. A

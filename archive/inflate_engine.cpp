@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "archive/gzip_stream.h"
@@ -112,11 +113,14 @@ struct InflateSink::Engine {
     state.next_in = const_cast<std::uint8_t*>(data);
     state.avail_in = static_cast<std::uint32_t>(size);
     for (;;) {
-      state.next_out = out.data();
-      state.avail_out = static_cast<std::uint32_t>(out.size());
+      // Straight into the next stage's buffer when it lends one.
+      const std::span<std::uint8_t> lent = next.Room();
+      const std::span<std::uint8_t> room = lent.empty() ? std::span<std::uint8_t>(out) : lent;
+      state.next_out = room.data();
+      state.avail_out = static_cast<std::uint32_t>(room.size());
       if (isal_inflate(&state) != ISAL_DECOMP_OK) return false;
-      const std::size_t produced = out.size() - state.avail_out;
-      if (produced > 0 && !next.Write(out.data(), produced)) return false;
+      const std::size_t produced = room.size() - state.avail_out;
+      if (produced > 0 && !(lent.empty() ? next.Write(out.data(), produced) : next.Wrote(produced))) return false;
       if (state.block_state == ISAL_BLOCK_FINISH) {
         inMember = false;
         ended = true;

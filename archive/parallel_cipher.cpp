@@ -52,15 +52,27 @@ bool ParallelDecryptingSink::PassOldest() {
 
 bool ParallelDecryptingSink::Write(const std::uint8_t* data, std::size_t size) {
   while (ok_ && size > 0) {
-    Job& job = jobs_[filling_];
-    if (job.bytes.empty()) job.bytes.resize(kCipherBlockBytes);
-    const std::size_t n = std::min(size, job.bytes.size() - job.used);
-    std::memcpy(job.bytes.data() + job.used, data, n);
-    job.used += n;
+    const std::span<std::uint8_t> room = Room();
+    const std::size_t n = std::min(size, room.size());
+    std::memcpy(room.data(), data, n);
     data += n;
     size -= n;
-    if (job.used == job.bytes.size()) Submit();
+    Wrote(n);
   }
+  return ok_;
+}
+
+std::span<std::uint8_t> ParallelDecryptingSink::Room() {
+  if (!ok_) return {};
+  Job& job = jobs_[filling_];
+  if (job.bytes.empty()) job.bytes.resize(kCipherBlockBytes);
+  return {job.bytes.data() + job.used, job.bytes.size() - job.used};
+}
+
+bool ParallelDecryptingSink::Wrote(std::size_t size) {
+  Job& job = jobs_[filling_];
+  job.used += size;
+  if (job.used == job.bytes.size()) Submit();
   return ok_;
 }
 

@@ -23,6 +23,8 @@ class ParallelDecryptingSink : public ByteSink {
   ParallelDecryptingSink& operator=(const ParallelDecryptingSink&) = delete;
 
   bool Write(const std::uint8_t* data, std::size_t size) override;
+  std::span<std::uint8_t> Room() override;
+  bool Wrote(std::size_t size) override;
   // Deciphers a last unit left incomplete (completed with zeros) and passes everything on.
   bool Finish();
 

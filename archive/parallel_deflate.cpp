@@ -170,15 +170,27 @@ bool ParallelGzipEncoder::PassOldest() {
 
 bool ParallelGzipEncoder::Write(const std::uint8_t* data, std::size_t size) {
   while (ok_ && size > 0) {
-    Block& block = blocks_[filling_];
-    if (block.input.empty()) block.input.resize(kDictionaryBytes + kDeflateBlockBytes);
-    const std::size_t n = std::min(size, kDeflateBlockBytes - block.dataBytes);
-    std::memcpy(block.input.data() + block.dictionaryBytes + block.dataBytes, data, n);
-    block.dataBytes += n;
+    const std::span<std::uint8_t> room = Room();
+    const std::size_t n = std::min(size, room.size());
+    std::memcpy(room.data(), data, n);
     data += n;
     size -= n;
-    if (block.dataBytes == kDeflateBlockBytes) Submit(false);
+    Wrote(n);
   }
+  return ok_;
+}
+
+std::span<std::uint8_t> ParallelGzipEncoder::Room() {
+  if (!ok_) return {};
+  Block& block = blocks_[filling_];
+  if (block.input.empty()) block.input.resize(kDictionaryBytes + kDeflateBlockBytes);
+  return {block.input.data() + block.dictionaryBytes + block.dataBytes, kDeflateBlockBytes - block.dataBytes};
+}
+
+bool ParallelGzipEncoder::Wrote(std::size_t size) {
+  Block& block = blocks_[filling_];
+  block.dataBytes += size;
+  if (block.dataBytes == kDeflateBlockBytes) Submit(false);
   return ok_;
 }
 

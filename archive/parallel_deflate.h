@@ -33,6 +33,8 @@ class ParallelGzipEncoder : public ByteSink {
 
   bool ok() const { return ok_; }
   bool Write(const std::uint8_t* data, std::size_t size) override;
+  std::span<std::uint8_t> Room() override;
+  bool Wrote(std::size_t size) override;
   // Ends the member and, when enciphering, the last 8-byte unit (zero-filled).
   bool Finish();
   // Length of the gzip stream (before encryption).

@@ -26,6 +26,8 @@ class RestoreStream : public ByteSink {
 
   bool ok() const { return ok_; }
   bool Write(const std::uint8_t* data, std::size_t size) override { return head_->Write(data, size); }
+  std::span<std::uint8_t> Room() override { return head_->Room(); }
+  bool Wrote(std::size_t size) override { return head_->Wrote(size); }
   // Ends every stage; true when the whole record came out right (for a gzip
   // stream: complete, with matching check value and length).
   bool Finish();

@@ -81,14 +81,23 @@ bool ThreadedSink::HandOff() {
 
 bool ThreadedSink::Write(const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
-    const std::size_t n = std::min(size, kStageBufferBytes - used_[filling_]);
-    std::memcpy(buffers_[filling_].get() + used_[filling_], data, n);
-    used_[filling_] += n;
+    const std::span<std::uint8_t> room = Room();
+    const std::size_t n = std::min(size, room.size());
+    std::memcpy(room.data(), data, n);
     data += n;
     size -= n;
-    if (used_[filling_] == kStageBufferBytes && !HandOff()) return false;
+    if (!Wrote(n)) return false;
   }
   return true;
+}
+
+std::span<std::uint8_t> ThreadedSink::Room() {
+  return {buffers_[filling_].get() + used_[filling_], kStageBufferBytes - used_[filling_]};
+}
+
+bool ThreadedSink::Wrote(std::size_t size) {
+  used_[filling_] += size;
+  return used_[filling_] < kStageBufferBytes || HandOff();
 }
 
 bool ThreadedSink::Finish() {

@@ -23,6 +23,8 @@ class ThreadedSink : public ByteSink {
 
   // False once the next stage has refused a write.
   bool Write(const std::uint8_t* data, std::size_t size) override;
+  std::span<std::uint8_t> Room() override;
+  bool Wrote(std::size_t size) override;
   // Passes on the rest and waits until the next stage has taken everything;
   // false when it refused any of it.
   bool Finish();

@@ -5,7 +5,9 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <span>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "archive/inflate_engine.h"
 #include "archive/pack_stream.h"
 #include "archive/restore_stream.h"
+#include "archive/stream_pump.h"
+#include "archive/threaded_sink.h"
 #include "platform/limits.h"
 #include "platform/settings.h"
 #include "platform/temp_file.h"
@@ -306,6 +310,78 @@ TEST(ParallelStream, FastInflaterAgreesWithZlibOnDamagedStreams) {
     for (const std::size_t piece : {std::size_t{1}, std::size_t{5}, std::size_t{1} << 20})
       ExpectSameVerdict(c.stream, piece, std::string(c.label) + " (" + std::to_string(c.stream.size()) +
                                              " bytes, pieces of " + std::to_string(piece) + ")");
+}
+
+// A stage that lends a room of |roomBytes| and counts the bytes that came through Write instead.
+class LendingSink : public ByteSink {
+ public:
+  explicit LendingSink(std::size_t roomBytes) : room_(roomBytes) {}
+  bool Write(const std::uint8_t* data, std::size_t size) override {
+    copied += size;
+    bytes.append(reinterpret_cast<const char*>(data), size);
+    return true;
+  }
+  std::span<std::uint8_t> Room() override { return room_; }
+  bool Wrote(std::size_t size) override {
+    bytes.append(reinterpret_cast<const char*>(room_.data()), size);
+    return size <= room_.size();
+  }
+  std::string bytes;
+  std::size_t copied = 0;
+
+ private:
+  std::vector<std::uint8_t> room_;
+};
+
+TEST(ParallelStream, PumpsReadStraightIntoTheRoomAStageLends) {
+  test::ScopedTempDir dir;
+  const std::string data = Noise(3 * kArchiveCopyBytes + 999, 11);
+  const std::string path = InFile(dir, "data", data);
+  for (const std::size_t room : {std::size_t{1}, std::size_t{1000}, 4 * kArchiveCopyBytes}) {
+    SCOPED_TRACE(room);
+    LendingSink file(room);
+    const UniqueFile in(std::fopen(path.c_str(), "rb"));
+    ASSERT_TRUE(PumpFile(in.get(), file, kArchiveCopyBytes, nullptr));
+    EXPECT_EQ(file.bytes, data);
+    EXPECT_EQ(file.copied, 0u);
+
+    LendingSink archive(room);
+    std::optional<ArchiveInput> input = ArchiveInput::Open(path);
+    ASSERT_TRUE(input && input->Skip(5));
+    ASSERT_TRUE(PumpArchive(*input, data.size() - 10, archive, nullptr));
+    EXPECT_EQ(archive.bytes, data.substr(5, data.size() - 10));
+    EXPECT_EQ(archive.copied, 0u);
+  }
+}
+
+TEST(ParallelStream, ThreadedSinkPassesWhatIsWrittenIntoItsRoomInOrder) {
+  const std::string data = Noise(3 * kStageBufferBytes + 5, 12);
+  for (const std::size_t limit : {SIZE_MAX, std::size_t{10}}) {
+    SCOPED_TRACE(limit);
+    StringSink out(limit);
+    bool written = true;
+    {
+      ThreadedSink stage(out);
+      for (std::size_t at = 0, step = 0; written && at < data.size(); ++step) {
+        const std::span<std::uint8_t> room = stage.Room();
+        ASSERT_FALSE(room.empty());
+        // Alternately through the room and through Write.
+        const std::size_t n = std::min({room.size(), data.size() - at, std::size_t{70001}});
+        if (step % 2 == 0) {
+          std::memcpy(room.data(), data.data() + at, n);
+          written = stage.Wrote(n);
+        } else {
+          written = stage.Write(reinterpret_cast<const std::uint8_t*>(data.data()) + at, n);
+        }
+        at += n;
+      }
+      written = stage.Finish() && written;
+    }
+    EXPECT_EQ(written, limit == SIZE_MAX);
+    if (written) {
+      EXPECT_EQ(out.bytes, data);
+    }
+  }
 }
 
 TEST(ParallelStream, ThreadCountComesFromTheProcessTheSettingOrTheCores) {

@@ -80,6 +80,7 @@ inline constexpr Text kNotUtf8 = N_("%s is not valid UTF-8 or cannot be written 
 // Codes and passwords.
 inline constexpr Text kCodePrompt = N_("Encryption code: ");
 inline constexpr Text kCodeAgainPrompt = N_("Encryption code again: ");
+inline constexpr Text kNewCodePrompt = N_("New encryption code: ");
 inline constexpr Text kPasswordPrompt = N_("Password for %s: ");
 inline constexpr Text kPasswordAgainPrompt = N_("Password again: ");
 inline constexpr Text kNoTerminal = N_("no terminal to ask on: give --code-file FILE or set LTPK_CODE");

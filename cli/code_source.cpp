@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "cli/cli_text.h"
+#include "cli/standard_input.h"
 #include "cli/terminal.h"
 
 namespace ltpk::cli {
@@ -17,9 +18,15 @@ std::optional<Secret> Twice(const std::optional<ltclib::SecretText>& text) {
 
 }  // namespace
 
+std::optional<ltclib::SecretText> ReadSecret(const std::string& path, std::string_view prompt, std::string* error) {
+  if (path != kStandardInputName || !IsTerminal(stdin)) return ReadFirstLine(path, error);
+  // Ended before a line, the answer is empty, as an empty file's first line is.
+  return AskHidden(prompt).value_or(ltclib::SecretText());
+}
+
 std::optional<Secret> ObtainCode(const std::optional<std::string>& codeFile, bool confirm, std::string* error) {
   const ltclib::SecretHold hold;
-  if (codeFile) return Twice(ReadFirstLine(*codeFile, error));
+  if (codeFile) return Twice(ReadSecret(*codeFile, msg::kCodePrompt, error));
   if (const char* variable = std::getenv(kCodeVariable)) return Twice(ltclib::SecretText(variable));
 
   const std::optional<ltclib::SecretText> code = AskHidden(msg::kCodePrompt);
@@ -39,7 +46,7 @@ std::optional<Secret> ObtainCode(const std::optional<std::string>& codeFile, boo
 std::optional<Secret> ObtainPassword(const std::optional<std::string>& passwordFile, const std::string& name,
                                      std::string* error) {
   const ltclib::SecretHold hold;
-  if (passwordFile) return Twice(ReadFirstLine(*passwordFile, error));
+  if (passwordFile) return Twice(ReadSecret(*passwordFile, msg::Format(msg::kPasswordPrompt, name), error));
   const std::optional<ltclib::SecretText> password = AskHidden(msg::Format(msg::kPasswordPrompt, name));
   const std::optional<ltclib::SecretText> again = password ? AskHidden(msg::kPasswordAgainPrompt) : std::nullopt;
   if (!password || !again) {

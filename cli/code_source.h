@@ -4,6 +4,7 @@
 // environment, or asked on the terminal without echo.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "library/ltclib_tools.h"
 
@@ -29,6 +30,11 @@ std::optional<Secret> ObtainCode(const std::optional<std::string>& codeFile, boo
 // for |name|. Two different answers are refused.
 std::optional<Secret> ObtainPassword(const std::optional<std::string>& passwordFile, const std::string& name,
                                           std::string* error);
+
+// The first line of the file at |path|; for "-" on a terminal, the answer to
+// |prompt| asked there without echo (standard input would show what is typed).
+// Nothing, with the reason (UTF-8) in |error|, when the file cannot be read.
+std::optional<ltclib::SecretText> ReadSecret(const std::string& path, std::string_view prompt, std::string* error);
 
 // |secret| in code page 932, as the library takes it; nothing when it cannot be represented.
 std::optional<Secret> Cp932Secret(const Secret& secret);

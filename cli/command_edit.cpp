@@ -15,6 +15,7 @@
 #include "app/authoring/library_session.h"
 #include "cli/cairn_file.h"
 #include "cli/cli_text.h"
+#include "cli/code_source.h"
 #include "cli/commands.h"
 #include "cli/input_copy.h"
 #include "cli/library_reader.h"
@@ -118,7 +119,7 @@ bool SettleCodes(const Arguments& args, const OpenedDocument& opened, DocumentFi
     fields.confirmation = ltclib::SecretText();
   } else if (const std::optional<std::string> codeFile = args.Value("new-code-file")) {
     std::string failure;
-    const std::optional<std::string> code = ReadFirstLine(*codeFile, &failure);
+    const std::optional<ltclib::SecretText> code = ReadSecret(*codeFile, msg::kNewCodePrompt, &failure);
     if (!code || code->empty()) {
       PrintError(code ? std::string(msg::kCodeEmpty) : failure);
       return false;

@@ -43,7 +43,7 @@ struct Pipe {
     slave = open(terminalName, O_RDWR);
     if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(126);
   }
-  dup2(in.read, STDIN_FILENO);
+  dup2(call.inputFromTerminal && slave >= 0 ? slave : in.read, STDIN_FILENO);
   dup2(out.write, STDOUT_FILENO);
   if (call.outputFile == "-") {
     close(STDOUT_FILENO);
@@ -74,7 +74,7 @@ CairnResult RunCairn(const CairnCall& call) {
   Pipe in, out, err;
   int master = -1;
   const char* terminalName = nullptr;
-  if (!call.terminal.empty() || call.errorsOnTerminal) {
+  if (!call.terminal.empty() || call.errorsOnTerminal || call.inputFromTerminal) {
     master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     Check(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0, "pseudo terminal");
     terminalName = ptsname(master);

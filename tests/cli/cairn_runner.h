@@ -28,6 +28,8 @@ struct CairnCall {
   std::string outputFile;
   // Standard error goes to that terminal too (a script may be empty then).
   bool errorsOnTerminal = false;
+  // Standard input comes from that terminal instead of |input|.
+  bool inputFromTerminal = false;
   // The terminal's width; 0 leaves it unknown.
   unsigned short columns = 0;
   // Once the terminal has shown this text, it becomes |resizeTo| columns wide; its

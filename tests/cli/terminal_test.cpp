@@ -57,6 +57,32 @@ TEST_F(TerminalTest, ExtractAsksOnceForTheCode) {
   EXPECT_EQ(ReadFileBytes(user.root() + "/out/a.txt"), std::string(5000, 'a'));
 }
 
+// "-" for a file that holds a secret, when standard input is the terminal: asked
+// there without echo, not read as typed with echo on.
+TEST_F(TerminalTest, SecretFromATerminalsStandardInputIsAskedWithoutEcho) {
+  CairnCall build({"build", "-q", "-o", "doc", "--name", "Doc", "--encrypt", "a.txt"}, user.root());
+  build.env = {{"LTPK_CODE", "sesame"}};
+  ASSERT_EQ(RunCairn(build).status, 0);
+  struct Asked {
+    std::vector<std::string> args;
+    std::string prompt, out;
+  };
+  for (const Asked& c : {Asked{{"check", "--code-file", "-", "doc.cra"}, "Encryption code: ", "doc.cra: ok\n"},
+                         Asked{{"accounts", "add", "m", "--server", "s", "--password-file", "-"}, "Password for m: ", ""},
+                         Asked{{"edit", "-q", "--new-code-file", "-", "--code-file", "k", "doc.cra"},
+                               "New encryption code: ", "doc.cra\n"}}) {
+    SCOPED_TRACE(c.prompt);
+    ASSERT_TRUE(WriteFileBytes(user.root() + "/k", "sesame\n"));
+    CairnCall call(c.args, user.root());
+    call.inputFromTerminal = true;
+    call.terminal = {{c.prompt, "sesame\n"}};
+    const CairnResult r = RunCairn(call);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.screen, c.prompt + "\r\n");
+  }
+}
+
 TEST_F(TerminalTest, PasswordAskedTwiceAndNeverShown) {
   const std::vector<std::string> add = {"accounts", "add", "main", "--server", "ftp.example.com", "--user", "alice"};
   CairnResult r = Typed(add, {{"Password for main: ", "pa55word\n"}, {"Password again: ", "other\n"}});

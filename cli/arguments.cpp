@@ -71,9 +71,21 @@ std::string UnknownOption(const std::string& word, std::span<const OptionSpec> s
 
 std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, std::span<const OptionSpec> specs,
                                           std::span<const Exclusion> exclusions, std::string* error) {
+  return Parse(words, specs, exclusions, Scope::kEverywhere, error);
+}
+
+std::optional<Arguments> Arguments::ParseLeading(std::span<const std::string> words, std::span<const OptionSpec> specs,
+                                                 std::string* error) {
+  return Parse(words, specs, {}, Scope::kLeading, error);
+}
+
+std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, std::span<const OptionSpec> specs,
+                                          std::span<const Exclusion> exclusions, Scope scope, std::string* error) {
   CLI::App app;
   app.set_help_flag();  // each command prints its own help
   app.allow_extras();   // unknown options are told here, in cairn's words
+  // Leading options only: the first operand and what follows stay as they are.
+  app.prefix_command(scope == Scope::kLeading);
   std::map<std::string_view, CLI::Option*> options;
   for (const OptionSpec& spec : specs) {
     std::string names = "--" + std::string(spec.name);
@@ -84,7 +96,7 @@ std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, st
   }
   for (const Exclusion& exclusion : exclusions) options.at(exclusion.first)->excludes(options.at(exclusion.second));
   Arguments parsed;
-  app.add_option(kOperandSlot, parsed.operands_);
+  if (scope == Scope::kEverywhere) app.add_option(kOperandSlot, parsed.operands_);
 
   std::vector<std::string> parserWords = ParserWords(words, specs);
   try {
@@ -102,7 +114,18 @@ std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, st
     *error = failure.what();
     return std::nullopt;
   }
-  for (const std::string& word : app.remaining()) {
+  std::vector<std::string> rest = app.remaining();
+  if (scope == Scope::kLeading) {
+    // What CLI11 left begins with the first operand, or an option it does not know.
+    const bool ended = !rest.empty() && rest.front() == kEndOfOptions;
+    if (!ended && !rest.empty() && rest.front().size() > 1 && rest.front().starts_with('-')) {
+      *error = UnknownOption(rest.front(), specs);
+      return std::nullopt;
+    }
+    parsed.operands_.assign(rest.begin() + (ended ? 1 : 0), rest.end());
+    rest.clear();
+  }
+  for (const std::string& word : rest) {
     if (word == kEndOfOptions) continue;
     *error = UnknownOption(word, specs);
     return std::nullopt;

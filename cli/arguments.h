@@ -34,6 +34,10 @@ class Arguments {
   // and after operands.
   static std::optional<Arguments> Parse(std::span<const std::string> words, std::span<const OptionSpec> specs,
                                         std::span<const Exclusion> exclusions, std::string* error);
+  // The options before the first operand only (the program's, before a command's
+  // name); that operand and every word after it are the operands, as they are.
+  static std::optional<Arguments> ParseLeading(std::span<const std::string> words, std::span<const OptionSpec> specs,
+                                               std::string* error);
 
   bool Has(std::string_view name) const { return values_.contains(name); }
   // The last value given for |name|.
@@ -43,6 +47,10 @@ class Arguments {
   const std::vector<std::string>& operands() const { return operands_; }
 
  private:
+  enum class Scope { kEverywhere, kLeading };
+  static std::optional<Arguments> Parse(std::span<const std::string> words, std::span<const OptionSpec> specs,
+                                        std::span<const Exclusion> exclusions, Scope scope, std::string* error);
+
   std::map<std::string, std::vector<std::string>, std::less<>> values_;
   std::vector<std::string> operands_;
 };

@@ -2,11 +2,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "app/authoring/messages.h"
+#include "cli/arguments.h"
 #include "cli/cli_text.h"
 #include "cli/commands.h"
 #include "cli/library_reader.h"
@@ -37,22 +39,27 @@ constexpr Command kCommands[] = {
     {"build", RunBuild}, {"edit", RunEdit}, {"show", RunShow}, {"extract", RunExtract}, {"check", RunCheck}, {"accounts", RunAccounts},
 };
 
+constexpr OptionSpec kProgramOptions[] = {{"help", 'h', false}, {"version", 'V', false}};
+
 int Run(const std::vector<std::string>& words) {
-  if (words.empty()) return UsageError("", msg::kNoCommand);
-  const std::string& first = words.front();
-  if (first == "-h" || first == "--help") {
+  std::string error;
+  const std::optional<Arguments> args = Arguments::ParseLeading(words, kProgramOptions, &error);
+  if (!args) return UsageError("", error);
+  if (args->Has("help")) {
     std::fwrite(msg::kProgramHelp.data(), 1, msg::kProgramHelp.size(), stdout);
     return kExitOk;
   }
-  if (first == "-V" || first == "--version") {
+  if (args->Has("version")) {
     const std::string version = msg::Format(msg::kVersionText, msg::kProgram, text::kProgramTitle, text::kVersion,
                                             text::kAboutNotice);
     std::fwrite(version.data(), 1, version.size(), stdout);
     return kExitOk;
   }
+  const std::vector<std::string>& operands = args->operands();
+  if (operands.empty()) return UsageError("", msg::kNoCommand);
+  const std::string& first = operands.front();
   for (const Command& command : kCommands)
-    if (first == command.name) return command.run(std::span(words).subspan(1));
-  if (first.starts_with("-")) return UsageError("", msg::Format(msg::kUnknownOption, first));
+    if (first == command.name) return command.run(std::span(operands).subspan(1));
   return UsageError("", msg::Format(msg::kUnknownCommand, first));
 }
 

@@ -54,6 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"nothing", {}, 2, "", "cairn: no command given\ncairn: try \"cairn --help\"\n"},
         UsageCase{"unknown_command", {"pack"}, 2, "", "cairn: unknown command \"pack\"\ncairn: try \"cairn --help\"\n"},
         UsageCase{"unknown_option", {"--verbose"}, 2, "", "cairn: unknown option --verbose\ncairn: try \"cairn --help\"\n"},
+        UsageCase{"program_option_misspelt", {"--vresion"}, 2, "",
+                  "cairn: unknown option --vresion (did you mean --version?)\ncairn: try \"cairn --help\"\n"},
+        UsageCase{"program_flag_with_value", {"--help=all"}, 2, "",
+                  "cairn: option --help=all takes no value\ncairn: try \"cairn --help\"\n"},
+        UsageCase{"end_of_program_options", {"--", "show", "--help"}, 0, "Usage: cairn show [--json] FILE\n", ""},
         // The code is never an argument; the option that reads it from a file is named.
         UsageCase{"no_code_argument", {"build", "-o", "x", "--code", "secret", "/a"}, 2, "",
                   "cairn: unknown option --code (did you mean --code-file?)\n" + kSeeBuild},

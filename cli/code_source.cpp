@@ -19,7 +19,7 @@ std::optional<Secret> Twice(const std::optional<ltclib::SecretText>& text) {
 }  // namespace
 
 std::optional<ltclib::SecretText> ReadSecret(const std::string& path, std::string_view prompt, std::string* error) {
-  if (path != kStandardInputName || !IsTerminal(stdin)) return ReadFirstLine(path, error);
+  if (!IsTerminal(stdin) || !ReadsStandardInput(path)) return ReadFirstLine(path, error);
   // Ended before a line, the answer is empty, as an empty file's first line is.
   return AskHidden(prompt).value_or(ltclib::SecretText());
 }

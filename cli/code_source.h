@@ -31,8 +31,9 @@ std::optional<Secret> ObtainCode(const std::optional<std::string>& codeFile, boo
 std::optional<Secret> ObtainPassword(const std::optional<std::string>& passwordFile, const std::string& name,
                                           std::string* error);
 
-// The first line of the file at |path|; for "-" on a terminal, the answer to
-// |prompt| asked there without echo (standard input would show what is typed).
+// The first line of the file at |path|; when |path| is standard input ("-",
+// /dev/stdin) and that is a terminal, the answer to |prompt| asked there without
+// echo (read as a file, what is typed would show).
 // Nothing, with the reason (UTF-8) in |error|, when the file cannot be read.
 std::optional<ltclib::SecretText> ReadSecret(const std::string& path, std::string_view prompt, std::string* error);
 

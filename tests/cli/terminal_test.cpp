@@ -68,7 +68,7 @@ TEST_F(TerminalTest, SecretFromATerminalsStandardInputIsAskedWithoutEcho) {
     std::string prompt, out;
   };
   for (const Asked& c : {Asked{{"check", "--code-file", "-", "doc.cra"}, "Encryption code: ", "doc.cra: ok\n"},
-                         Asked{{"accounts", "add", "m", "--server", "s", "--password-file", "-"}, "Password for m: ", ""},
+                         Asked{{"accounts", "add", "m", "--server", "s", "--password-file", "/dev/stdin"}, "Password for m: ", ""},
                          Asked{{"edit", "-q", "--new-code-file", "-", "--code-file", "k", "doc.cra"},
                                "New encryption code: ", "doc.cra\n"}}) {
     SCOPED_TRACE(c.prompt);

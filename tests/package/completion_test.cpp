@@ -2,6 +2,7 @@
 // values from the program's help, files by extension.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 #include "installed_tree.h"
@@ -13,7 +14,8 @@ namespace {
 struct CompletionCase {
   const char* label;
   std::vector<std::string> words;  // the command line; the last word is being completed
-  std::string replies;             // the sorted replies, one a line
+  std::string replies;             // bash's sorted replies, one a line
+  std::optional<std::string> zsh;  // what zsh's function offers, sorted; nothing where it takes no part
 };
 void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.label; }
 
@@ -47,26 +49,61 @@ TEST_P(CompletionTest, Replies) {
   EXPECT_EQ(r.output, c.replies);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Package, CompletionTest,
-    ::testing::Values(
-        CompletionCase{"commands", {"cairn", ""}, "accounts\nbuild\ncheck\nedit\nextract\nshow\n"},
-        CompletionCase{"command_prefix", {"cairn", "ex"}, "extract\n"},
-        CompletionCase{"program_options", {"cairn", "--"}, "--help\n--version\n"},
-        CompletionCase{"command_options", {"cairn", "check", "-"}, "--code-file\n--help\n--quiet\n--verbose\n-h\n-q\n-v\n"},
-        CompletionCase{"long_option_prefix", {"cairn", "build", "--enc"}, "--encrypt\n"},
-        CompletionCase{"show_takes_cairn_files", {"cairn", "show", ""}, "a.cr\nb.cra\nsub\n"},
-        CompletionCase{"check_after_flag", {"cairn", "check", "-q", ""}, "a.cr\nb.cra\nsub\n"},
-        CompletionCase{"extract_takes_an_archive", {"cairn", "extract", ""}, "b.cra\nsub\n"},
-        CompletionCase{"extract_then_a_folder", {"cairn", "extract", "b.cra", ""}, "sub\n"},
-        CompletionCase{"code_file_is_any_file", {"cairn", "extract", "--code-file", ""}, "a.cr\nb.cra\nc.txt\nsub\n"},
-        CompletionCase{"value_after_equals", {"cairn", "check", "--code-file", "=", "c"}, "c.txt\n"},
-        CompletionCase{"output_is_a_cairn", {"cairn", "build", "-o", ""}, "a.cr\nb.cra\nsub\n"},
-        CompletionCase{"build_takes_any_item", {"cairn", "build", "--name", "N", ""}, "a.cr\nb.cra\nc.txt\nsub\n"},
-        CompletionCase{"free_value_is_not_completed", {"cairn", "build", "--name", ""}, "\n"},
-        CompletionCase{"accounts_actions", {"cairn", "accounts", ""}, "add\nlist\nremove\n"},
-        CompletionCase{"protocol_choices", {"cairn", "accounts", "add", "--protocol", ""}, "ftp\nhttp\n"}),
-    [](const auto& row) { return std::string(row.param.label); });
+const std::string kCairnFiles = "(files -g *.(cr|cra))\n";
+
+const CompletionCase kCases[] = {
+    {"commands", {"cairn", ""}, "accounts\nbuild\ncheck\nedit\nextract\nshow\n", "accounts\nbuild\ncheck\nedit\nextract\nshow\n"},
+    {"command_prefix", {"cairn", "ex"}, "extract\n", "extract\n"},
+    {"program_options", {"cairn", "--"}, "--help\n--version\n", "--help\n--version\n"},
+    {"command_options", {"cairn", "check", "-"}, "--code-file\n--help\n--quiet\n--verbose\n-h\n-q\n-v\n",
+     "--code-file\n--help\n--quiet\n--verbose\n-h\n-q\n-v\n"},
+    {"long_option_prefix", {"cairn", "build", "--enc"}, "--encrypt\n", "--encrypt\n"},
+    {"show_takes_cairn_files", {"cairn", "show", ""}, "a.cr\nb.cra\nsub\n", kCairnFiles},
+    {"edit_takes_cairn_files", {"cairn", "edit", "--list", ""}, "a.cr\nb.cra\nsub\n", kCairnFiles},
+    {"check_after_flag", {"cairn", "check", "-q", ""}, "a.cr\nb.cra\nsub\n", kCairnFiles},
+    {"extract_takes_an_archive", {"cairn", "extract", ""}, "b.cra\nsub\n", "(files -g *.cra)\n"},
+    {"extract_then_a_folder", {"cairn", "extract", "b.cra", ""}, "sub\n", "(files -/)\n"},
+    {"code_file_is_any_file", {"cairn", "extract", "--code-file", ""}, "a.cr\nb.cra\nc.txt\nsub\n", "(files)\n"},
+    {"value_after_equals", {"cairn", "check", "--code-file", "=", "c"}, "c.txt\n", std::nullopt},
+    {"output_is_a_cairn", {"cairn", "build", "-o", ""}, "a.cr\nb.cra\nsub\n", kCairnFiles},
+    {"build_takes_any_item", {"cairn", "build", "--name", "N", ""}, "a.cr\nb.cra\nc.txt\nsub\n", "(files)\n"},
+    {"free_value_is_not_completed", {"cairn", "build", "--name", ""}, "\n", ""},
+    {"accounts_actions", {"cairn", "accounts", ""}, "add\nlist\nremove\n", "add\nlist\nremove\n"},
+    {"protocol_choices", {"cairn", "accounts", "add", "--protocol", ""}, "ftp\nhttp\n", "ftp\nhttp\n"},
+};
+
+std::vector<CompletionCase> ZshCases() {
+  std::vector<CompletionCase> cases;
+  for (const CompletionCase& c : kCases)
+    if (c.zsh) cases.push_back(c);
+  return cases;
+}
+
+const auto kLabel = [](const auto& row) { return std::string(row.param.label); };
+
+INSTANTIATE_TEST_SUITE_P(Package, CompletionTest, ::testing::ValuesIn(kCases), kLabel);
+
+// The installed zsh completion, its function run by zsh with the completion
+// system's compadd and _files standing in: what it offers, filtered by the word
+// being completed as compadd filters.
+class ZshCompletionTest : public CompletionTest {};
+
+TEST_P(ZshCompletionTest, Offers) {
+  const CompletionCase& c = GetParam();
+  const std::string& prefix = InstalledPrefix();
+  std::string words;
+  for (const std::string& word : c.words) words += " " + Quoted(word);
+  const std::string script =
+      "compadd() { [[ $1 == -- ]] && shift; print -l -- ${(M)@:#$PREFIX*} }; "
+      "_files() { print -- \"(files${*:+ $*})\" }; words=(" + words + "); CURRENT=${#words}; PREFIX=$words[CURRENT]; "
+      "source " + Quoted(prefix + "/share/zsh/vendor-completions/_cairn") + " | LC_ALL=C sort";
+  const ShellResult r = RunShell("cd " + Quoted(folder_.path()) + " && PATH=" + Quoted(prefix + "/bin") +
+                                 ":$PATH zsh -f -c " + Quoted(script));
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output, *c.zsh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Package, ZshCompletionTest, ::testing::ValuesIn(ZshCases()), kLabel);
 
 }  // namespace
 }  // namespace ltc::test

@@ -57,7 +57,8 @@ TEST(DebianPackageTest, ProgramsPackageHoldsTheInstalledLayout) {
        {"./usr/bin/cairn\n", "./usr/bin/ltpk\n", "./usr/share/ltpk/Lattice1.xml\n",
         "./usr/share/applications/ltpk.desktop\n", "./usr/share/mime/packages/ltpk-cairn.xml\n",
         "./usr/share/metainfo/net.harbourline.ltpk.metainfo.xml\n", "./usr/share/man/man1/cairn.1\n",
-        "./usr/share/man/man1/ltpk.1\n", "./usr/share/bash-completion/completions/cairn\n"})
+        "./usr/share/man/man1/ltpk.1\n", "./usr/share/bash-completion/completions/cairn\n",
+        "./usr/share/zsh/vendor-completions/_cairn\n"})
     EXPECT_NE(contents.find(path), std::string::npos) << path;
   EXPECT_EQ(contents.find("./usr/share/ltpk/desktop"), std::string::npos);
   EXPECT_EQ(contents.find("./usr/include"), std::string::npos);

@@ -26,6 +26,7 @@ INSTANTIATE_TEST_SUITE_P(Package, InstallLayoutTest,
                                            "share/metainfo/net.harbourline.ltpk.metainfo.xml",
                                            "share/man/man1/cairn.1", "share/man/man1/ltpk.1",
                                            "share/bash-completion/completions/cairn",
+                                           "share/zsh/vendor-completions/_cairn",
                                            "share/locale/ja/LC_MESSAGES/cairn.mo",
                                            "share/ltpk/translations/ltpk_en.qm"));
 

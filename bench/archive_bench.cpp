@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -44,6 +45,7 @@
 namespace {
 
 using bench::Best;
+using bench::KeepBest;
 using bench::Clock;
 using bench::Run;
 using bench::TimeProcess;
@@ -84,9 +86,14 @@ int ChildLoad(const char* archive, const char* folder, bool withCode) {
 }
 
 // The engines alone, file to file: what a save or a load runs for one
-// attachment, without the archive around it, and with the output synced to the
-// disk only when |sync| (a save and a load sync what they write before naming it).
+// attachment, without the archive around it. When |sync|, the output is written
+// and synced as a save and a load write theirs (disk writes started as it is
+// written, fsync at the end); else left to the kernel, as the tools leave theirs.
 bool Synced(std::FILE* out, bool sync) { return !sync || (std::fflush(out) == 0 && fsync(fileno(out)) == 0); }
+
+std::unique_ptr<ltc::FileSink> OutputSink(std::FILE* out, bool sync) {
+  return sync ? std::make_unique<ltc::SyncedFileSink>(out) : std::make_unique<ltc::FileSink>(out);
+}
 
 int ChildPack(const char* source, const char* target, bool withCode, bool sync) {
   const ltc::UniqueFile in(std::fopen(source, "rb"));
@@ -94,9 +101,9 @@ int ChildPack(const char* source, const char* target, bool withCode, bool sync) 
   if (!in || !out) return 1;
   ltc::CBlowfish cipher;
   cipher.SetKey(kCode, 16);
-  ltc::FileSink sink(out.get());
+  const std::unique_ptr<ltc::FileSink> sink = OutputSink(out.get(), sync);
   std::uint64_t streamBytes = 0;
-  const bool packed = ltc::PackFile(in.get(), sink, withCode ? &cipher : nullptr, ltc::ArchiveThreads(), nullptr,
+  const bool packed = ltc::PackFile(in.get(), *sink, withCode ? &cipher : nullptr, ltc::ArchiveThreads(), nullptr,
                                     streamBytes);
   return packed && Synced(out.get(), sync) ? 0 : 1;
 }
@@ -107,10 +114,10 @@ int ChildUnpack(const char* source, const char* target, bool withCode, bool sync
   if (!in || !out) return 1;
   ltc::CBlowfish cipher;
   cipher.SetKey(kCode, 16);
-  ltc::FileSink sink(out.get());
+  const std::unique_ptr<ltc::FileSink> sink = OutputSink(out.get(), sync);
   bool restored;
   {
-    ltc::RestoreStream restore(sink, true, withCode ? &cipher : nullptr, 0, ltc::ArchiveThreads());
+    ltc::RestoreStream restore(*sink, true, withCode ? &cipher : nullptr, 0, ltc::ArchiveThreads());
     const bool pumped = restore.ok() && ltc::PumpFile(in.get(), restore, ltc::kArchiveCopyBytes, nullptr);
     restored = restore.Finish() && pumped;
   }
@@ -171,10 +178,10 @@ unsigned Cores() { return ltc::ArchiveThreads(); }
 
 void Line(const char* what, const Run& r, double mib) {
   if (!r.ok) {
-    std::printf("  %-46s failed\n", what);
+    std::printf("  %-52s failed\n", what);
     return;
   }
-  std::printf("  %-46s %7.2f s %8.1f MB/s", what, r.seconds, mib * kMiB / 1e6 / r.seconds);
+  std::printf("  %-52s %7.2f s %8.1f MB/s", what, r.seconds, mib * kMiB / 1e6 / r.seconds);
   if (r.peakKiB) std::printf("   peak %6.1f MiB", r.peakKiB / 1024.0);
   std::printf("\n");
 }
@@ -251,54 +258,59 @@ int main(int argc, char** argv) {
   };
 
   // The engines alone, file to file: "pack" or "unpack", with the output synced when |sync|.
-  auto engine = [&](const char* what, const std::string& from, const std::string& to, bool code, bool sync, int r) {
-    return Best(r, [&] {
-      return TimeProcess({exe, "--child", what, from, to, code ? "code" : "plain", n, sync ? "sync" : "nosync"});
-    });
+  auto engine = [&](const char* what, const std::string& from, const std::string& to, bool code, bool sync) {
+    return TimeProcess({exe, "--child", what, from, to, code ? "code" : "plain", n, sync ? "sync" : "nosync"});
   };
 
-  // Save and load of one file against the tools, side by side.
+  // Save and load of one file against the tools, side by side: every round
+  // runs each of them once, back to back, so that a busy machine slows all alike.
   auto sideBySide = [&](const std::string& data, std::size_t size, int r) {
     Side side;
-    std::printf("\nSave and load, %zu MiB of mixed data (half random, half text), %u threads:\n", size, cores);
-    side.save0 = save(data, false, cores, r);
-    Line("SaveArchive, no code", side.save0, size);
-    side.save1 = save(data, true, cores, r);
-    Line("SaveArchive, with code", side.save1, size);
-    side.load1 = load(true, cores, r);
-    Line("LoadArchive, with code", side.load1, size);
-    side.pack0 = engine("pack", data, packed, false, false, r);
-    Line("PackFile to a file, no code", side.pack0, size);
-    side.pack0Sync = engine("pack", data, packed, false, true, r);
-    Line("PackFile to a file, no code, + fsync", side.pack0Sync, size);
-    side.pack1Sync = engine("pack", data, packed, true, true, r);
-    Line("PackFile to a file, with code, + fsync", side.pack1Sync, size);
-    side.pack1 = engine("pack", data, packed, true, false, r);
-    Line("PackFile to a file, with code", side.pack1, size);
-    side.unpack1 = engine("unpack", packed, tool, true, false, r);
-    Line("RestoreStream to a file, with code", side.unpack1, size);
-    side.unpack1Sync = engine("unpack", packed, tool, true, true, r);
-    Line("RestoreStream to a file, with code, + fsync", side.unpack1Sync, size);
     // The archive's gzip stream: what compfile writes on the same engine.
     if (compfile(gz.c_str(), data.c_str()) != 1) return side;
     side.streamBytes = SizeOf(gz);
-    if (igzip) {
-      side.igzip = Best(r, [&] { return Shell("igzip -dc '" + gz + "' > '" + tool + "'"); });
-      Line("igzip -dc FILE.gz > OUT (the same stream)", side.igzip, size);
+    for (int round = 0; round < r; ++round) {
+      const bool first = round == 0;
+      KeepBest(side.save0, save(data, false, cores, 1), first);
+      KeepBest(side.save1, save(data, true, cores, 1), first);
+      KeepBest(side.load1, load(true, cores, 1), first);
+      KeepBest(side.pack0, engine("pack", data, packed, false, false), first);
+      KeepBest(side.pack0Sync, engine("pack", data, packed, false, true), first);
+      KeepBest(side.pack1Sync, engine("pack", data, packed, true, true), first);
+      KeepBest(side.pack1, engine("pack", data, packed, true, false), first);
+      KeepBest(side.unpack1, engine("unpack", packed, tool, true, false), first);
+      KeepBest(side.unpack1Sync, engine("unpack", packed, tool, true, true), first);
+      if (igzip) KeepBest(side.igzip, Shell("igzip -dc '" + gz + "' > '" + tool + "'"), first);
+      if (pigz) {
+        KeepBest(side.pigz, Shell("pigz -6 -p " + n + " -c '" + data + "' > '" + tool + "'"), first);
+        side.pigzBytes = SizeOf(tool);
+      }
+      if (tools) {
+        KeepBest(side.gzip, Shell("gzip -6 -c '" + data + "' > '" + tool + "'"), first);
+        side.gzipBytes = SizeOf(tool);
+        KeepBest(side.pipe,
+                 Shell("gzip -6 -c '" + data + "' | " + OpensslEnc("-e") + " > '" + tool + "' 2>/dev/null; true"),
+                 first);
+      }
     }
-    if (pigz) {
-      side.pigz = Best(r, [&] { return Shell("pigz -6 -p " + n + " -c '" + data + "' > '" + tool + "'"); });
-      side.pigzBytes = SizeOf(tool);
-      Line(("pigz -6 -p " + n + " -c FILE > OUT").c_str(), side.pigz, size);
-    }
+    std::printf("\nSave and load, %zu MiB of mixed data (half random, half text), %u threads:\n", size, cores);
+    std::printf(" The library's save and load: document, records, sync of the new file, rename over the old one:\n");
+    Line("SaveArchive, no code", side.save0, size);
+    Line("SaveArchive, with code", side.save1, size);
+    Line("LoadArchive, with code", side.load1, size);
+    std::printf(" The engines alone, file to file (one attachment's stream, no archive around it):\n");
+    Line("PackFile, no code", side.pack0, size);
+    Line("PackFile, no code, then fsync", side.pack0Sync, size);
+    Line("PackFile, with code", side.pack1, size);
+    Line("PackFile, with code, then fsync", side.pack1Sync, size);
+    Line("RestoreStream, with code", side.unpack1, size);
+    Line("RestoreStream, with code, then fsync", side.unpack1Sync, size);
+    std::printf(" The tools, writing through the shell (no sync):\n");
+    if (igzip) Line("igzip -dc FILE.gz > OUT (the same stream)", side.igzip, size);
+    if (pigz) Line(("pigz -6 -p " + n + " -c FILE > OUT").c_str(), side.pigz, size);
     if (tools) {
-      side.gzip = Best(r, [&] { return Shell("gzip -6 -c '" + data + "' > '" + tool + "'"); });
-      side.gzipBytes = SizeOf(tool);
-      Line("gzip -6 -c", side.gzip, size);
-      side.pipe = Best(r, [&] {
-        return Shell("gzip -6 -c '" + data + "' | " + OpensslEnc("-e") + " > '" + tool + "' 2>/dev/null; true");
-      });
-      Line("gzip -6 -c | openssl enc -bf-ecb -nopad", side.pipe, size);
+      Line("gzip -6 -c FILE > OUT", side.gzip, size);
+      Line("gzip -6 -c FILE | openssl enc -bf-ecb -nopad > OUT", side.pipe, size);
     }
     std::printf("  stream %llu bytes, pigz %llu, gzip -6 %llu\n", static_cast<unsigned long long>(side.streamBytes),
                 static_cast<unsigned long long>(side.pigzBytes), static_cast<unsigned long long>(side.gzipBytes));
@@ -318,7 +330,7 @@ int main(int argc, char** argv) {
     Ratio("save with code / gzip -6 | openssl enc -bf-ecb", side.save1, side.pipe, 0.12);
     Ratio("load with code / igzip -dc", side.load1, side.igzip, 1.0);
     Ratio("  RestoreStream, with code / igzip -dc (the engine, no fsync)", side.unpack1, side.igzip, 1.0);
-    std::printf("  fsync of the output: %.2f s after packing (no code), %.2f s (with code), %.2f s after restoring\n",
+    std::printf("  fsync of the engines' output: %.2f s after packing (no code), %.2f s (with code), %.2f s after restoring\n",
                 side.pack0Sync.seconds - side.pack0.seconds, side.pack1Sync.seconds - side.pack1.seconds,
                 side.unpack1Sync.seconds - side.unpack1.seconds);
   };

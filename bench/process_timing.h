@@ -63,6 +63,11 @@ inline Run TimeProcess(const std::vector<std::string>& args, ChildOutput output 
   return run;
 }
 
+// Keeps the faster of |best| and |run| in |best| (|run| when |first|); a failed run stays.
+inline void KeepBest(Run& best, const Run& run, bool first) {
+  if (first || (best.ok && (!run.ok || run.seconds < best.seconds))) best = run;
+}
+
 // The fastest of |rounds| runs; the first failed run ends the rounds.
 inline Run Best(int rounds, const std::function<Run()>& once) {
   Run best;

@@ -14,7 +14,7 @@ constexpr int kRawWindowBits = -15;              // deflate data without a wrapp
 constexpr int kMemLevel = 8;                     // zlib's default, as the one-thread encoder uses
 // The member header zlib writes for the default level: no name, no time, Unix.
 constexpr std::uint8_t kGzipHeader[10] = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3};
-constexpr std::size_t kUnit = 8;        // the cipher's block
+constexpr std::size_t kUnit = kBlowfishBlockBytes;
 
 void PutU32(std::uint8_t* out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));

@@ -80,7 +80,7 @@ class ParallelGzipEncoder : public ByteSink {
   std::mutex mutex_;               // guards busy, failed and the idle deflaters
   std::condition_variable done_;   // a block finished
   static constexpr std::size_t kHeadRoom = 16;  // before a block's output: the member header
-  std::array<std::uint8_t, 8> tail_{};  // with a cipher: the stream bytes short of a unit before the trailer
+  std::array<std::uint8_t, kBlowfishBlockBytes> tail_{};  // with a cipher: the stream bytes short of a unit before the trailer
   std::size_t tailBytes_ = 0;
   std::vector<std::unique_ptr<Deflater>> idleDeflaters_;
 

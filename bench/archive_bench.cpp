@@ -189,7 +189,7 @@ void Line(const char* what, const Run& r, double mib) {
 void Ratio(const char* what, const Run& ours, const Run& theirs, double goal) {
   if (!ours.ok || !theirs.ok) return;
   const double ratio = ours.seconds / theirs.seconds;
-  std::printf("  %-58s %5.3f  (goal <= %.2f: %s)\n", what, ratio, goal, ratio <= goal ? "met" : "NOT met");
+  std::printf("  %-62s %5.3f  (goal <= %.2f: %s)\n", what, ratio, goal, ratio <= goal ? "met" : "NOT met");
 }
 
 }  // namespace
@@ -210,6 +210,7 @@ int main(int argc, char** argv) {
     const bool sync = argc >= 8 && std::strcmp(argv[7], "sync") == 0;
     if (std::strcmp(argv[2], "pack") == 0) return ChildPack(argv[3], argv[4], withCode, sync);
     if (std::strcmp(argv[2], "unpack") == 0) return ChildUnpack(argv[3], argv[4], withCode, sync);
+    if (std::strcmp(argv[2], "compfile") == 0) return compfile(argv[4], argv[3]) == 1 ? 0 : 1;
     return 2;
   }
 
@@ -266,8 +267,9 @@ int main(int argc, char** argv) {
   // runs each of them once, back to back, so that a busy machine slows all alike.
   auto sideBySide = [&](const std::string& data, std::size_t size, int r) {
     Side side;
-    // The archive's gzip stream: what compfile writes on the same engine.
-    if (compfile(gz.c_str(), data.c_str()) != 1) return side;
+    // The archive's gzip stream: what compfile writes on the same engine (in a
+    // child, so that this process stays small: a child starts as large as it).
+    if (!TimeProcess({exe, "--child", "compfile", data, gz, "plain", n}).ok) return side;
     side.streamBytes = SizeOf(gz);
     for (int round = 0; round < r; ++round) {
       const bool first = round == 0;
@@ -322,7 +324,7 @@ int main(int argc, char** argv) {
     Ratio("  PackFile, no code / pigz -6 -p N (the engine, no fsync)", side.pack0, side.pigz, 1.0);
     if (side.gzipBytes) {
       const double ratio = static_cast<double>(side.streamBytes) / static_cast<double>(side.gzipBytes);
-      std::printf("  %-58s %5.3f  (goal <= 1.003: %s)\n", "stream size / gzip -6's", ratio,
+      std::printf("  %-62s %5.3f  (goal <= 1.003: %s)\n", "stream size / gzip -6's", ratio,
                   ratio <= 1.003 ? "met" : "NOT met");
     }
     Ratio("save with code / pigz -6 -p N", side.save1, side.pigz, 1.0);
@@ -330,7 +332,8 @@ int main(int argc, char** argv) {
     Ratio("save with code / gzip -6 | openssl enc -bf-ecb", side.save1, side.pipe, 0.12);
     Ratio("load with code / igzip -dc", side.load1, side.igzip, 1.0);
     Ratio("  RestoreStream, with code / igzip -dc (the engine, no fsync)", side.unpack1, side.igzip, 1.0);
-    std::printf("  fsync of the engines' output: %.2f s after packing (no code), %.2f s (with code), %.2f s after restoring\n",
+    std::printf("  fsync of the engines' output (the lines' difference): %.2f s after packing (no code),\n"
+                "  %.2f s (with code), %.2f s after restoring\n",
                 side.pack0Sync.seconds - side.pack0.seconds, side.pack1Sync.seconds - side.pack1.seconds,
                 side.unpack1Sync.seconds - side.unpack1.seconds);
   };

@@ -39,20 +39,47 @@ std::vector<std::string> ParserWords(std::span<const std::string> words, std::sp
   return out;
 }
 
-// The usage error of a word CLI11 could not give its value to: a flag written
-// "--flag=value", else the option at the end of the line that lacks its value.
-std::string ValueError(std::span<const std::string> words, std::span<const OptionSpec> specs) {
+// True when the option word |word| ("--name", "-o", "-qo") leaves its value to the next word.
+bool TakesNextWord(const std::string& word, std::span<const OptionSpec> specs) {
+  const OptionSpec* option = nullptr;
+  if (word.starts_with("--")) {
+    if (word.find('=') == std::string::npos) option = FindLong(specs, std::string_view(word).substr(2));
+  } else if (word.size() >= 2 && word[0] == '-') {
+    // The first letter of a bundle that takes a value takes the rest of the word as it.
+    for (std::size_t i = 1; i < word.size() && !option; ++i) {
+      const auto it = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& o) { return o.shortName == word[i]; });
+      if (it == specs.end() || !it->takesValue) continue;
+      if (i + 1 < word.size()) return false;
+      option = &*it;
+    }
+  }
+  return option && option->takesValue;
+}
+
+// The first flag written "--flag=value" (an empty value too), as a usage error.
+std::optional<std::string> FlagWithValue(std::span<const std::string> words, std::span<const OptionSpec> specs) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word == kEndOfOptions) break;
+    if (TakesNextWord(word, specs)) {
+      ++i;  // a value, whatever it looks like
+      continue;
+    }
+    const std::size_t equals = word.find('=');
+    if (!word.starts_with("--") || equals == std::string::npos) continue;
+    const OptionSpec* option = FindLong(specs, std::string_view(word).substr(2, equals - 2));
+    if (option && !option->takesValue) return msg::Format(msg::kUnexpectedValue, word);
+  }
+  return std::nullopt;
+}
+
+// The usage error of the option CLI11 found no value for: the last one of the
+// line, as the user wrote it; of a bundle ("-qo"), its last letter.
+std::string MissingValue(std::span<const std::string> words) {
   std::string last;
   for (const std::string& word : words) {
     if (word == kEndOfOptions) break;
-    if (word.size() < 2 || word[0] != '-') continue;
-    const std::size_t equals = word.find('=');
-    if (word[1] == '-' && equals != std::string::npos) {
-      const OptionSpec* option = FindLong(specs, std::string_view(word).substr(2, equals - 2));
-      if (option && !option->takesValue) return msg::Format(msg::kUnexpectedValue, word);
-    }
-    // A bundle ("-qo") lacks the value of its last letter.
-    last = word[1] == '-' ? word : std::string("-") + word.back();
+    if (word.size() >= 2 && word[0] == '-') last = word[1] == '-' ? word : std::string("-") + word.back();
   }
   return msg::Format(msg::kMissingValue, last);
 }
@@ -98,6 +125,10 @@ std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, st
   Arguments parsed;
   if (scope == Scope::kEverywhere) app.add_option(kOperandSlot, parsed.operands_);
 
+  if (std::optional<std::string> flagError = FlagWithValue(words, specs)) {
+    *error = std::move(*flagError);
+    return std::nullopt;
+  }
   std::vector<std::string> parserWords = ParserWords(words, specs);
   try {
     app.parse(parserWords);
@@ -108,7 +139,7 @@ std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, st
     *error = given == exclusions.end() ? std::string(failure.what()) : std::string(given->message);
     return std::nullopt;
   } catch (const CLI::ArgumentMismatch&) {
-    *error = ValueError(words, specs);
+    *error = MissingValue(words);
     return std::nullopt;
   } catch (const CLI::ParseError& failure) {
     *error = failure.what();

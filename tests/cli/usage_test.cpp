@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"no_output", {"build", "--name", "n", "/a"}, 2, "", "cairn: no output file: give -o OUT\n" + kSeeBuild},
         UsageCase{"missing_value", {"build", "/a", "-o"}, 2, "", "cairn: option -o needs a value\n" + kSeeBuild},
         UsageCase{"flag_with_value", {"build", "--encrypt=yes"}, 2, "", "cairn: option --encrypt=yes takes no value\n" + kSeeBuild},
+        UsageCase{"flag_with_empty_value", {"build", "--quiet=", "-o", "x", "/a"}, 2, "",
+                  "cairn: option --quiet= takes no value\n" + kSeeBuild},
         UsageCase{"no_items", {"build", "-o", "x", "--name", "n"}, 2, "",
                   "cairn: no items: give files, folders or URLs, or - for standard input\n" + kSeeBuild},
         UsageCase{"stdin_twice", {"build", "-o", "x", "-", "-"}, 2, "", "cairn: - can be given only once\n" + kSeeBuild},
@@ -137,7 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"empty_equals_value", {"build", "-o", "out", "--name", "N", "--title=", "a.txt"}, "out.cra\n"},
                       FormCase{"options_last", {"build", "a.txt", "--name", "N", "-o", "out"}, "out.cra\n"},
                       FormCase{"end_of_options", {"build", "-o", "out", "--name", "N", "--", "-b.txt"}, "out.cra\n"},
-                      FormCase{"dash_operand_value", {"build", "-o", "-", "--name", "N", "a.txt"}, "-.cra\n"}),
+                      FormCase{"dash_operand_value", {"build", "-o", "-", "--name", "N", "a.txt"}, "-.cra\n"},
+                      // A value that looks like an option is the value still.
+                      FormCase{"value_like_a_flag", {"build", "-qo", "out", "--name", "--quiet=x", "a.txt"}, "out.cra\n"},
+                      FormCase{"value_like_a_flag_after_long", {"build", "--output", "--force=", "--name", "N", "a.txt"},
+                               "--force=.cra\n"}),
     [](const auto& row) { return std::string(row.param.label); });
 
 // "--title=" is an empty title, not the next word taken as one.

@@ -9,6 +9,7 @@
 
 #include "app/authoring/messages.h"
 #include "cli/arguments.h"
+#include "cli/authoring_language.h"
 #include "cli/cli_text.h"
 #include "cli/commands.h"
 #include "cli/library_reader.h"
@@ -75,6 +76,7 @@ void ShowLibraryMessage(const char* cp932, void*) { ltpk::cli::PrintError(ltpk::
 
 int main(int argc, char** argv) {
   ltpk::cli::msg::UseUserLanguage();
+  ltpk::cli::UseAuthoringLanguage();
   SetMessageHook(ShowLibraryMessage, nullptr);
   SetLoadNotes(0);
   // An interrupted run removes what it was writing and ends by the signal (status 128 + n).

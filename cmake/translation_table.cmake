@@ -55,8 +55,8 @@ function(ltpk_cpp_literal out xml)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# |out|: the part of |text| from |start| up to |end| (exclusive), or "" and |found| false.
-# |next| is the offset just after |end|.
+# |out|: what stands between the first |start| in |text| and the |end| after it; |next|: the
+# offset just after that |end|, or -1 when |text| holds no |start|.
 function(ltpk_between out next text start end)
   set(${out} "" PARENT_SCOPE)
   set(${next} -1 PARENT_SCOPE)
@@ -136,5 +136,5 @@ file(WRITE ${OUTPUT}.new "// Generated from ${file} at build time; do not edit.\
      "std::span<const TranslatedText> ${FUNCTION}() {\n"
      "  static constexpr TranslatedText kTexts[] = {\n${rows}  };\n  return kTexts;\n}\n\n"
      "}  // namespace ltpk::cli\n")
-file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
-file(REMOVE ${OUTPUT}.new)
+# Replaced whole, and newer than the .ts, so that the build does not make it again.
+file(RENAME ${OUTPUT}.new ${OUTPUT})

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"renamed_without_conflict", Build({"a.txt", "--save-as", "./a.txt=z.txt"}), 0, "doc.cra\n", "",
                   "doc.cra"},
         BuildCase{"rename_to_a_taken_name", Build({"a.txt", "b.bin", "--save-as", "b.bin=a.txt"}), 1, "",
-                  "cairn: b.bin: このファイルの保存名はすでにある保存名と重複してしまいますので変更してください。\n"
+                  "cairn: b.bin: This file's save name would be the same as another save name: please change it.\n"
                   "cairn: nothing written: 1 of the items could not be added\n",
                   ""},
         BuildCase{"empty_save_name", Build({"http://example.com/dir/"}), 1, "",
@@ -103,20 +103,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "cairn: --save-as b.bin: no such item\ncairn: try \"cairn build --help\"\n", ""},
         BuildCase{"refused_items", Build({"missing.txt", "a.txt", "https://example.com/a", "mailto:x@example.com"}),
                   1, "",
-                  "cairn: missing.txt: ファイルが見つかりません\n"
-                  "cairn: FTP,HTTP,FILE(添付）以外は扱うことはできません。(https://example.com/a)\n"
-                  "cairn: FTP,HTTP,FILE(添付）以外は扱うことはできません。(mailto:x@example.com)\n"
+                  "cairn: missing.txt: File not found\n"
+                  "cairn: Only FTP, HTTP and FILE (attachment) can be handled. (https://example.com/a)\n"
+                  "cairn: Only FTP, HTTP and FILE (attachment) can be handled. (mailto:x@example.com)\n"
                   "cairn: nothing written: 3 of the items could not be added\n",
                   ""},
         BuildCase{"duplicate_item", Build({"a.txt", "./a.txt"}), 1, "",
-                  "cairn: ./a.txt: そのURL・ファイルはすでに含まれています。\n"
+                  "cairn: ./a.txt: That URL or file is already in the list.\n"
                   "cairn: nothing written: 1 of the items could not be added\n",
                   ""},
-        BuildCase{"no_name", {"build", "-o", "doc", "a.txt"}, 1, "", "cairn: 名前はかならず入力してください。\n", ""},
+        BuildCase{"no_name", {"build", "-o", "doc", "a.txt"}, 1, "", "cairn: A name must be given.\n", ""},
         BuildCase{"name_with_a_slash", {"build", "-o", "doc", "--name", "a/b", "a.txt"}, 1, "",
-                  "cairn: 名前、タイトルに不適切な文字が含まれています。(\\,:,/,\\\"..\\\"など）\n", ""},
+                  "cairn: The name or the title holds characters it cannot hold (\\, :, /, \"..\" and the like).\n", ""},
         BuildCase{"title_with_dots", {"build", "-o", "doc", "--name", "a", "--title", "x..y", "a.txt"}, 1, "",
-                  "cairn: 名前、タイトルに不適切な文字が含まれています。(\\,:,/,\\\"..\\\"など）\n", ""},
+                  "cairn: The name or the title holds characters it cannot hold (\\, :, /, \"..\" and the like).\n", ""},
         BuildCase{"encrypt_without_a_terminal", Build({"--encrypt", "a.txt"}), 1, "",
                   "cairn: no terminal to ask on: give --code-file FILE or set LTPK_CODE\n", ""},
         BuildCase{"encrypt_with_the_environment", Build({"--encrypt", "a.txt"}), 0, "doc.cra\n", "", "doc.cra", "",
@@ -125,12 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"empty_code", Build({"--code-file", "empty-code.txt", "a.txt"}), 1, "",
                   "cairn: the encryption code is empty\n", ""},
         BuildCase{"code_too_long", Build({"--code-file", "long-code.txt", "a.txt"}), 1, "",
-                  "cairn: 暗号コードは16バイト以内で入力してください。\n", ""},
+                  "cairn: The encryption code must be at most 16 bytes.\n", ""},
         BuildCase{"code_file_missing", Build({"--code-file", "none.txt", "a.txt"}), 1, "",
                   "cairn: none.txt: No such file or directory\n", ""},
         BuildCase{"unwritable_output", {"build", "-o", "no/such/doc", "--name", "Doc", "http://example.com/a"}, 1,
                   "",
-                  "cairn: Cairnファイルを保存するときにエラーが発生しました\n"
+                  "cairn: An error occurred while saving the Cairn file\n"
                   "cairn: no/such/doc.cr: No such file or directory\n",
                   ""}),
     [](const auto& row) { return std::string(row.param.label); });

@@ -57,6 +57,9 @@ struct Pipe {
   if (!call.folder.empty() && chdir(call.folder.c_str()) != 0) _exit(126);
   unsetenv("LTPK_CODE");
   setenv("LTPK_DATA_DIR", LTPK_TEST_DATA_DIR, 1);
+  // English, whatever the tester's locale, unless the call chooses a language.
+  for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(variable);
+  setenv("LANG", "C.UTF-8", 1);
   for (const auto& [name, value] : call.env) {
     if (value) setenv(name.c_str(), value->c_str(), 1);
     else unsetenv(name.c_str());

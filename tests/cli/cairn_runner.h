@@ -17,7 +17,7 @@ struct CairnCall {
   std::string folder;  // working folder
   std::string input;   // standard input
   // Variables set (a value) or removed (nothing) for the program; LTPK_CODE is
-  // removed unless given here.
+  // removed, and the locale is LANG=C.UTF-8 alone, unless given here.
   std::vector<std::pair<std::string, std::optional<std::string>>> env;
   // With a script, a pseudo terminal is the program's controlling terminal (its
   // standard streams stay pipes): each text is typed once the terminal has shown

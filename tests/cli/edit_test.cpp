@@ -33,7 +33,7 @@ TEST_F(EditTest, ListPrintsTheItemsAsTheWindowShowsThem) {
   BuildArchive();
   const CairnResult listed = Cairn({"edit", "--list", "doc.cra"});
   EXPECT_EQ(listed.status, 0) << listed.err;
-  EXPECT_EQ(listed.out, "x.zip\thttp://w.example/x.zip\na.txt\t(アーカイブ内) 3,000 バイト\n");
+  EXPECT_EQ(listed.out, "x.zip\thttp://w.example/x.zip\na.txt\t(in the archive) 3,000 bytes\n");
 }
 
 TEST_F(EditTest, AnUnchangedEditKeepsACairnByteForByte) {
@@ -52,7 +52,7 @@ TEST_F(EditTest, ChangesReachTheDocumentAndTheAttachmentsStayWhole) {
                                     "x.zip", "--add", "b.txt"});
   ASSERT_EQ(edited.status, 0) << edited.err;
   const CairnResult listed = Cairn({"edit", "--list", "doc.cra"});
-  EXPECT_EQ(listed.out, "A.txt\t(アーカイブ内) 3,000 バイト\nb.txt\t(アーカイブ内) 3 バイト\n");
+  EXPECT_EQ(listed.out, "A.txt\t(in the archive) 3,000 bytes\nb.txt\t(in the archive) 3 bytes\n");
   const CairnResult shown = Cairn({"show", "doc.cra"});
   EXPECT_NE(shown.out.find("name: N - T2\n"), std::string::npos) << shown.out;
   const CairnResult unpacked = Cairn({"extract", "doc.cra", "out"});
@@ -85,7 +85,7 @@ TEST_F(EditTest, RefusalsLeaveTheFileAsItWas) {
   };
   const Case cases[] = {
       {"no code", {"edit", "doc.cra", "--title", "x"}, 1, "no code was given"},
-      {"a wrong code", {"edit", "doc.cra", "--code-file", "other"}, 1, "暗号コードが正しくありません。"},
+      {"a wrong code", {"edit", "doc.cra", "--code-file", "other"}, 1, "The encryption code is wrong."},
       {"an unknown save name", {"edit", "doc.cra", "--code-file", "code", "--remove", "zz"}, 1, "\"zz\""},
       {"a taken save name", {"edit", "doc.cra", "--code-file", "code", "--rename", "a.txt=x.zip"}, 1, "taken"},
       {"the kind would change", {"edit", "doc.cra", "--code-file", "code", "--remove", "a.txt"}, 2, "give -o OUT"},
@@ -113,7 +113,7 @@ TEST_F(EditTest, ADocumentTheListCannotRepresentPointsToShow) {
   ASSERT_TRUE(WriteFileBytes(Path("two.cr"), xml));
   const CairnResult result = Cairn({"edit", "--list", "two.cr"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("タスク 2 個"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("2 tasks"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("cairn show"), std::string::npos) << result.err;
 }
 

@@ -20,7 +20,7 @@
 namespace ltc::test {
 namespace {
 
-const std::string kSaveFailed = "cairn: Cairnファイルを保存するときにエラーが発生しました\n";
+const std::string kSaveFailed = "cairn: An error occurred while saving the Cairn file\n";
 const std::string kLongPath = "/" + std::string(270, 'a');
 
 // What creating a file in |folder| fails with, asked of the system directly.
@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"save_name_an_archive_cannot_carry",
                     {"-o", "doc", "a.txt", "--save-as", "a.txt=notes:2024.txt"}, 1,
                     [] {
-                      return std::string("cairn: a.txt: 保存名「notes:2024.txt」は添付ファイルの名前にできません。"
-                                         "空でなく、「.」「..」ではなく、「\\」「/」「:」を含まない保存名に変更してください。\n"
+                      return std::string("cairn: a.txt: The save name \"notes:2024.txt\" cannot name an attachment. Change it to a "
+                                         "save name that is not empty, not \".\" or \"..\", and holds no \"\\\", \"/\" or \":\".\n"
                                          "cairn: nothing written: 1 of the items could not be added\n");
                     }},
         FailureCase{"url_over_259_characters_is_refused_as_an_item",
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     [] {
                       return "cairn: http://example.com" + kLongPath +
-                             " は長すぎるため追加できません。ケルンに書ける長さは、サーバ名、パス、保存名のそれぞれ259文字までです。\n"
+                             " is too long to be added. A Cairn holds at most 259 characters each for the server name, the path and the save name.\n"
                              "cairn: nothing written: 1 of the items could not be added\n";
                     }},
         FailureCase{"out_is_one_of_the_items", {"-o", "a.txt", "a.txt", "http://example.com/b"}, 1,

@@ -42,7 +42,7 @@ TEST_F(TerminalTest, TwoDifferentCodesAreRefused) {
   const CairnResult r = Typed({"build", "-o", "doc", "--name", "Doc", "--encrypt", "a.txt"},
                               {{"Encryption code: ", "sesame\n"}, {"again: ", "sesamE\n"}});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "cairn: 正式と確認の２つの暗号コードが異なっています\n");
+  EXPECT_EQ(r.err, "cairn: The encryption code and its confirmation differ\n");
   EXPECT_EQ(ListFolder(user.root()), (std::vector<std::string>{"a.txt", "config", "data", "home", "tmp"}));
 }
 

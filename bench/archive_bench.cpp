@@ -128,6 +128,16 @@ int ChildUnpack(const char* source, const char* target, bool withCode, bool sync
 
 Run Shell(const std::string& command) { return TimeProcess({"/bin/sh", "-c", command}); }
 
+// Times |run|, which writes |output| anew. Untimed before it, what an earlier
+// run left there is removed and everything written so far goes to the disk, so
+// that no timed command pays for freeing an old file or shares the disk with
+// the write-back of another's output.
+Run Afresh(const std::string& output, const std::function<Run()>& run) {
+  unlink(output.c_str());
+  sync();
+  return run();
+}
+
 Run TimeInProcess(const std::function<bool()>& work) {
   Run run;
   const auto start = Clock::now();
@@ -249,18 +259,26 @@ int main(int argc, char** argv) {
 
   auto save = [&](const std::string& source, bool code, unsigned threads, int r) {
     return Best(r, [&] {
-      return TimeProcess({exe, "--child", "save", source, archive, code ? "code" : "plain", std::to_string(threads)});
+      return Afresh(archive, [&] {
+        return TimeProcess({exe, "--child", "save", source, archive, code ? "code" : "plain", std::to_string(threads)});
+      });
     });
   };
   auto load = [&](bool code, unsigned threads, int r) {
     return Best(r, [&] {
-      return TimeProcess({exe, "--child", "load", archive, folder, code ? "code" : "plain", std::to_string(threads)});
+      return Afresh(folder + "/data.bin", [&] {
+        return TimeProcess({exe, "--child", "load", archive, folder, code ? "code" : "plain", std::to_string(threads)});
+      });
     });
   };
 
+  auto tool1 = [&](const std::string& command) { return Afresh(tool, [&] { return Shell(command); }); };
+
   // The engines alone, file to file: "pack" or "unpack", with the output synced when |sync|.
   auto engine = [&](const char* what, const std::string& from, const std::string& to, bool code, bool sync) {
-    return TimeProcess({exe, "--child", what, from, to, code ? "code" : "plain", n, sync ? "sync" : "nosync"});
+    return Afresh(to, [&] {
+      return TimeProcess({exe, "--child", what, from, to, code ? "code" : "plain", n, sync ? "sync" : "nosync"});
+    });
   };
 
   // Save and load of one file against the tools, side by side: every round
@@ -282,21 +300,21 @@ int main(int argc, char** argv) {
       KeepBest(side.pack1, engine("pack", data, packed, true, false), first);
       KeepBest(side.unpack1, engine("unpack", packed, tool, true, false), first);
       KeepBest(side.unpack1Sync, engine("unpack", packed, tool, true, true), first);
-      if (igzip) KeepBest(side.igzip, Shell("igzip -dc '" + gz + "' > '" + tool + "'"), first);
+      if (igzip) KeepBest(side.igzip, tool1("igzip -dc '" + gz + "' > '" + tool + "'"), first);
       if (pigz) {
-        KeepBest(side.pigz, Shell("pigz -6 -p " + n + " -c '" + data + "' > '" + tool + "'"), first);
+        KeepBest(side.pigz, tool1("pigz -6 -p " + n + " -c '" + data + "' > '" + tool + "'"), first);
         side.pigzBytes = SizeOf(tool);
       }
       if (tools) {
-        KeepBest(side.gzip, Shell("gzip -6 -c '" + data + "' > '" + tool + "'"), first);
+        KeepBest(side.gzip, tool1("gzip -6 -c '" + data + "' > '" + tool + "'"), first);
         side.gzipBytes = SizeOf(tool);
         KeepBest(side.pipe,
-                 Shell("gzip -6 -c '" + data + "' | " + OpensslEnc("-e") + " > '" + tool + "' 2>/dev/null; true"),
+                 tool1("gzip -6 -c '" + data + "' | " + OpensslEnc("-e") + " > '" + tool + "' 2>/dev/null; true"),
                  first);
       }
     }
     std::printf("\nSave and load, %zu MiB of mixed data (half random, half text), %u threads:\n", size, cores);
-    std::printf(" The library's save and load: document, records, sync of the new file, rename over the old one:\n");
+    std::printf(" The library's save and load: document, records, sync of the new file, its rename:\n");
     Line("SaveArchive, no code", side.save0, size);
     Line("SaveArchive, with code", side.save1, size);
     Line("LoadArchive, with code", side.load1, size);
@@ -363,7 +381,7 @@ int main(int argc, char** argv) {
   Run pipeR;
   if (tools) {
     pipeR = Best(rounds, [&] {
-      return Shell("gzip -6 -c '" + random + "' | " + OpensslEnc("-e") + " > '" + tool + "' 2>/dev/null; true");
+      return tool1("gzip -6 -c '" + random + "' | " + OpensslEnc("-e") + " > '" + tool + "' 2>/dev/null; true");
     });
     Line("gzip -6 -c | openssl enc -bf-ecb -nopad", pipeR, mib);
   }

@@ -186,13 +186,16 @@ unsigned Cores() { return ltc::ArchiveThreads(); }
 
 // ---- Report -----------------------------------------------------------------
 
-void Line(const char* what, const Run& r, double mib) {
+double MiBOf(long kib) { return static_cast<double>(kib) / 1024.0; }
+
+// One timed line: |r| over |mib| MiB of data.
+void Line(const char* what, const Run& r, std::size_t mib) {
   if (!r.ok) {
     std::printf("  %-52s failed\n", what);
     return;
   }
-  std::printf("  %-52s %7.2f s %8.1f MB/s", what, r.seconds, mib * kMiB / 1e6 / r.seconds);
-  if (r.peakKiB) std::printf("   peak %6.1f MiB", r.peakKiB / 1024.0);
+  std::printf("  %-52s %7.2f s %8.1f MB/s", what, r.seconds, static_cast<double>(mib * kMiB) / 1e6 / r.seconds);
+  if (r.peakKiB) std::printf("   peak %6.1f MiB", MiBOf(r.peakKiB));
   std::printf("\n");
 }
 
@@ -390,7 +393,7 @@ int main(int argc, char** argv) {
   Run enc, dec, osslEnc, osslDec;
   {
     std::vector<unsigned char> buffer(std::min<std::size_t>(mib, 64) * kMiB, 0x5A);
-    const double bufMiB = static_cast<double>(buffer.size()) / kMiB;
+    const std::size_t bufMiB = buffer.size() / kMiB;
     ltc::CBlowfish bf;
     bf.SetKey(kCode, 16);
     const auto size = static_cast<std::uint32_t>(buffer.size());
@@ -441,8 +444,8 @@ int main(int argc, char** argv) {
     std::printf("\nPeak memory, %zu MiB mixed, with code (goal <= 64 MiB at any thread count):\n", largeMib);
     for (const auto& [t, runs] : peaks)
       std::printf("  %2u threads: save peak %5.1f MiB (%s, %.2f s), load peak %5.1f MiB (%s, %.2f s)\n", t,
-                  runs.first.peakKiB / 1024.0, runs.first.ok ? "ok" : "failed", runs.first.seconds,
-                  runs.second.peakKiB / 1024.0, runs.second.ok ? "ok" : "failed", runs.second.seconds);
+                  MiBOf(runs.first.peakKiB), runs.first.ok ? "ok" : "failed", runs.first.seconds,
+                  MiBOf(runs.second.peakKiB), runs.second.ok ? "ok" : "failed", runs.second.seconds);
   }
 
   for (const std::string& p : {mixed, random, archive, gz, tool, packed, folder + "/data.bin"}) unlink(p.c_str());

@@ -89,7 +89,8 @@ Opens a Cairn or a Cairn archive that the window's Save (or cairn build) wrote, 
 the window's Open does, changes what the options say and saves it again with the
 window's Save. The attachments of an archive are carried into the new file record by
 record, never unpacked and packed again. Without -o, FILE is replaced, and only when
-the save succeeds; an edit that turns a .cr into an archive or back needs -o.
+the save succeeds; an edit that turns a .cr into an archive or back needs -o, and
+so does FILE "-", which reads the document from standard input.
 A document the list cannot represent is refused; cairn show prints it whole.
 
 When the archive's attachments are encrypted, their code is read from --code-file,

@@ -114,6 +114,7 @@ inline constexpr Text kNoSuchSaveName = N_("%s: no item is saved under \"%s\"");
 inline constexpr Text kRenameRefused = N_("%s: \"%s\" cannot be the save name of \"%s\": it is empty or taken");
 inline constexpr Text kAddedNameTaken = N_("%s: save name \"%s\" of %s is already in the list; --remove or --rename the item that has it");
 inline constexpr Text kKindChanges = N_("%s would become a %s: give -o OUT");
+inline constexpr Text kInPlaceNeedsFile = N_("%s cannot be replaced: give -o OUT");
 inline constexpr Text kKindArchive = N_("Cairn archive (.cra)");
 inline constexpr Text kKindCairn = N_("plain Cairn (.cr)");
 inline constexpr Text kCodeNeededFor = N_("%s: the attachments are encrypted and no code was given");

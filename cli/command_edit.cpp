@@ -140,20 +140,26 @@ int RunEdit(std::span<const std::string> words) {
   for (const std::string& pair : args->Values("rename"))
     if (pair.find('=') == std::string::npos || pair.front() == '=')
       return UsageError(kCommand, msg::Format(msg::kBadRename, pair));
-  if (const auto clash = StandardInputClash(
-          {{"--code-file", args->Value("code-file")}, {"--new-code-file", args->Value("new-code-file")}}))
-    return UsageError(kCommand, *clash);
   const bool listOnly = args->Has("list");
 
-  const std::optional<CairnFile> file = ProbeCairnFile(args->operands().front());
+  const std::string& given = args->operands().front();
+  const std::optional<std::string> output = args->Value("output");
+  if (!output && !listOnly && NeedsCopy(given)) return UsageError(kCommand, msg::Format(msg::kInPlaceNeedsFile, InputName(given)));
+  if (const auto clash = StandardInputClash({{msg::kTheDocument, given},
+                                             {"--code-file", args->Value("code-file")},
+                                             {"--new-code-file", args->Value("new-code-file")}}))
+    return UsageError(kCommand, *clash);
+  const std::optional<CairnFile> file = ProbeCairnInput(given);
   if (!file) return kExitFailure;
+  // What the library opens: the copy when the input could not be opened by its name.
+  const std::string& opens = file->copy ? file->copy->path() : file->path;
   const std::unique_ptr<LibrarySession> session = OpenSession();
   if (!session) return kExitFailure;
 
   TerminalInterface ui;
   ui.SetCodeFile(args->Value("code-file"));
   std::optional<OpenedDocument> opened =
-      OpenCairnFile(file->path, session->link(), ui, listOnly ? OpenCode::kLeave : OpenCode::kAsk);
+      OpenCairnFile(opens, session->link(), ui, listOnly ? OpenCode::kLeave : OpenCode::kAsk);
   if (!opened) return kExitFailure;
   ItemList list(ui);
   list.ReplaceAll(opened->items);
@@ -173,7 +179,6 @@ int RunEdit(std::span<const std::string> words) {
 
   // Without -o the file is replaced as it is named, and keeps its kind.
   const bool archive = HasAttachments(list.entries());
-  const std::optional<std::string> output = args->Value("output");
   if (!output && archive != file->archive)
     return UsageError(kCommand, msg::Format(msg::kKindChanges, file->path, archive ? msg::kKindArchive : msg::kKindCairn));
   const std::string target = output ? WithExtension(*output, archive) : InPlaceTarget(file->path);

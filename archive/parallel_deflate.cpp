@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/deflate_padding.h"
+#include "archive/gzip_check.h"
 #include "platform/limits.h"
 
 namespace ltc {
@@ -11,7 +12,7 @@ namespace {
 
 constexpr std::size_t kDictionaryBytes = 32768;  // deflate's window
 constexpr int kRawWindowBits = -15;              // deflate data without a wrapper
-constexpr int kMemLevel = 8;                     // zlib's default, as the one-thread encoder uses
+constexpr int kMemLevel = 9;  // zlib's largest hash: fewer chain collisions, same level, 256 KiB more per worker
 // The member header zlib writes for the default level: no name, no time, Unix.
 constexpr std::uint8_t kGzipHeader[10] = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3};
 constexpr std::size_t kUnit = kBlowfishBlockBytes;
@@ -87,7 +88,7 @@ void ParallelGzipEncoder::Compress(Block& block) {
   } catch (...) {
     ok = false;  // no memory: the block fails
   }
-  block.crc = static_cast<std::uint32_t>(crc32(0, data, static_cast<uInt>(block.dataBytes)));
+  block.crc = GzipCheck(data, block.dataBytes);
   block.begin = kHeadRoom;
   block.end = kHeadRoom + block.produced;
   block.tail = 0;

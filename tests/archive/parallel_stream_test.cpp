@@ -15,6 +15,7 @@
 #include "archive/archive_threads.h"
 #include "archive/blowfish.h"
 #include "archive/deflate_padding.h"
+#include "archive/gzip_check.h"
 #include "archive/gzip_stream.h"
 #include "archive/inflate_engine.h"
 #include "archive/pack_stream.h"
@@ -159,6 +160,14 @@ TEST(ParallelStream, ManyThreadsCompressAsWellAsOne) {
   const std::uint64_t enciphered = Pack(source, &cipher, 8).streamBytes;
   EXPECT_GE(enciphered, many);
   EXPECT_LE(static_cast<double>(enciphered), 1.003 * static_cast<double>(one));
+}
+
+TEST(ParallelStream, GzipCheckIsZlibsCrc32) {
+  for (const std::string& data : {std::string(), std::string("a"), Text(1000), Noise(kBlock + 3, 13)}) {
+    SCOPED_TRACE(data.size());
+    const auto* bytes = reinterpret_cast<const Bytef*>(data.data());
+    EXPECT_EQ(GzipCheck(bytes, data.size()), crc32(0, bytes, static_cast<uInt>(data.size())));
+  }
 }
 
 // Raw deflate data of |data| ended by a sync flush, or by the last block when |last|.

@@ -15,7 +15,7 @@ namespace ltc {
 namespace {
 
 constexpr std::uint32_t kMinFileBuffer = 256;
-constexpr int kLanes = 4;  // blocks enciphered together in the buffer loops
+constexpr int kLanes = 6;  // blocks enciphered together in the buffer loops (6 keeps the most lookups in flight)
 
 std::uint32_t LoadLe32(const std::uint8_t* b) {
   return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kDictionaryBytes = 32768;  // deflate's window
 constexpr int kRawWindowBits = -15;              // deflate data without a wrapper
-constexpr int kMemLevel = 9;  // zlib's largest hash: fewer chain collisions, same level, 256 KiB more per worker
+constexpr int kMemLevel = 9;  // zlib's largest hash: fewer chain collisions, same level, 128 KiB more per worker
 // The member header zlib writes for the default level: no name, no time, Unix.
 constexpr std::uint8_t kGzipHeader[10] = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3};
 constexpr std::size_t kUnit = kBlowfishBlockBytes;

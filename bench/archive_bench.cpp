@@ -6,7 +6,7 @@
 //
 // Save and load run in a child process each (this program again), so that
 // their peak resident memory is theirs alone. Every figure is the best of N
-// rounds (one round for the large file).
+// rounds (at most two for the large file's side by side, one for its peaks).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -424,7 +424,7 @@ int main(int argc, char** argv) {
   if (large) {
     const std::string data = work + "/large.bin";
     if (!WriteData(data, largeMib, true)) return 1;
-    big = sideBySide(data, largeMib, 1);
+    big = sideBySide(data, largeMib, std::min(rounds, 2));
     for (const unsigned t : counts) {
       const Run s = save(data, true, t, 1);
       const Run l = load(true, t, 1);

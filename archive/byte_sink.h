@@ -1,9 +1,11 @@
 #pragma once
 // Stages of a byte stream: each takes bytes and passes its output on to the next.
+#include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <span>
 
 #include "platform/early_writeback.h"
@@ -22,6 +24,22 @@ class ByteSink {
   virtual std::span<std::uint8_t> Room() { return {}; }
   // Takes the first |size| bytes of the last Room as written; false as Write.
   virtual bool Wrote(std::size_t) { return false; }
+
+ protected:
+  // Write for a stage that lends its buffers: the bytes are copied into Room and
+  // taken with Wrote; false once no room is lent or Wrote fails.
+  bool WriteThroughRoom(const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+      const std::span<std::uint8_t> room = Room();
+      if (room.empty()) return false;
+      const std::size_t n = std::min(size, room.size());
+      std::memcpy(room.data(), data, n);
+      data += n;
+      size -= n;
+      if (!Wrote(n)) return false;
+    }
+    return true;
+  }
 };
 
 // The end of a stream: a stdio file, with the count of bytes written to it. A

@@ -1,7 +1,6 @@
 #include "archive/parallel_cipher.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/limits.h"
 
@@ -51,15 +50,7 @@ bool ParallelDecryptingSink::PassOldest() {
 }
 
 bool ParallelDecryptingSink::Write(const std::uint8_t* data, std::size_t size) {
-  while (ok_ && size > 0) {
-    const std::span<std::uint8_t> room = Room();
-    const std::size_t n = std::min(size, room.size());
-    std::memcpy(room.data(), data, n);
-    data += n;
-    size -= n;
-    Wrote(n);
-  }
-  return ok_;
+  return WriteThroughRoom(data, size) && ok_;
 }
 
 std::span<std::uint8_t> ParallelDecryptingSink::Room() {

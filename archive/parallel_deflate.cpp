@@ -170,15 +170,7 @@ bool ParallelGzipEncoder::PassOldest() {
 }
 
 bool ParallelGzipEncoder::Write(const std::uint8_t* data, std::size_t size) {
-  while (ok_ && size > 0) {
-    const std::span<std::uint8_t> room = Room();
-    const std::size_t n = std::min(size, room.size());
-    std::memcpy(room.data(), data, n);
-    data += n;
-    size -= n;
-    Wrote(n);
-  }
-  return ok_;
+  return WriteThroughRoom(data, size) && ok_;
 }
 
 std::span<std::uint8_t> ParallelGzipEncoder::Room() {

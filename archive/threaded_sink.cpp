@@ -1,7 +1,6 @@
 #include "archive/threaded_sink.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/limits.h"
 
@@ -79,17 +78,7 @@ bool ThreadedSink::HandOff() {
   return !failed_;
 }
 
-bool ThreadedSink::Write(const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const std::span<std::uint8_t> room = Room();
-    const std::size_t n = std::min(size, room.size());
-    std::memcpy(room.data(), data, n);
-    data += n;
-    size -= n;
-    if (!Wrote(n)) return false;
-  }
-  return true;
-}
+bool ThreadedSink::Write(const std::uint8_t* data, std::size_t size) { return WriteThroughRoom(data, size); }
 
 std::span<std::uint8_t> ThreadedSink::Room() {
   return {buffers_[filling_].get() + used_[filling_], kStageBufferBytes - used_[filling_]};

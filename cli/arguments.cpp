@@ -13,20 +13,21 @@ constexpr std::string_view kEndOfOptions = "--";
 // The positional slot that takes the operands.
 constexpr const char* kOperandSlot = "operand";
 
-const OptionSpec* FindLong(std::span<const OptionSpec> specs, std::string_view name) {
-  const auto it = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& o) { return o.name == name; });
-  return it == specs.end() ? nullptr : &*it;
+const CommandOption* FindLong(std::span<const CommandOption> accepted, std::string_view name) {
+  const auto it =
+      std::find_if(accepted.begin(), accepted.end(), [&](const CommandOption& o) { return o.name == name; });
+  return it == accepted.end() ? nullptr : &*it;
 }
 
 // The words as CLI11 takes them, last first. "--name=" gives |name| an empty value
 // (CLI11 would take the next word instead).
-std::vector<std::string> ParserWords(std::span<const std::string> words, std::span<const OptionSpec> specs) {
+std::vector<std::string> ParserWords(std::span<const std::string> words, std::span<const CommandOption> accepted) {
   std::vector<std::string> out;
   bool optionsEnded = false;
   for (const std::string& word : words) {
     optionsEnded = optionsEnded || word == kEndOfOptions;
-    const OptionSpec* option = !optionsEnded && word.starts_with("--") && word.ends_with('=')
-                                   ? FindLong(specs, std::string_view(word).substr(2, word.size() - 3))
+    const CommandOption* option = !optionsEnded && word.starts_with("--") && word.ends_with('=')
+                                   ? FindLong(accepted, std::string_view(word).substr(2, word.size() - 3))
                                    : nullptr;
     if (option && option->takesValue) {
       out.push_back(word.substr(0, word.size() - 1));
@@ -40,15 +41,16 @@ std::vector<std::string> ParserWords(std::span<const std::string> words, std::sp
 }
 
 // True when the option word |word| ("--name", "-o", "-qo") leaves its value to the next word.
-bool TakesNextWord(const std::string& word, std::span<const OptionSpec> specs) {
-  const OptionSpec* option = nullptr;
+bool TakesNextWord(const std::string& word, std::span<const CommandOption> accepted) {
+  const CommandOption* option = nullptr;
   if (word.starts_with("--")) {
-    if (word.find('=') == std::string::npos) option = FindLong(specs, std::string_view(word).substr(2));
+    if (word.find('=') == std::string::npos) option = FindLong(accepted, std::string_view(word).substr(2));
   } else if (word.size() >= 2 && word[0] == '-') {
     // The first letter of a bundle that takes a value takes the rest of the word as it.
     for (std::size_t i = 1; i < word.size() && !option; ++i) {
-      const auto it = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& o) { return o.shortName == word[i]; });
-      if (it == specs.end() || !it->takesValue) continue;
+      const auto it = std::find_if(accepted.begin(), accepted.end(),
+                                   [&](const CommandOption& o) { return o.shortName == word[i]; });
+      if (it == accepted.end() || !it->takesValue) continue;
       if (i + 1 < word.size()) return false;
       option = &*it;
     }
@@ -57,17 +59,17 @@ bool TakesNextWord(const std::string& word, std::span<const OptionSpec> specs) {
 }
 
 // The first flag written "--flag=value" (an empty value too), as a usage error.
-std::optional<std::string> FlagWithValue(std::span<const std::string> words, std::span<const OptionSpec> specs) {
+std::optional<std::string> FlagWithValue(std::span<const std::string> words, std::span<const CommandOption> accepted) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (word == kEndOfOptions) break;
-    if (TakesNextWord(word, specs)) {
+    if (TakesNextWord(word, accepted)) {
       ++i;  // a value, whatever it looks like
       continue;
     }
     const std::size_t equals = word.find('=');
     if (!word.starts_with("--") || equals == std::string::npos) continue;
-    const OptionSpec* option = FindLong(specs, std::string_view(word).substr(2, equals - 2));
+    const CommandOption* option = FindLong(accepted, std::string_view(word).substr(2, equals - 2));
     if (option && !option->takesValue) return msg::Format(msg::kUnexpectedValue, word);
   }
   return std::nullopt;
@@ -84,10 +86,10 @@ std::string MissingValue(std::span<const std::string> words) {
   return msg::Format(msg::kMissingValue, last);
 }
 
-std::string UnknownOption(const std::string& word, std::span<const OptionSpec> specs) {
+std::string UnknownOption(const std::string& word, std::span<const CommandOption> accepted) {
   if (!word.starts_with("--")) return msg::Format(msg::kUnknownOption, word);
   std::vector<std::string_view> names;
-  for (const OptionSpec& option : specs) names.push_back(option.name);
+  for (const CommandOption& option : accepted) names.push_back(option.name);
   const std::string_view typed = std::string_view(word).substr(2, word.find('=') - 2);
   const std::optional<std::string_view> meant = SuggestOption(typed, names);
   return meant ? msg::Format(msg::kUnknownOptionMeant, word, "--" + std::string(*meant))
@@ -96,17 +98,18 @@ std::string UnknownOption(const std::string& word, std::span<const OptionSpec> s
 
 }  // namespace
 
-std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, std::span<const OptionSpec> specs,
+std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, std::span<const CommandOption> accepted,
                                           std::span<const Exclusion> exclusions, std::string* error) {
-  return Parse(words, specs, exclusions, Scope::kEverywhere, error);
+  return Parse(words, accepted, exclusions, Scope::kEverywhere, error);
 }
 
-std::optional<Arguments> Arguments::ParseLeading(std::span<const std::string> words, std::span<const OptionSpec> specs,
+std::optional<Arguments> Arguments::ParseLeading(std::span<const std::string> words,
+                                                 std::span<const CommandOption> accepted,
                                                  std::string* error) {
-  return Parse(words, specs, {}, Scope::kLeading, error);
+  return Parse(words, accepted, {}, Scope::kLeading, error);
 }
 
-std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, std::span<const OptionSpec> specs,
+std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, std::span<const CommandOption> accepted,
                                           std::span<const Exclusion> exclusions, Scope scope, std::string* error) {
   CLI::App app;
   app.set_help_flag();  // each command prints its own help
@@ -114,22 +117,22 @@ std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, st
   // Leading options only: the first operand and what follows stay as they are.
   app.prefix_command(scope == Scope::kLeading);
   std::map<std::string_view, CLI::Option*> options;
-  for (const OptionSpec& spec : specs) {
-    std::string names = "--" + std::string(spec.name);
-    if (spec.shortName != 0) names = std::string("-") + spec.shortName + "," + names;
-    options[spec.name] = spec.takesValue
-                             ? app.add_option(names)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
-                             : app.add_flag(names)->disable_flag_override();
+  for (const CommandOption& option : accepted) {
+    std::string names = "--" + std::string(option.name);
+    if (option.shortName != 0) names = std::string("-") + option.shortName + "," + names;
+    options[option.name] = option.takesValue
+                               ? app.add_option(names)->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                               : app.add_flag(names)->disable_flag_override();
   }
   for (const Exclusion& exclusion : exclusions) options.at(exclusion.first)->excludes(options.at(exclusion.second));
   Arguments parsed;
   if (scope == Scope::kEverywhere) app.add_option(kOperandSlot, parsed.operands_);
 
-  if (std::optional<std::string> flagError = FlagWithValue(words, specs)) {
+  if (std::optional<std::string> flagError = FlagWithValue(words, accepted)) {
     *error = std::move(*flagError);
     return std::nullopt;
   }
-  std::vector<std::string> parserWords = ParserWords(words, specs);
+  std::vector<std::string> parserWords = ParserWords(words, accepted);
   try {
     app.parse(parserWords);
   } catch (const CLI::ExcludesError& failure) {
@@ -150,7 +153,7 @@ std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, st
     // What CLI11 left begins with the first operand, or an option it does not know.
     const bool ended = !rest.empty() && rest.front() == kEndOfOptions;
     if (!ended && !rest.empty() && rest.front().size() > 1 && rest.front().starts_with('-')) {
-      *error = UnknownOption(rest.front(), specs);
+      *error = UnknownOption(rest.front(), accepted);
       return std::nullopt;
     }
     parsed.operands_.assign(rest.begin() + (ended ? 1 : 0), rest.end());
@@ -158,7 +161,7 @@ std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, st
   }
   for (const std::string& word : rest) {
     if (word == kEndOfOptions) continue;
-    *error = UnknownOption(word, specs);
+    *error = UnknownOption(word, accepted);
     return std::nullopt;
   }
   for (const auto& [name, option] : options) {

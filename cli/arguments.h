@@ -13,7 +13,7 @@
 
 namespace ltpk::cli {
 
-struct OptionSpec {
+struct CommandOption {
   std::string_view name;  // long name without the dashes
   char shortName = 0;     // 0 when the option has no short form
   bool takesValue = false;
@@ -32,11 +32,12 @@ class Arguments {
   // the likely meant one, when there is one), a missing value, a value given to a
   // flag or two options that exclude each other. Options may stand before, between
   // and after operands.
-  static std::optional<Arguments> Parse(std::span<const std::string> words, std::span<const OptionSpec> specs,
+  static std::optional<Arguments> Parse(std::span<const std::string> words, std::span<const CommandOption> accepted,
                                         std::span<const Exclusion> exclusions, std::string* error);
   // The options before the first operand only (the program's, before a command's
   // name); that operand and every word after it are the operands, as they are.
-  static std::optional<Arguments> ParseLeading(std::span<const std::string> words, std::span<const OptionSpec> specs,
+  static std::optional<Arguments> ParseLeading(std::span<const std::string> words,
+                                               std::span<const CommandOption> accepted,
                                                std::string* error);
 
   bool Has(std::string_view name) const { return values_.contains(name); }
@@ -48,7 +49,7 @@ class Arguments {
 
  private:
   enum class Scope { kEverywhere, kLeading };
-  static std::optional<Arguments> Parse(std::span<const std::string> words, std::span<const OptionSpec> specs,
+  static std::optional<Arguments> Parse(std::span<const std::string> words, std::span<const CommandOption> accepted,
                                         std::span<const Exclusion> exclusions, Scope scope, std::string* error);
 
   std::map<std::string, std::vector<std::string>, std::less<>> values_;

@@ -26,7 +26,7 @@ constexpr int kSelectAccount = 1304;  // GetStoreRecord selectors
 constexpr int kSelectProxy = 2004;
 constexpr int kMaxPort = 65535;
 
-constexpr OptionSpec kSpecs[] = {
+constexpr CommandOption kOptions[] = {
     {"proxy", 0, false},         {"server", 0, true},       {"user", 0, true},    {"protocol", 0, true},
     {"port", 0, true},           {"password-file", 0, true}, {"no-password", 0, false}, {"json", 0, false},
 };
@@ -231,7 +231,7 @@ int Remove(Store& store, const Arguments& args, const std::string& name) {
 
 int RunAccounts(std::span<const std::string> words) {
   int status = kExitOk;
-  const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kAccountsHelp, &status, kExclusions);
+  const std::optional<Arguments> args = ParseCommand(words, kOptions, kCommand, msg::kAccountsHelp, &status, kExclusions);
   if (!args) return status;
   const std::vector<std::string>& operands = args->operands();
   if (operands.empty()) return UsageError(kCommand, msg::kWrongOperands);

@@ -32,7 +32,7 @@ namespace {
 
 constexpr std::string_view kCommand = "build";
 
-constexpr OptionSpec kSpecs[] = {
+constexpr CommandOption kOptions[] = {
     {"output", 'o', true},  {"name", 0, true},       {"title", 0, true},     {"subtitle", 0, true},
     {"temp-folder", 0, false}, {"encrypt", 0, false}, {"code-file", 0, true}, {"save-as", 0, true},
     {"force", 'f', false},     {"quiet", 'q', false}, kThreadsOption,
@@ -123,7 +123,7 @@ ItemLookup FindListItem(const ItemList& list, const GivenNames& given, std::stri
 
 int RunBuild(std::span<const std::string> words) {
   int status = kExitOk;
-  const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kBuildHelp, &status);
+  const std::optional<Arguments> args = ParseCommand(words, kOptions, kCommand, msg::kBuildHelp, &status);
   if (!args) return status;
 
   const std::optional<std::string> output = args->Value("output");

@@ -17,7 +17,7 @@ namespace ltpk::cli {
 namespace {
 
 constexpr std::string_view kCommand = "check";
-constexpr OptionSpec kSpecs[] = {{"code-file", 0, true}, {"quiet", 'q', false}, {"verbose", 'v', false}};
+constexpr CommandOption kOptions[] = {{"code-file", 0, true}, {"quiet", 'q', false}, {"verbose", 'v', false}};
 
 int Problem(const CairnFile& file, const std::string& problem) {
   PrintError(msg::Format(msg::kCheckProblem, file.path, problem));
@@ -53,7 +53,7 @@ int CheckRecords(LibrarySession& session, const CairnFile& file, const Arguments
 
 int RunCheck(std::span<const std::string> words) {
   int status = kExitOk;
-  const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kCheckHelp, &status);
+  const std::optional<Arguments> args = ParseCommand(words, kOptions, kCommand, msg::kCheckHelp, &status);
   if (!args) return status;
   if (args->operands().size() != 1) return UsageError(kCommand, msg::kWrongOperands);
   if (const auto clash = StandardInputClash({{msg::kTheDocument, args->operands().front()},

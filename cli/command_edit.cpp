@@ -30,7 +30,7 @@ namespace {
 
 constexpr std::string_view kCommand = "edit";
 
-constexpr OptionSpec kSpecs[] = {
+constexpr CommandOption kOptions[] = {
     {"output", 'o', true},    {"name", 0, true},          {"title", 0, true},     {"subtitle", 0, true},
     {"add", 0, true},         {"remove", 0, true},        {"rename", 0, true},    {"list", 0, false},
     {"code-file", 0, true},   {"new-code-file", 0, true}, {"decrypt", 0, false},  {"quiet", 'q', false},
@@ -134,7 +134,7 @@ bool SettleCodes(const Arguments& args, const OpenedDocument& opened, DocumentFi
 
 int RunEdit(std::span<const std::string> words) {
   int status = kExitOk;
-  const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kEditHelp, &status, kExclusions);
+  const std::optional<Arguments> args = ParseCommand(words, kOptions, kCommand, msg::kEditHelp, &status, kExclusions);
   if (!args) return status;
   if (args->operands().size() != 1) return UsageError(kCommand, msg::kWrongOperands);
   for (const std::string& pair : args->Values("rename"))

@@ -26,7 +26,7 @@ namespace ltpk::cli {
 namespace {
 
 constexpr std::string_view kCommand = "extract";
-constexpr OptionSpec kSpecs[] = {{"code-file", 0, true}, {"force", 'f', false}, {"quiet", 'q', false},
+constexpr CommandOption kOptions[] = {{"code-file", 0, true}, {"force", 'f', false}, {"quiet", 'q', false},
                                  {"verbose", 'v', false}, kThreadsOption};
 
 // The folder, made when it is missing; a folder made here goes again when an
@@ -76,7 +76,7 @@ std::string LoadProblem(const CairnFile& file, const std::vector<std::size_t>& n
 
 int RunExtract(std::span<const std::string> words) {
   int status = kExitOk;
-  const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kExtractHelp, &status);
+  const std::optional<Arguments> args = ParseCommand(words, kOptions, kCommand, msg::kExtractHelp, &status);
   if (!args) return status;
   if (args->operands().size() != 2) return UsageError(kCommand, msg::kWrongOperands);
   if (const auto clash = StandardInputClash({{msg::kTheDocument, args->operands().front()},

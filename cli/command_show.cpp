@@ -14,13 +14,13 @@ namespace ltpk::cli {
 namespace {
 
 constexpr std::string_view kCommand = "show";
-constexpr OptionSpec kSpecs[] = {{"json", 0, false}, {"verbose", 'v', false}};
+constexpr CommandOption kOptions[] = {{"json", 0, false}, {"verbose", 'v', false}};
 
 }  // namespace
 
 int RunShow(std::span<const std::string> words) {
   int status = kExitOk;
-  const std::optional<Arguments> args = ParseCommand(words, kSpecs, kCommand, msg::kShowHelp, &status);
+  const std::optional<Arguments> args = ParseCommand(words, kOptions, kCommand, msg::kShowHelp, &status);
   if (!args) return status;
   if (args->operands().size() != 1) return UsageError(kCommand, msg::kWrongOperands);
 

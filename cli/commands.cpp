@@ -11,10 +11,10 @@
 
 namespace ltpk::cli {
 
-std::optional<Arguments> ParseCommand(std::span<const std::string> words, std::span<const OptionSpec> specs,
+std::optional<Arguments> ParseCommand(std::span<const std::string> words, std::span<const CommandOption> accepted,
                                       std::string_view command, std::string_view help, int* exitStatus,
                                       std::span<const Exclusion> exclusions) {
-  std::vector<OptionSpec> all(specs.begin(), specs.end());
+  std::vector<CommandOption> all(accepted.begin(), accepted.end());
   all.push_back({"help", 'h', false});
   std::string error;
   std::optional<Arguments> args = Arguments::Parse(words, all, exclusions, &error);

@@ -21,11 +21,11 @@ int RunExtract(std::span<const std::string> words);
 int RunCheck(std::span<const std::string> words);
 int RunAccounts(std::span<const std::string> words);
 
-// Parses a command's words with |specs| plus -h/--help. Sets |exitStatus| and
+// Parses a command's words with |accepted| plus -h/--help. Sets |exitStatus| and
 // returns nothing when the command is done already: its help was printed (0) or
 // the words were wrong (2, told with a pointer to |command| --help).
 // |exclusions| are the pairs of options that cannot be given together.
-std::optional<Arguments> ParseCommand(std::span<const std::string> words, std::span<const OptionSpec> specs,
+std::optional<Arguments> ParseCommand(std::span<const std::string> words, std::span<const CommandOption> accepted,
                                       std::string_view command, std::string_view help, int* exitStatus,
                                       std::span<const Exclusion> exclusions = {});
 

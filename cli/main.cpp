@@ -40,7 +40,7 @@ constexpr Command kCommands[] = {
     {"build", RunBuild}, {"edit", RunEdit}, {"show", RunShow}, {"extract", RunExtract}, {"check", RunCheck}, {"accounts", RunAccounts},
 };
 
-constexpr OptionSpec kProgramOptions[] = {{"help", 'h', false}, {"version", 'V', false}};
+constexpr CommandOption kProgramOptions[] = {{"help", 'h', false}, {"version", 'V', false}};
 
 int Run(const std::vector<std::string>& words) {
   std::string error;

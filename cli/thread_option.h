@@ -6,7 +6,7 @@
 
 namespace ltpk::cli {
 
-inline constexpr OptionSpec kThreadsOption = {"threads", 0, true};
+inline constexpr CommandOption kThreadsOption = {"threads", 0, true};
 
 // Hands the count of --threads, when given, to the library. False, with the
 // usage error of |command| told and |exitStatus| set, for a value that is no

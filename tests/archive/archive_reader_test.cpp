@@ -18,9 +18,9 @@
 namespace ltc {
 namespace {
 
-using test::ArchiveSpec;
+using test::ArchiveLayout;
 using test::Record;
-using test::RecordSpec;
+using test::RecordLayout;
 
 class ArchiveReader : public ::testing::Test {
  protected:
@@ -45,8 +45,8 @@ class ArchiveReader : public ::testing::Test {
     return ReadArchiveIndex(path.c_str(), index);
   }
   // A small valid archive with two records.
-  ArchiveSpec TwoRecords() {
-    ArchiveSpec layout;
+  ArchiveLayout TwoRecords() {
+    ArchiveLayout layout;
     layout.taskTable = {0, 1};
     layout.records = {Record("one.txt", Gzip("first attachment\n")), Record("two.bin", Gzip(std::string(3000, 'z')))};
     return layout;
@@ -64,7 +64,7 @@ class ArchiveReader : public ::testing::Test {
 };
 
 TEST_F(ArchiveReader, IndexOfAValidArchive) {
-  const ArchiveSpec layout = TwoRecords();
+  const ArchiveLayout layout = TwoRecords();
   const std::string bytes = test::BuildArchive(layout);
   ArchiveIndex index;
   ASSERT_EQ(ReadIndex(bytes, index), 1);
@@ -84,32 +84,32 @@ TEST_F(ArchiveReader, IndexOfAValidArchive) {
 TEST_F(ArchiveReader, RefusesForgedOrDamagedArchives) {
   struct Case {
     const char* label;
-    std::function<void(ArchiveSpec&)> change;
+    std::function<void(ArchiveLayout&)> change;
   };
   const Case cases[] = {
-      {"magic", [](ArchiveSpec& s) { s.magic = "CRAX"; }},
-      {"magic of zeros", [](ArchiveSpec& s) { s.magic = std::string(4, '\0'); }},
-      {"version 2", [](ArchiveSpec& s) { s.version = 2; }},
-      {"version 0", [](ArchiveSpec& s) { s.version = 0; }},
-      {"no task", [](ArchiveSpec& s) { s.taskTable.clear(); }},
-      {"65 tasks", [](ArchiveSpec& s) { s.taskTable.assign(65, 0); }},
-      {"task-table value 513", [](ArchiveSpec& s) { s.taskTable = {0, 513}; }},
-      {"name length 16384", [](ArchiveSpec& s) { s.records[0].name = std::string(16384, 'n'); }},
-      {"negative count", [](ArchiveSpec& s) { s.count = 0x80000000u; }},
-      {"count beyond the file", [](ArchiveSpec& s) { s.count = 0x7FFFFFFFu; }},
-      {"count one too many", [](ArchiveSpec& s) { s.count = 3; }},
-      {"document longer than the file", [](ArchiveSpec& s) { s.documentLength = 0xFFFFFFF0u; }},
-      {"document one byte longer", [](ArchiveSpec& s) { s.documentLength = static_cast<std::uint32_t>(s.document.size() + 1); }},
-      {"name longer than the file", [](ArchiveSpec& s) { s.records[1].nameLength = 16000; }},
-      {"first check", [](ArchiveSpec& s) { s.badCheck = 0; }},
-      {"check after the index", [](ArchiveSpec& s) { s.badCheck = 1; }},
-      {"check before a record", [](ArchiveSpec& s) { s.badCheck = 4; }},
-      {"check inside a record", [](ArchiveSpec& s) { s.badCheck = 5; }},
-      {"closing check", [](ArchiveSpec& s) { s.badCheck = 6; }},
-      {"index off its records", [](ArchiveSpec& s) { s.offsetShift = 1; }},
+      {"magic", [](ArchiveLayout& s) { s.magic = "CRAX"; }},
+      {"magic of zeros", [](ArchiveLayout& s) { s.magic = std::string(4, '\0'); }},
+      {"version 2", [](ArchiveLayout& s) { s.version = 2; }},
+      {"version 0", [](ArchiveLayout& s) { s.version = 0; }},
+      {"no task", [](ArchiveLayout& s) { s.taskTable.clear(); }},
+      {"65 tasks", [](ArchiveLayout& s) { s.taskTable.assign(65, 0); }},
+      {"task-table value 513", [](ArchiveLayout& s) { s.taskTable = {0, 513}; }},
+      {"name length 16384", [](ArchiveLayout& s) { s.records[0].name = std::string(16384, 'n'); }},
+      {"negative count", [](ArchiveLayout& s) { s.count = 0x80000000u; }},
+      {"count beyond the file", [](ArchiveLayout& s) { s.count = 0x7FFFFFFFu; }},
+      {"count one too many", [](ArchiveLayout& s) { s.count = 3; }},
+      {"document longer than the file", [](ArchiveLayout& s) { s.documentLength = 0xFFFFFFF0u; }},
+      {"document one byte longer", [](ArchiveLayout& s) { s.documentLength = static_cast<std::uint32_t>(s.document.size() + 1); }},
+      {"name longer than the file", [](ArchiveLayout& s) { s.records[1].nameLength = 16000; }},
+      {"first check", [](ArchiveLayout& s) { s.badCheck = 0; }},
+      {"check after the index", [](ArchiveLayout& s) { s.badCheck = 1; }},
+      {"check before a record", [](ArchiveLayout& s) { s.badCheck = 4; }},
+      {"check inside a record", [](ArchiveLayout& s) { s.badCheck = 5; }},
+      {"closing check", [](ArchiveLayout& s) { s.badCheck = 6; }},
+      {"index off its records", [](ArchiveLayout& s) { s.offsetShift = 1; }},
   };
   for (const Case& c : cases) {
-    ArchiveSpec layout = TwoRecords();
+    ArchiveLayout layout = TwoRecords();
     c.change(layout);
     ArchiveIndex index;
     EXPECT_EQ(ReadIndex(test::BuildArchive(layout), index), 0) << c.label;
@@ -121,18 +121,18 @@ TEST_F(ArchiveReader, RefusesForgedOrDamagedArchives) {
 TEST_F(ArchiveReader, AcceptsTheLimits) {
   struct Case {
     const char* label;
-    std::function<void(ArchiveSpec&)> change;
+    std::function<void(ArchiveLayout&)> change;
   };
   const Case cases[] = {
-      {"64 tasks", [](ArchiveSpec& s) { s.taskTable.assign(64, 0); }},
-      {"task-table value 512", [](ArchiveSpec& s) { s.taskTable = {0, 512}; }},
-      {"name length 16383", [](ArchiveSpec& s) { s.records[0].name = std::string(16383, 'n'); }},
-      {"no attachments", [](ArchiveSpec& s) { s.records.clear(); }},
-      {"empty document", [](ArchiveSpec& s) { s.document.clear(); }},
-      {"seed near the wrap", [](ArchiveSpec& s) { s.seed = 0xFFFFFFF0u; }},
+      {"64 tasks", [](ArchiveLayout& s) { s.taskTable.assign(64, 0); }},
+      {"task-table value 512", [](ArchiveLayout& s) { s.taskTable = {0, 512}; }},
+      {"name length 16383", [](ArchiveLayout& s) { s.records[0].name = std::string(16383, 'n'); }},
+      {"no attachments", [](ArchiveLayout& s) { s.records.clear(); }},
+      {"empty document", [](ArchiveLayout& s) { s.document.clear(); }},
+      {"seed near the wrap", [](ArchiveLayout& s) { s.seed = 0xFFFFFFF0u; }},
   };
   for (const Case& c : cases) {
-    ArchiveSpec layout = TwoRecords();
+    ArchiveLayout layout = TwoRecords();
     c.change(layout);
     ArchiveIndex index;
     EXPECT_EQ(ReadIndex(test::BuildArchive(layout), index), 1) << c.label;
@@ -151,8 +151,8 @@ TEST_F(ArchiveReader, TruncationAnywhereIsRefusedAndLeavesNoTemporaryFile) {
 class ArchiveExtract : public ArchiveReader {
  protected:
   // Extracts the only record of an archive holding |record|; the result and what the output holds.
-  std::pair<int, std::optional<std::string>> Extract(const RecordSpec& record, const char* code) {
-    ArchiveSpec layout;
+  std::pair<int, std::optional<std::string>> Extract(const RecordLayout& record, const char* code) {
+    ArchiveLayout layout;
     layout.records = {record};
     const std::string bytes = test::BuildArchive(layout);
     const std::string archive = Put("one.cra", bytes);
@@ -173,7 +173,7 @@ TEST_F(ArchiveExtract, RestoresOnlyCompleteRecords) {
   badCrc[gz.size() - 6] ^= 1;
   struct Case {
     const char* label;
-    RecordSpec record;
+    RecordLayout record;
     const char* code;
     std::optional<std::string> output;  // nothing: refused, no output file
   };
@@ -221,7 +221,7 @@ TEST_F(ArchiveExtract, ReplacesALinkAtTheTargetWithoutFollowingIt) {
 }
 
 TEST_F(ArchiveExtract, BadOffsetsAndPathsFail) {
-  ArchiveSpec layout;
+  ArchiveLayout layout;
   layout.records = {Record("a", Gzip("x"))};
   const std::string archive = Put("one.cra", test::BuildArchive(layout));
   const std::string output = out_ / "out";
@@ -247,7 +247,7 @@ TEST_F(ArchiveReader, LoadRefusesNamesThatAreNoPlainFileNames) {
                         {"\x1b]0;x\x07", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.name));
-    ArchiveSpec layout = TwoRecords();
+    ArchiveLayout layout = TwoRecords();
     layout.records[1].name = c.name;
     layout.document = test::CairnWithAttachments(
         c.named ? std::vector<test::NamedAttachment>{{"one.txt"}, {c.name}} : std::vector<test::NamedAttachment>{{"one.txt"}});
@@ -263,7 +263,7 @@ TEST_F(ArchiveReader, LoadRefusesNamesThatAreNoPlainFileNames) {
 TEST_F(ArchiveReader, ADoubleByteNameMayEndInTheBackslashByte) {
   const std::string so = test::Sjis("ソ");  // 0x83 0x5C
   ASSERT_EQ(so, "\x83\x5C");
-  ArchiveSpec layout = TwoRecords();
+  ArchiveLayout layout = TwoRecords();
   layout.records[1].name = so + ".txt";
   layout.document = test::CairnWithAttachments({{"one.txt"}, {so + ".txt"}});
   const std::string archive = Put("so.cra", test::BuildArchive(layout));

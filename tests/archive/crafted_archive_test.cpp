@@ -24,13 +24,13 @@ namespace {
 namespace reason = archive_reason;
 using test::NamedAttachment;
 using test::Record;
-using test::RecordSpec;
+using test::RecordLayout;
 
 constexpr std::size_t kBombBytes = 4 << 20;
 
 struct Crafted {
   const char* label;
-  std::vector<RecordSpec> records;
+  std::vector<RecordLayout> records;
   std::vector<NamedAttachment> named;  // what the document names
   std::string code;                    // given to the load
   std::map<std::string, std::string> before;  // files in the folder beforehand
@@ -43,7 +43,7 @@ void PrintTo(const Crafted& c, std::ostream* os) { *os << c.label; }
 
 std::string Gz(const std::string& plain) { return test::GzipBytes(plain); }
 
-RecordSpec Encrypted(const std::string& name, const std::string& plain, const std::string& code) {
+RecordLayout Encrypted(const std::string& name, const std::string& plain, const std::string& code) {
   const std::string gz = Gz(plain);
   return Record(name, test::EncryptBytes(gz, code), 1, 1, static_cast<std::uint32_t>(gz.size()));
 }
@@ -91,7 +91,7 @@ std::map<std::string, std::string> FolderContents(const std::string& folder) {
 class CraftedArchiveTest : public ::testing::TestWithParam<Crafted> {
  protected:
   std::string Write(const Crafted& c) {
-    test::ArchiveSpec layout;
+    test::ArchiveLayout layout;
     layout.records = c.records;
     layout.document = test::CairnWithAttachments(c.named);
     const std::string path = user_.root() + "/crafted.cra";
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Archive, CraftedArchiveTest, ::testing::ValuesIn(Cases(
 
 TEST(CraftedArchive, RecordsTheDocumentDoesNotNameAreListed) {
   test::IsolatedUser user;
-  test::ArchiveSpec layout;
+  test::ArchiveLayout layout;
   layout.records = {Record("photo.jpg", Gz("jpeg")), Record(".bashrc", Gz("x")), Record("photo.jpg", Gz("older"))};
   layout.document = test::CairnWithAttachments({{"photo.jpg"}});
   const std::string path = user.root() + "/hidden.cra";
@@ -174,7 +174,7 @@ TEST(CraftedArchive, RecordedSizesBeyondTheFreeSpaceRefuseBeforeAnythingIsWritte
   const std::uint64_t available = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
   const std::size_t count = static_cast<std::size_t>(available / each) + 2;
   ASSERT_LT(count, 100000u) << "the folder has more room than this test can fill";
-  test::ArchiveSpec layout;
+  test::ArchiveLayout layout;
   std::vector<NamedAttachment> named;
   for (std::size_t i = 0; i < count; ++i) {
     layout.records.push_back(Record("f" + std::to_string(i), "", 0, 0));

@@ -27,7 +27,7 @@ struct Expect {
 
 struct CraftedCase {
   const char* label;
-  std::vector<RecordSpec> records;
+  std::vector<RecordLayout> records;
   std::vector<NamedAttachment> named;
   std::string code;  // LTPK_CODE for check and extract
   Files before;      // in the folder extract writes into
@@ -37,15 +37,15 @@ struct CraftedCase {
 };
 void PrintTo(const CraftedCase& c, std::ostream* os) { *os << c.label; }
 
-RecordSpec Gz(const std::string& name, const std::string& plain) { return Record(name, GzipBytes(plain)); }
+RecordLayout Gz(const std::string& name, const std::string& plain) { return Record(name, GzipBytes(plain)); }
 
-RecordSpec Encrypted(const std::string& name, const std::string& plain, const std::string& code) {
+RecordLayout Encrypted(const std::string& name, const std::string& plain, const std::string& code) {
   const std::string gz = GzipBytes(plain);
   return Record(name, EncryptBytes(gz, code), 1, 1, static_cast<std::uint32_t>(gz.size()));
 }
 
-RecordSpec Damaged(const std::string& name, const std::string& plain) {
-  RecordSpec r = Gz(name, plain);
+RecordLayout Damaged(const std::string& name, const std::string& plain) {
+  RecordLayout r = Gz(name, plain);
   r.data[r.data.size() - 6] ^= 1;  // the check value
   return r;
 }
@@ -97,7 +97,7 @@ class CraftedCliTest : public ::testing::TestWithParam<CraftedCase> {
  protected:
   void SetUp() override {
     const CraftedCase& c = GetParam();
-    ArchiveSpec layout;
+    ArchiveLayout layout;
     layout.records = c.records;
     layout.document = CairnWithAttachments(c.named);
     ASSERT_TRUE(WriteFileBytes(Path("crafted.cra"), BuildArchive(layout)));
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Cli, CraftedCliTest, ::testing::ValuesIn(Cases()),
 
 TEST(CraftedCli, ForceReplacesTheFilesInTheWay) {
   IsolatedUser user;
-  ArchiveSpec layout;
+  ArchiveLayout layout;
   layout.records = {Gz("a.txt", "new")};
   layout.document = CairnWithAttachments({{"a.txt"}});
   ASSERT_TRUE(WriteFileBytes(user.root() + "/x.cra", BuildArchive(layout)));

@@ -7,7 +7,7 @@
 
 namespace ltc::test {
 
-struct RecordSpec {
+struct RecordLayout {
   std::string name;
   std::string data;  // the stored bytes
   std::uint8_t compressed = 1;
@@ -16,9 +16,9 @@ struct RecordSpec {
   std::optional<std::uint32_t> nameLength;  // default: the name's length
 };
 
-inline RecordSpec Record(std::string name, std::string data, std::uint8_t compressed = 1, std::uint8_t encrypted = 0,
+inline RecordLayout Record(std::string name, std::string data, std::uint8_t compressed = 1, std::uint8_t encrypted = 0,
                          std::optional<std::uint32_t> plain = std::nullopt) {
-  RecordSpec r;
+  RecordLayout r;
   r.name = std::move(name);
   r.data = std::move(data);
   r.compressed = compressed;
@@ -27,7 +27,7 @@ inline RecordSpec Record(std::string name, std::string data, std::uint8_t compre
   return r;
 }
 
-struct ArchiveSpec {
+struct ArchiveLayout {
   std::string magic = "CRAR";
   std::uint32_t version = 1;
   std::uint32_t seed = 1000;
@@ -35,7 +35,7 @@ struct ArchiveSpec {
   std::optional<std::uint32_t> count;  // default: the number of records
   std::string document = "<Lattice/>";
   std::optional<std::uint32_t> documentLength;
-  std::vector<RecordSpec> records;
+  std::vector<RecordLayout> records;
   int badCheck = -1;            // the position check (from 0) stored off by one
   std::int64_t offsetShift = 0;  // added to every index offset
 };
@@ -54,7 +54,7 @@ inline void SetU32(std::string& s, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
 }
 
-inline std::string BuildArchive(const ArchiveSpec& layout) {
+inline std::string BuildArchive(const ArchiveLayout& layout) {
   std::string s = layout.magic;
   PutU32(s, layout.version);
   PutU32(s, 0);
@@ -75,7 +75,7 @@ inline std::string BuildArchive(const ArchiveSpec& layout) {
   PutU32(s, layout.documentLength.value_or(static_cast<std::uint32_t>(layout.document.size())));
   s += layout.document;
   for (std::size_t k = 0; k < layout.records.size(); ++k) {
-    const RecordSpec& r = layout.records[k];
+    const RecordLayout& r = layout.records[k];
     check();
     PutU32(s, r.nameLength.value_or(static_cast<std::uint32_t>(r.name.size())));
     s += r.name;

@@ -62,8 +62,11 @@ inline constexpr Text kNoServer = N_("no server: give --server HOST");
 inline constexpr Text kPasswordOptions = N_("--password-file and --no-password exclude each other");
 inline constexpr Text kProxyProtocol = N_("a proxy has no protocol");
 
-// The GNU form of --version: program, title, version, copyright.
-inline constexpr Text kVersionText = N_("%s (%s) %s\n%s\nThis is proprietary software: there is NO WARRANTY, to the extent permitted by law.\n");
+// The GNU form of --version: program, title, version, copyright, licence.
+inline constexpr Text kVersionText = N_(
+    "%s (%s) %s\n%s\nLicense: %s <https://www.apache.org/licenses/LICENSE-2.0>\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n");
 
 // Writing output.
 inline constexpr Text kCannotWriteOutput = N_("standard output: %s");

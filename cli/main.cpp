@@ -52,7 +52,7 @@ int Run(const std::vector<std::string>& words) {
   }
   if (args->Has("version")) {
     const std::string version = msg::Format(msg::kVersionText, msg::kProgram, text::kProgramTitle, text::kVersion,
-                                            text::kAboutNotice);
+                                            text::kCopyrightNotice, text::kLicenceName);
     std::fwrite(version.data(), 1, version.size(), stdout);
     return kExitOk;
   }

@@ -162,7 +162,9 @@ inline constexpr auto kArchiveCodePrompt = Shown("Opening", "%s の添付ファ�
 inline constexpr auto kArchiveCodeWrong = Shown("Opening", "暗号コードが正しくありません。");
 
 // Shown by the window only.
-inline constexpr std::string_view kAboutNotice = "Copyright (C) Harbourline. All rights reserved.";
+// The copyright and the licence, in the About box and in cairn --version.
+inline constexpr std::string_view kCopyrightNotice = "Copyright (C) 2026 Harbourline";
+inline constexpr std::string_view kLicenceName = "Apache License 2.0";
 inline constexpr auto kMessageBoxCancel = Shown("Window", "キャンセル");
 inline constexpr auto kSaveChooserTitle = Shown("Window", "名前を付けて保存");
 inline constexpr auto kProgressCaption = Shown("Window", "保存");

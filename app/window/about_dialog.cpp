@@ -17,7 +17,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), version_(new QLabel(thi
   version_->setObjectName("version");
   version_->setText(Q(text::Format(text::kAboutVersion, text::kVersion)));
   auto* icon = new QLabel(this);
-  auto* notice = new QLabel(Q(text::kAboutNotice), this);
+  auto* notice = new QLabel(Q(text::Format("%s. %s.", text::kCopyrightNotice, text::kLicenceName)), this);
   auto* ok = new QPushButton(Q(text::kOkButton), this);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

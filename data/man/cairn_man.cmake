@@ -1,8 +1,10 @@
 # Writes the manual page cairn.1 from the program's own help texts, so that the page
 # says what --help says: help2man formats "cairn --help", and each command's
 # "cairn COMMAND --help" becomes a subsection of COMMANDS.
-#   cmake -DHELP2MAN=... -DCAIRN=... -DSTATIC_INCLUDE=cairn.h2m -DWORK=dir -DOUTPUT=cairn.1 -P cairn_man.cmake
-foreach(variable HELP2MAN CAIRN STATIC_INCLUDE WORK OUTPUT)
+# The static sections name the installed data folder (@DATA_FOLDER@).
+#   cmake -DHELP2MAN=... -DCAIRN=... -DSTATIC_INCLUDE=cairn.h2m -DDATA_FOLDER=/usr/share/ltpk -DWORK=dir
+#         -DOUTPUT=cairn.1 -P cairn_man.cmake
+foreach(variable HELP2MAN CAIRN STATIC_INCLUDE DATA_FOLDER WORK OUTPUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "cairn_man.cmake: ${variable} is not set")
   endif()
@@ -43,6 +45,8 @@ foreach(name IN LISTS names)
   endif()
   set(synopsis "${CMAKE_MATCH_1}")
   set(body "${CMAKE_MATCH_2}")
+  # The copyright stands once, at the end of the whole page.
+  string(REGEX REPLACE "\n\\.SH COPYRIGHT\n.*$" "\n" body "${body}")
   # A heading inside a command's help ("Options:") becomes a bold line of its subsection.
   string(REGEX REPLACE "(^|\n)\\.S[HS] OPTIONS\n" "\\1.PP\n\\\\fBOptions:\\\\fR\n" body "${body}")
   string(REGEX REPLACE "(^|\n)\\.S[HS] \"?([^\n\"]*)\"?\n" "\\1.PP\n\\\\fB\\2\\\\fR\n" body "${body}")
@@ -52,6 +56,7 @@ endforeach()
 file(READ ${STATIC_INCLUDE} fixed)
 string(FIND "${fixed}" "[" sections)  # after its opening comment
 string(SUBSTRING "${fixed}" ${sections} -1 fixed)
+string(CONFIGURE "${fixed}" fixed @ONLY)
 string(APPEND include "\n${fixed}")
 file(MAKE_DIRECTORY ${WORK})
 file(WRITE ${WORK}/cairn.h2m "${include}")

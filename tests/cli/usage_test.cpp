@@ -40,8 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cli, UsageTest,
     ::testing::Values(
         UsageCase{"version", {"--version"}, 0,
-                  "cairn (Lattice Packwright Pro) 1.0.6\nCopyright (C) Harbourline. All rights reserved.\n"
-                  "This is proprietary software: there is NO WARRANTY, to the extent permitted by law.\n",
+                  "cairn (Lattice Packwright Pro) 1.0.6\nCopyright (C) 2026 Harbourline\n"
+                  "License: Apache License 2.0 <https://www.apache.org/licenses/LICENSE-2.0>\n"
+                  "This is free software: you are free to change and redistribute it.\n"
+                  "There is NO WARRANTY, to the extent permitted by law.\n",
                   ""},
         UsageCase{"short_version", {"-V"}, 0, "cairn (Lattice Packwright Pro) 1.0.6\n", ""},
         UsageCase{"help", {"--help"}, 0, "Usage: cairn COMMAND [OPTIONS] [ARGUMENTS]\n", ""},

@@ -93,6 +93,46 @@ TEST(ManualTest, CairnPageHasEnvironmentExitStatusAndFiles) {
     EXPECT_NE(page.find(text), std::string::npos) << text;
 }
 
+// |text| between the heading |section| and the next heading of the rendered page.
+std::string Section(const std::string& page, const std::string& section) {
+  const std::size_t start = page.find("\n" + section + "\n");
+  if (start == std::string::npos) return {};
+  static const std::regex kHeading("\n[A-Z][A-Z ]+\n");
+  std::smatch next;
+  const std::string rest = page.substr(start + section.size() + 2);
+  return std::regex_search(rest, next, kHeading) ? rest.substr(0, static_cast<std::size_t>(next.position())) : rest;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+TEST(ManualTest, OneCopyrightWithItsYearAndTheLicence) {
+  static const std::regex kCopyright(R"(Copyright \(C\) 20[0-9][0-9] Harbourline)");
+  for (const char* name : {"cairn.1", "ltpk.1"}) {
+    const std::string page = Rendered(name);
+    EXPECT_EQ(Count(page, "\nCOPYRIGHT\n"), 1u) << name;
+    EXPECT_EQ(Count(page, "Copyright (C)"), 1u) << name;
+    const std::string copyright = Section(page, "COPYRIGHT");
+    EXPECT_TRUE(std::regex_search(copyright, kCopyright)) << name << ":\n" << copyright;
+    EXPECT_NE(copyright.find("Apache License 2.0"), std::string::npos) << name << ":\n" << copyright;
+    EXPECT_EQ(page.find("All rights reserved"), std::string::npos) << name;
+    EXPECT_EQ(page.find("proprietary"), std::string::npos) << name;
+  }
+}
+
+TEST(ManualTest, EnvironmentNamesTheInstalledDataFolder) {
+  for (const char* name : {"cairn.1", "ltpk.1"}) {
+    const std::string page = Rendered(name);
+    const std::string environment = Section(page, "ENVIRONMENT");
+    EXPECT_NE(environment.find("instead of " LTPK_TEST_DATA_FOLDER "."), std::string::npos)
+        << name << ":\n" << environment;
+    EXPECT_NE(Section(page, "FILES").find(LTPK_TEST_DATA_FOLDER "/"), std::string::npos) << name;
+  }
+}
+
 TEST(ManualTest, ExamplesKeepOneCommandALine) {
   const std::string page = Rendered("cairn.1");
   for (const std::string& line : Lines(Help("")))

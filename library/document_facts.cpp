@@ -7,7 +7,6 @@
 #include "library/ltclib_tools.h"
 #include "model/exceptions.h"
 #include "library/properties.h"
-#include "library/value_codes.h"
 
 namespace ltc {
 namespace {
@@ -18,49 +17,6 @@ T* ObjectOf(CLibrary& library, int id, int kind) {
   if (id < 0 || id >= library.ObjectCount()) return nullptr;
   ObjectEntry& entry = library.Entry(id);
   return entry.kind == kind ? dynamic_cast<T*>(entry.object) : nullptr;
-}
-
-template <class E>
-bool Coded(E stored, int* value) {
-  const std::optional<int> code = CodeOfValue(stored);
-  if (!code) return false;
-  *value = *code;
-  return true;
-}
-
-// The integer fields that only the set operations reach.
-bool SetOnlyInt(CLibrary& library, int id, int property, int* value) {
-  if (auto* list = ObjectOf<FileList>(library, id, kKindFileList)) {
-    switch (property) {
-      case LTC_PROP_UPDATE_RULE: return Coded(list->updateRule, value);
-      case LTC_PROP_SYNCHRONIZE: *value = list->synchronize; return true;
-      case LTC_PROP_METHOD: return Coded(list->method, value);
-      case LTC_PROP_TRANSFER_MODE: return Coded(list->transferMode, value);
-      default: return false;
-    }
-  }
-  if (auto* file = ObjectOf<File>(library, id, kKindFile)) {
-    // The reader also knows kinds without a code (2 lzh, 3 gz, 4 tgz): the stored kind.
-    if (property == LTC_PROP_UNCOMPRESS) return *value = static_cast<int>(file->uncompressKind), true;
-    return false;
-  }
-  if (auto* browse = ObjectOf<BrowseEntry>(library, id, kKindBrowse)) {
-    if (property == LTC_PROP_BROWSE_REMOTE) return *value = browse->remote, true;
-    if (property == LTC_PROP_BROWSE_FAVORITE) return *value = browse->favorite, true;
-  }
-  return false;
-}
-
-bool SetOnlyText(CLibrary& library, int id, int property, std::string* text) {
-  if (auto* browse = ObjectOf<BrowseEntry>(library, id, kKindBrowse)) {
-    switch (property) {
-      case LTC_PROP_BROWSE_TARGET: *text = browse->target; return true;
-      case LTC_PROP_BROWSE_TITLE: *text = browse->title; return true;
-      case LTC_PROP_BROWSE_DESCRIPTION: *text = browse->description; return true;
-      default: return false;
-    }
-  }
-  return false;
 }
 
 int DocumentFacts(LTCHandle handle, int id, LTCDocumentFacts* facts) {
@@ -106,19 +62,15 @@ extern "C" {
 int ReadIntProperty(LTCHandle handle, int id, int property, int* value) {
   return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] {
     if (!handle || !value) return 0;
-    ltc::CLibrary& library = handle->library;
-    if (ltc::SetOnlyInt(library, id, property, value)) return 1;
-    return ltc::GetIntProperty(library, id, property, value) ? 1 : 0;
+    return ltc::GetIntProperty(handle->library, id, property, value, ltc::PropertyReader::kTool) ? 1 : 0;
   });
 }
 
 int ReadTextProperty(LTCHandle handle, int id, int property, char* buffer, int size) {
   return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] {
     if (!handle || !buffer || size <= 0) return 0;
-    ltc::CLibrary& library = handle->library;
     std::string text;
-    if (!ltc::SetOnlyText(library, id, property, &text) && !ltc::GetTextProperty(library, id, property, &text))
-      return 0;
+    if (!ltc::GetTextProperty(handle->library, id, property, &text, ltc::PropertyReader::kTool)) return 0;
     std::strncpy(buffer, text.c_str(), static_cast<std::size_t>(size));
     return 1;
   });

@@ -2,6 +2,9 @@
 
 #include <climits>
 #include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "library_fixture.h"
 
@@ -214,6 +217,68 @@ TEST_F(PropertiesTest, TextIsCopiedOutAsStrncpyDoes) {
   EXPECT_EQ(std::string(buffer, 8), "abc#####");
   EXPECT_EQ(ops.GetTextProperty(handle, doc, 1011, buffer, 8), 1);
   EXPECT_EQ(std::string(buffer, 8), std::string("abcdef\0\0", 8));
+}
+
+// Which property numbers each kind sets and reads back, across every number of
+// the groups: a number outside its kind's lists is refused with row 3 and reads nothing.
+struct KindMatrix {
+  int kind;
+  std::set<int> setInt, setText, getInt, getText;
+  std::set<int> toolInt, toolText;  // read by ReadIntProperty / ReadTextProperty beside the get lists
+};
+
+const KindMatrix kMatrix[] = {
+    {LTC_KIND_DOCUMENT, {1101, 1102, 1103}, {1011, 1104, 1701, 1702}, {1101, 1705}, {1011, 1701, 1702, 1707, 1708},
+     {}, {}},
+    {LTC_KIND_TASK, {1201, 1203, 1205, 1206, 1207, 1208}, {1011, 1202, 1204}, {1201, 1203, 1205, 1206},
+     {1011, 1202, 1204}, {}, {}},
+    {LTC_KIND_SOURCE, {1301, 1305, 1306}, {1011, 1302, 1304}, {1205, 1206, 1301, 1305, 1307}, {1011, 1302, 1304},
+     {}, {}},
+    {LTC_KIND_FILE_LIST, {1205, 1206, 1303, 1403, 1404}, {1011, 1401, 1402}, {}, {1011, 1401, 1402},
+     {1205, 1206, 1303, 1403}, {}},
+    {LTC_KIND_FILE, {1012, 1205, 1206, 1403, 1504}, {1501, 1502, 1503}, {1012, 1013, 1205, 1206, 1403},
+     {1501, 1502, 1503}, {1504}, {}},
+    {LTC_KIND_ATTACHMENT, {1603, 1604}, {1011, 1601, 1602}, {}, {}, {}, {}},
+    {LTC_KIND_BROWSE, {1804, 1805}, {1801, 1802, 1803}, {}, {}, {1804, 1805}, {1801, 1802, 1803}},
+};
+
+std::vector<int> EveryPropertyNumber() {
+  std::vector<int> numbers{0, 1901, 1902};
+  for (const auto& [first, last] : {std::pair{1011, 1016}, {1101, 1104}, {1201, 1208}, {1301, 1307}, {1401, 1404},
+                                    {1501, 1504}, {1601, 1605}, {1701, 1708}, {1801, 1805}, {2001, 2004}})
+    for (int n = first; n <= last; ++n) numbers.push_back(n);
+  return numbers;
+}
+
+TEST_F(PropertiesTest, EachKindReachesExactlyItsPropertyNumbers) {
+  for (const KindMatrix& m : kMatrix) {
+    const int id = IdOf(m.kind);
+    for (const int property : EveryPropertyNumber()) {
+      SCOPED_TRACE(testing::Message() << "kind " << m.kind << " property " << property);
+      MarkLastError();
+      // 0 is refused by some rules (a code, a link to the store); any refusal but row 3 shows the row is there.
+      const bool intSet = ops.SetIntProperty(handle, id, property, 0) == 1 || LastError() != Sjis(kRows[3]);
+      EXPECT_EQ(intSet, m.setInt.count(property) == 1);
+      MarkLastError();
+      const bool textSet = ops.SetTextProperty(handle, id, property, "x") == 1;
+      EXPECT_EQ(textSet, m.setText.count(property) == 1);
+      if (!textSet) {
+        EXPECT_EQ(LastError(), Sjis(kRows[3]));
+      }
+    }
+    // Read after every set: the file's time (1012) reads back only once it was set.
+    for (const int property : EveryPropertyNumber()) {
+      SCOPED_TRACE(testing::Message() << "kind " << m.kind << " property " << property);
+      int value = 0;
+      char text[64] = {};
+      const bool getInt = m.getInt.count(property) == 1, getText = m.getText.count(property) == 1;
+      EXPECT_EQ(ops.GetIntProperty(handle, id, property, &value), getInt ? 1 : 0);
+      EXPECT_EQ(ops.GetTextProperty(handle, id, property, text, sizeof text), getText ? 1 : 0);
+      EXPECT_EQ(ReadIntProperty(handle, id, property, &value), getInt || m.toolInt.count(property) ? 1 : 0);
+      EXPECT_EQ(ReadTextProperty(handle, id, property, text, sizeof text),
+                getText || m.toolText.count(property) ? 1 : 0);
+    }
+  }
 }
 
 class FileTimeTest : public PropertiesTest {

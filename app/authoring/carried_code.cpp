@@ -37,7 +37,7 @@ std::optional<std::string> AskCarriedCode(const std::vector<ItemEntry>& items, c
 }
 
 bool SettleCarriedCode(const DocumentFields& fields, const std::vector<ItemEntry>& items, const LibraryLink& library,
-                       UserInterface& ui) {
+                       UserInterface& ui, ltclib::SecretText* settled) {
   const auto carried = std::find_if(items.begin(), items.end(), IsEncryptedCarried);
   if (carried == items.end()) return true;
   std::optional<std::string> code;
@@ -51,6 +51,7 @@ bool SettleCarriedCode(const DocumentFields& fields, const std::vector<ItemEntry
     code = AskCarriedCode(items, ltclib::Cp932ToUtf8OrRaw(archive.substr(slash == std::string::npos ? 0 : slash + 1)), ui);
   }
   if (!code) return false;
+  *settled = *code;
   return SetCarriedCode(library.handle, code->data(), static_cast<int>(code->size())) == 1;
 }
 

@@ -26,8 +26,9 @@ std::optional<std::string> AskCarriedCode(const std::vector<ItemEntry>& items, c
 
 // Before a save of |items| with |fields| (CP932): gives the library the code their
 // encrypted records are under, from the opened code, the new code when it opens
-// them, or the user. False when it is needed and the user cancelled.
+// them, or the user, and hands it to |settled| (CP932; left empty when no record is
+// encrypted). False when it is needed and the user cancelled.
 bool SettleCarriedCode(const DocumentFields& fields, const std::vector<ItemEntry>& items, const LibraryLink& library,
-                       UserInterface& ui);
+                       UserInterface& ui, ltclib::SecretText* settled);
 
 }  // namespace ltpk

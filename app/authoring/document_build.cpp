@@ -170,9 +170,9 @@ std::string WithFilterExtension(const std::string& path, std::string_view extens
 
 bool Saved(SaveOutcome outcome) { return outcome == SaveOutcome::kSaved; }
 
-// Saved, with the written |target| handed to |savedTo| when it was written.
-bool SavedTo(SaveOutcome outcome, const std::string& target, std::string* savedTo) {
-  if (savedTo) *savedTo = outcome == SaveOutcome::kSaved ? target : std::string();
+// Saved, with the written |target| handed to |report| when it was written.
+bool SavedTo(SaveOutcome outcome, const std::string& target, SaveReport* report) {
+  if (report && outcome == SaveOutcome::kSaved) report->savedTo = target;
   return Saved(outcome);
 }
 
@@ -214,7 +214,8 @@ bool HasAttachments(const std::vector<ItemEntry>& items) {
 
 bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& items, const LibraryLink& library,
                   UserInterface& ui, std::string_view path, SaveProgressSink* progress, SavePath rule,
-                  std::string* savedTo) {
+                  SaveReport* report) {
+  if (report) report->savedTo.clear();
   // Checks, before the library is touched.
   if (input.name.empty()) {
     Caution(ui, text::Tr(text::kNameRequired));
@@ -242,7 +243,15 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
   }
   if (!AttachmentNamesCarried(items, ui)) return false;
 
-  if (!SettleCarriedCode(*fields, items, library, ui)) return false;
+  // Unticked, the opened archive's encrypted attachments would be deciphered: asked once.
+  if (!fields->encrypt && CarriesEncrypted(items) &&
+      !ui.AskOkCancel(text::Tr(text::kSaveInClearQuestion), std::string(text::kProgramTitle)))
+    return false;
+  ltclib::SecretText carriedCode;
+  if (!SettleCarriedCode(*fields, items, library, ui, &carriedCode)) return false;
+  if (report) report->carriedCode = ltclib::Cp932ToUtf8OrRaw(carriedCode);
+  // Ticked with both fields empty: no code for a new document, the carried one for an opened archive.
+  const ltclib::SecretText& code = fields->code.empty() ? carriedCode : fields->code;
 
   Builder builder(library);
   library.ops->ClearDocument(library.handle);
@@ -253,7 +262,7 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
   builder.SetInt(document, LTC_PROP_LOCATION, LTC_CODE_LOCAL);
   builder.SetText(document, LTC_PROP_CREATOR, fields->name);
   builder.SetText(document, LTC_PROP_COMMENT, text::LibraryText(text::kDocumentComment));
-  if (fields->encrypt && !fields->code.empty()) builder.SetText(document, LTC_PROP_ENCRYPTION_CODE, fields->code);
+  if (fields->encrypt && !code.empty()) builder.SetText(document, LTC_PROP_ENCRYPTION_CODE, code);
 
   const int task = builder.Create(LTC_KIND_TASK);
   builder.SetText(task, LTC_PROP_NAME, text::LibraryText(text::kTaskName));
@@ -274,7 +283,7 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
     const std::size_t slash = target.rfind('/');
     if (rule == SavePath::kAddExtension && target.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos)
       target += "." + std::string(extension);
-    return SavedTo(SaveWithLibrary(library, document, target, kind, ui, progress), target, savedTo);
+    return SavedTo(SaveWithLibrary(library, document, target, kind, ui, progress), target, report);
   }
 
   // The chooser proposes the display name (its first 259 bytes) only when there is a title.
@@ -293,7 +302,7 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
   if (target != chosen && ui.StatusOf(target) != FileStatus::kMissing &&
       !ui.AskOkCancel(text::Format(text::kReplaceQuestion, target), std::string(text::kProgramTitle)))
     return true;
-  return SavedTo(SaveWithLibrary(library, document, target, kind, ui, progress), target, savedTo);
+  return SavedTo(SaveWithLibrary(library, document, target, kind, ui, progress), target, report);
 }
 
 }  // namespace ltpk

@@ -50,19 +50,30 @@ std::string MailName(const DocumentFields& fields, bool hasAttachments);
 // True when any entry is neither FTP nor HTTP (so the save is an archive).
 bool HasAttachments(const std::vector<ItemEntry>& items);
 
+// What one save leaves behind: the written file (UTF-8), and the code (UTF-8) the
+// opened archive's encrypted attachments were found to be under, kept also when the
+// save then failed, so that it is not asked for again.
+struct SaveReport {
+  std::string savedTo;
+  ltclib::SecretText carriedCode;
+};
+
 // Checks the fields and the attachments' save names, builds the document afresh and
 // saves it to |path| (UTF-8), or, with an empty |path|, to the file the user chooses.
 // True when it was saved or the user cancelled the chooser (or the question before
 // replacing a file); false when a check refused the input or the save failed, each
-// told to the user once, or the user stopped the save through |progress| (told
-// nothing). A |path| whose last component has no "." gets ".cr" or ".cra" unless
-// |rule| says it is exact; a chosen file whose name does not end in the filter's
-// extension gets it. Encrypted attachments carried from the opened archive under
-// another code than the save's are re-keyed; their code is asked for when it is not
-// known. |savedTo| gets the written file (UTF-8) when one was written. The library's messages and progress are routed as SaveWithLibrary says.
+// told to the user once, or the user stopped the save through |progress| or declined
+// to save encrypted attachments in clear (told nothing more). A |path| whose last
+// component has no "." gets ".cr" or ".cra" unless |rule| says it is exact; a chosen
+// file whose name does not end in the filter's extension gets it.
+// Encrypted attachments carried from the opened archive stay encrypted while the
+// encryption box is ticked: under the code typed, or, with both code fields empty,
+// under the code they have (asked for when it is not known). Unticked, the user is
+// asked once before they are saved in clear. The library's messages and progress are
+// routed as SaveWithLibrary says.
 enum class SavePath { kAddExtension, kExact };
 bool BuildAndSave(const DocumentFields& fields, const std::vector<ItemEntry>& items, const LibraryLink& library,
                   UserInterface& ui, std::string_view path, SaveProgressSink* progress = nullptr,
-                  SavePath rule = SavePath::kAddExtension, std::string* savedTo = nullptr);
+                  SavePath rule = SavePath::kAddExtension, SaveReport* report = nullptr);
 
 }  // namespace ltpk

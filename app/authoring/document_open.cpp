@@ -112,14 +112,17 @@ std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const Libra
   return opened;
 }
 
-std::optional<OpenedDocument> OpenSavedFile(const std::string& path, const DocumentFields& fields,
+std::optional<OpenedDocument> OpenSavedFile(const SaveReport& report, const DocumentFields& fields,
                                             const LibraryLink& library, UserInterface& ui) {
-  std::optional<OpenedDocument> opened = OpenCairnFile(path, library, ui, OpenCode::kLeave);
-  if (!opened || !fields.encrypt || fields.code.empty()) return opened;
-  const std::optional<std::string> code = ltclib::Utf8ToCp932(fields.code);
-  if (code && SetCarriedCode(library.handle, code->data(), static_cast<int>(code->size())) == 1) {
+  std::optional<OpenedDocument> opened = OpenCairnFile(report.savedTo, library, ui, OpenCode::kLeave);
+  if (!opened || !fields.encrypt) return opened;
+  const std::string& written = fields.code.empty() ? report.carriedCode : fields.code;
+  const std::optional<std::string> code = ltclib::Utf8ToCp932(written);
+  if (!written.empty() && code && SetCarriedCode(library.handle, code->data(), static_cast<int>(code->size())) == 1) {
     opened->fields.encrypt = true;
-    opened->fields.code = opened->fields.confirmation = opened->fields.openedCode = fields.code;
+    opened->fields.code = fields.code;
+    opened->fields.confirmation = fields.confirmation;
+    opened->fields.openedCode = written;
   }
   return opened;
 }

@@ -25,9 +25,10 @@ enum class OpenCode { kAsk, kLeave };
 std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const LibraryLink& library, UserInterface& ui,
                                             OpenCode askCode = OpenCode::kAsk);
 
-// After |fields| were saved to |path|: the written file opened in their place, its
-// attachments carried from it and their code the one the fields hold.
-std::optional<OpenedDocument> OpenSavedFile(const std::string& path, const DocumentFields& fields,
+// After |fields| were saved as |report| tells: the written file opened in their
+// place, its attachments carried from it and known to be under the code they were
+// written with; the code fields stay as the user left them.
+std::optional<OpenedDocument> OpenSavedFile(const SaveReport& report, const DocumentFields& fields,
                                             const LibraryLink& library, UserInterface& ui);
 
 // True when |path| (UTF-8) begins as a Cairn does: the archive magic, or XML.

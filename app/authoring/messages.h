@@ -160,6 +160,8 @@ inline constexpr auto kUnsavedOpenQuestion = Shown("Opening", "変更が保存�
 inline constexpr auto kUnsavedExitQuestion = Shown("Opening", "変更が保存されていません。終了してよろしいですか？");
 inline constexpr auto kArchiveCodePrompt = Shown("Opening", "%s の添付ファイルの暗号コードを入力してください。");
 inline constexpr auto kArchiveCodeWrong = Shown("Opening", "暗号コードが正しくありません。");
+inline constexpr auto kSaveInClearQuestion = Shown("Opening",
+    "添付ファイルは暗号化せずに保存されます。よろしいですか？（暗号化したまま保存するには「添付ファイルの暗号化を行う」をオンにしてください）");
 
 // Shown by the window only.
 // The copyright and the licence, in the About box and in cairn --version.

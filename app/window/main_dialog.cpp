@@ -258,13 +258,15 @@ void CLTpkDlg::OnSave() {
   TakeFields();
   {
     SaveProgress progress(this);
-    std::string saved;
+    SaveReport report;
     const DocumentFields fields = Fields();
     BuildAndSave(fields, list_.entries(), context_.library, context_.ui, {}, &progress, SavePath::kAddExtension,
-                 &saved);
+                 &report);
+    // A code found for the opened archive is not asked for again, even when the save failed.
+    if (!report.carriedCode.empty()) openedCode_ = report.carriedCode;
     // The written file is the open one from now on, its attachments carried from it.
-    if (saved.empty()) return;
-    if (const std::optional<OpenedDocument> opened = OpenSavedFile(saved, fields, context_.library, context_.ui))
+    if (report.savedTo.empty()) return;
+    if (const std::optional<OpenedDocument> opened = OpenSavedFile(report, fields, context_.library, context_.ui))
       ShowOpened(*opened);
   }
 }

@@ -36,11 +36,12 @@ struct ArchiveParts {
 
 ArchiveParts PartsOf(const std::string& bytes) {
   ArchiveParts parts;
-  const std::uint32_t n = Le32(bytes, 24);
-  const std::size_t lengthAt = 32 + 8 * n;
+  // Header (20 bytes), T = 1 and its one word, N, the index, a position check, the length.
+  const std::uint32_t n = Le32(bytes, 28);
+  const std::size_t lengthAt = 36 + 8 * n;
   parts.document = bytes.substr(lengthAt + 4, Le32(bytes, lengthAt));
   for (std::uint32_t k = 0; k < n; ++k) {
-    const std::size_t offset = Le32(bytes, 28 + 8 * k), size = Le32(bytes, 32 + 8 * k);
+    const std::size_t offset = Le32(bytes, 32 + 8 * k), size = Le32(bytes, 36 + 8 * k);
     parts.records.push_back(bytes.substr(offset, 10) + bytes.substr(offset + 14, size - 14));
   }
   return parts;

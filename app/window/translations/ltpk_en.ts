@@ -257,6 +257,10 @@
         <source>暗号コードが正しくありません。</source>
         <translation>The encryption code is wrong.</translation>
     </message>
+    <message>
+        <source>添付ファイルは暗号化せずに保存されます。よろしいですか？（暗号化したまま保存するには「添付ファイルの暗号化を行う」をオンにしてください）</source>
+        <translation>The attachments will be saved without encryption. Continue? (To keep them encrypted, tick “Encrypt the attachments”.)</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>

@@ -9,14 +9,16 @@ add_library(ltclib::ltclib ALIAS ltclib)
 # The public header by its own name (#include <ltclib.h>), here as where it is installed.
 set(LTCLIB_HEADER_ROOT ${LTPK_INCLUDE_ROOT}/ltclib_installed)
 file(MAKE_DIRECTORY ${LTCLIB_HEADER_ROOT})
-file(CREATE_LINK ${PROJECT_SOURCE_DIR}/library/ltclib.h ${LTCLIB_HEADER_ROOT}/ltclib.h SYMBOLIC)
+foreach(header ltclib.h ltclib_export.h)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/library/${header} ${LTCLIB_HEADER_ROOT}/${header} SYMBOLIC)
+endforeach()
 target_include_directories(ltclib PUBLIC $<BUILD_INTERFACE:${LTCLIB_HEADER_ROOT}>
                                          $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
 set(LTCLIB_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ltclib)
 install(TARGETS ltclib ltc_archive ltc_xml ltc_model ltc_platform EXPORT ltclibTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-install(FILES ${PROJECT_SOURCE_DIR}/library/ltclib.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+install(FILES ${PROJECT_SOURCE_DIR}/library/ltclib.h ${PROJECT_SOURCE_DIR}/library/ltclib_export.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(EXPORT ltclibTargets NAMESPACE ltclib:: DESTINATION ${LTCLIB_CMAKE_DIR} COMPONENT development)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/ltclibConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/ltclibConfig.cmake INSTALL_DESTINATION ${LTCLIB_CMAKE_DIR})

@@ -3,6 +3,8 @@
 #ifndef LTCLIB_H
 #define LTCLIB_H
 
+#include "ltclib_export.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -120,86 +122,86 @@ enum { LTC_VERSION_MAJOR = 1, LTC_VERSION_MINOR = 0, LTC_VERSION_BUILD = 5 };
 /* Operation 0. A new library with an empty document and the store's three
    standing objects (ids 0, 1, 2); null when it cannot be made. The caller owns
    the handle until it passes it to DestroyLibrary. */
-LTCHandle CreateLibrary(void);
+LTCLIB_API LTCHandle CreateLibrary(void);
 /* Operation 1. Frees the library and every object of it; a null handle is ignored. */
-void DestroyLibrary(LTCHandle handle);
+LTCLIB_API void DestroyLibrary(LTCHandle handle);
 /* Operation 2. Writes the interface version (LTC_VERSION_MAJOR, _MINOR, _BUILD)
    through each pointer that is not null. */
-void GetLibraryVersion(int* major, int* minor, int* build);
+LTCLIB_API void GetLibraryVersion(int* major, int* minor, int* build);
 /* Operation 3. 1 when the three numbers equal the interface version exactly, else 0. */
-int CheckLibraryVersion(int major, int minor, int build);
+LTCLIB_API int CheckLibraryVersion(int major, int minor, int build);
 /* Operation 4. 1 (0 for a null handle); changes nothing. */
-int PrepareLibrary(LTCHandle handle);
+LTCLIB_API int PrepareLibrary(LTCHandle handle);
 /* Operation 6. Empties the document: every object but the three standing ones
    goes, and so does the encryption code; their ids are no longer valid. 1, or 0
    on failure (records). */
-int ClearDocument(LTCHandle handle);
+LTCLIB_API int ClearDocument(LTCHandle handle);
 /* Operation 7. Copies the stored target root (its default when none is stored)
    into |buffer|, at most |size| bytes. 1, or 0 on failure. The handle is not used. */
-int GetTargetRoot(LTCHandle handle, char* buffer, int size);
+LTCLIB_API int GetTargetRoot(LTCHandle handle, char* buffer, int size);
 /* Operation 8. Stores |text| (null: empty) as the target root. 1, also when the
    setting cannot be written; 0 on failure. The handle is not used. */
-int SetTargetRoot(LTCHandle handle, const char* text);
+LTCLIB_API int SetTargetRoot(LTCHandle handle, const char* text);
 /* Operation 9. A new object of |kind| (LTC_KIND_DOCUMENT to LTC_KIND_BROWSE): its
    id, 0 or more. For LTC_KIND_STORE, _ACCOUNT and _PROXY the standing ids 0, 1
    and 2, nothing created. -1 for any other kind (nothing recorded) or on failure
    (records). The object lives until ClearDocument, a load or DestroyLibrary. */
-int CreateObject(LTCHandle handle, int kind);
+LTCLIB_API int CreateObject(LTCHandle handle, int kind);
 /* Operation 10. Sets integer |property| (LTC_PROP_...) of object |id| to |value|
    (a number, a value code LTC_CODE_..., or the id of an object to attach). 1, or
    0 when the id, the property or the value is refused (records). For the store
    object the properties are commands: 1901 load, 1902 discard, 1014 add the
    account or proxy record, 1015 remove it. */
-int SetIntProperty(LTCHandle handle, int id, int property, int value);
+LTCLIB_API int SetIntProperty(LTCHandle handle, int id, int property, int value);
 /* Operation 11. Sets text |property| of object |id| to a copy of |text|. 1, or 0
    when refused (records): LTC_PROP_ENCRYPTION_CODE takes 1 to LTC_CODE_BYTES
    bytes, account and proxy texts at most LTC_MAX_TEXT_BYTES. A document text
    longer than a document holds (259 UTF-16 units) is refused by the save. */
-int SetTextProperty(LTCHandle handle, int id, int property, const char* text);
+LTCLIB_API int SetTextProperty(LTCHandle handle, int id, int property, const char* text);
 /* Operation 12. 1 and |*value| written when the property is readable for the
    object's kind; 0 with |*value| untouched when it is not (nothing recorded), or
    when the id is not an object's (records). */
-int GetIntProperty(LTCHandle handle, int id, int property, int* value);
+LTCLIB_API int GetIntProperty(LTCHandle handle, int id, int property, int* value);
 /* Operation 13. 1 and the text copied into |buffer| (at most |size| bytes; a
    text of a loaded document takes up to LTC_READ_TEXT_BYTES) when the property
    is readable; 0 when it is not, or for a bad id (records). */
-int GetTextProperty(LTCHandle handle, int id, int property, char* buffer, int size);
+LTCLIB_API int GetTextProperty(LTCHandle handle, int id, int property, char* buffer, int size);
 /* Operation 14. For a task's LTC_PROP_DESTINATION_FOLDER: its folder when |n| is
    below 0, else the |n|-th folder of its chain, copied as GetTextProperty does.
    1 when produced, else 0 (a bad id records). */
-int GetFolderText(LTCHandle handle, int id, int property, int n, char* buffer, int size);
+LTCLIB_API int GetFolderText(LTCHandle handle, int id, int property, int n, char* buffer, int size);
 /* Operation 15. |storeId| must be the store object (0). Selector
    LTC_PROP_ACCOUNT_NAME copies the |n|-th stored account, LTC_PROP_TEXT_2004 the
    |n|-th proxy, into the record of object |targetId| (1: the account object, 2:
    the proxy object), whose properties then read it. 1 when the |n|-th record
    exists; else 0 (a bad id records). */
-int GetStoreRecord(LTCHandle handle, int storeId, int selector, int n, int targetId);
+LTCLIB_API int GetStoreRecord(LTCHandle handle, int storeId, int selector, int n, int targetId);
 /* Operation 16. The number of children of |childKind| under object |id| (for the
    store: accounts or proxies), or -1 when that kind has no such children or on
    failure (a bad id records). */
-int GetChildCount(LTCHandle handle, int id, int childKind);
+LTCLIB_API int GetChildCount(LTCHandle handle, int id, int childKind);
 /* Operation 17. Saves the whole document; |id| must be the document's (else 0,
    records). |saveKind| 1 writes a plain Cairn (.cr), any other an archive (.cra)
    with the attachments, encrypted under the document's code when one is set. The
    file at |path| is replaced whole or left as it was. 1 when saved, else 0; a
    failure of the file itself records nothing (the archive's shows its message
    through the message hook), GetFailureDetail (ltclib_tools.h) tells why. */
-int SaveDocument(LTCHandle handle, int id, const char* path, int saveKind);
+LTCLIB_API int SaveDocument(LTCHandle handle, int id, const char* path, int saveKind);
 /* Operation 18. Clears the document and reads the plain Cairn at |path|; the
    objects read get new ids (GetChildId finds them). 1, or 0 when the file cannot
    be read or is no valid Cairn (nothing recorded; GetFailureDetail tells why). */
-int LoadDocument(LTCHandle handle, const char* path);
+LTCLIB_API int LoadDocument(LTCHandle handle, const char* path);
 /* Operation 19. Unpacks every attachment of the archive at |path| into the
    existing folder |folder|, decrypting with the code set before the call (1104
    on a document object), then reads its document as LoadDocument does. 1, or 0
    on failure (nothing recorded; GetFailureDetail tells why). */
-int LoadArchive(LTCHandle handle, const char* path, const char* folder);
+LTCLIB_API int LoadArchive(LTCHandle handle, const char* path, const char* folder);
 /* Operation 20. The id of the |n|-th child of |childKind| under |parentId|, as
    the last load made them (parent -1 with LTC_KIND_DOCUMENT: the document);
    -1 when there is no such child; 0 on failure (a bad id records). */
-int GetChildId(LTCHandle handle, int parentId, int childKind, int n);
+LTCLIB_API int GetChildId(LTCHandle handle, int parentId, int childKind, int n);
 /* Operation 21. 1 (0 for a null handle); does nothing. */
-int NoOp(LTCHandle handle, int value);
+LTCLIB_API int NoOp(LTCHandle handle, int value);
 
 /* The operation table, in table order; entry 5 is empty. */
 typedef struct LTCOperationTable {
@@ -229,27 +231,27 @@ typedef struct LTCOperationTable {
 
 /* Fills the table and returns 1. The operations are part of the program, so no
    module is loaded: *moduleHandle stays null and *errorCode is not written. */
-int BindOperations(const char* moduleName, void** moduleHandle, LTCOperationTable* table, int* errorCode);
+LTCLIB_API int BindOperations(const char* moduleName, void** moduleHandle, LTCOperationTable* table, int* errorCode);
 
 /* The process-wide 256-byte last-error text. It is not terminated inside the
    buffer when a message fills all 256 bytes. */
-const char* GetLastErrorText(void);
+LTCLIB_API const char* GetLastErrorText(void);
 
 /* How the library shows a message to the user (the archive writer's failures).
    Texts are code page 932. The default writes the text, as UTF-8, to standard error. */
 typedef void (*LTCMessageHook)(const char* text, void* context);
-void SetMessageHook(LTCMessageHook hook, void* context);
+LTCLIB_API void SetMessageHook(LTCMessageHook hook, void* context);
 /* The hook and context installed now (the default hook when none was installed). */
-void GetMessageHook(LTCMessageHook* hook, void** context);
+LTCLIB_API void GetMessageHook(LTCMessageHook* hook, void** context);
 
 /* Whether loading a document writes "XML document loaded successfully" on standard
    error: 1 (the default) or 0 for nothing. */
-void SetLoadNotes(int shown);
+LTCLIB_API void SetLoadNotes(int shown);
 
 /* Progress of long archive work: bytes done of the total. Returning 0 asks the
    work to stop; it then fails with nothing left behind. A null hook reports nothing. */
 typedef int (*LTCProgressHook)(long long done, long long total, void* context);
-void SetProgressHook(LTCProgressHook hook, void* context);
+LTCLIB_API void SetProgressHook(LTCProgressHook hook, void* context);
 
 #ifdef __cplusplus
 }

@@ -20,8 +20,8 @@ extern "C" {
 /* As GetIntProperty and GetTextProperty, and also the fields that only the set
    operations reach: file list 1205, 1206, 1303, 1403; file 1504; browse entry
    1801 to 1805. Coded fields read back as their value codes. 1 when produced. */
-int ReadIntProperty(LTCHandle handle, int id, int property, int* value);
-int ReadTextProperty(LTCHandle handle, int id, int property, char* buffer, int size);
+LTCLIB_API int ReadIntProperty(LTCHandle handle, int id, int property, int* value);
+LTCLIB_API int ReadTextProperty(LTCHandle handle, int id, int property, char* buffer, int size);
 
 typedef struct LTCDocumentFacts {
   const char* description;
@@ -31,7 +31,7 @@ typedef struct LTCDocumentFacts {
   int encrypted; /* the document's encryption flag ("encrypt" read as yes) */
 } LTCDocumentFacts;
 /* 1 and |facts| filled when |id| names the document, else 0. */
-int GetDocumentFacts(LTCHandle handle, int id, LTCDocumentFacts* facts);
+LTCLIB_API int GetDocumentFacts(LTCHandle handle, int id, LTCDocumentFacts* facts);
 
 typedef struct LTCAttachmentFacts {
   const char* name;
@@ -43,7 +43,7 @@ typedef struct LTCAttachmentFacts {
 } LTCAttachmentFacts;
 /* The |n|-th attachment of the task |taskId|: 1 and |facts| filled, or 0 when
    there is no such attachment (attachments have no ids of their own). */
-int GetAttachmentFacts(LTCHandle handle, int taskId, int n, LTCAttachmentFacts* facts);
+LTCLIB_API int GetAttachmentFacts(LTCHandle handle, int taskId, int n, LTCAttachmentFacts* facts);
 
 /* One record of an archive, as its record head says. */
 typedef struct LTCArchiveRecord {
@@ -65,12 +65,12 @@ enum { LTC_ARCHIVE_NOT_ARCHIVE = -1, LTC_ARCHIVE_DAMAGED = 0, LTC_ARCHIVE_READ =
    |visitor| (which may be null), in index order. LTC_ARCHIVE_READ; or
    LTC_ARCHIVE_NOT_ARCHIVE when the file does not begin with the magic "CRAR";
    or LTC_ARCHIVE_DAMAGED, having visited nothing. */
-int ReadArchiveRecords(const char* path, LTCArchiveRecordVisitor visitor, void* context);
+LTCLIB_API int ReadArchiveRecords(const char* path, LTCArchiveRecordVisitor visitor, void* context);
 
 /* Operation 19 without unpacking: clears the document, reads the archive's index
    and document, and rebuilds the ids. The attachments are carried ones, readable
    through GetAttachmentFacts. The encryption code is dropped. 1, or 0 on failure. */
-int LoadArchiveDocument(LTCHandle handle, const char* path);
+LTCLIB_API int LoadArchiveDocument(LTCHandle handle, const char* path);
 
 enum {
   LTC_RECORD_SOUND = 1,
@@ -83,12 +83,12 @@ enum {
    code of |codeLength| bytes when it is encrypted, into nothing (no file is
    written): gzip stream, check value and length are verified. The failure
    detail says why it is not sound. */
-int VerifyArchiveRecord(const char* path, long long offset, const char* code, int codeLength);
+LTCLIB_API int VerifyArchiveRecord(const char* path, long long offset, const char* code, int codeLength);
 /* Only the head and, for an encrypted gzip record, the first block under the code:
    LTC_RECORD_CODE_WRONG when that block does not open to the gzip signature
    (a wrong code passes this test once in 2^24), else the results above, with
    LTC_RECORD_SOUND meaning only that the code fits. Restores nothing. */
-int TestArchiveCode(const char* path, long long offset, const char* code, int codeLength);
+LTCLIB_API int TestArchiveCode(const char* path, long long offset, const char* code, int codeLength);
 
 /* Operation 19 writing nothing: clears the document, reads the archive's index
    and document section as the load does, then restores every record that the
@@ -98,7 +98,7 @@ int TestArchiveCode(const char* path, long long offset, const char* code, int co
    Records the document does not name are not restored: compare the carried
    attachments' offsets with the records. LTC_RECORD_SOUND; or another result
    above, with the document emptied and the reason in the failure detail. */
-int CheckArchive(LTCHandle handle, const char* path, const char* code, int codeLength);
+LTCLIB_API int CheckArchive(LTCHandle handle, const char* path, const char* code, int codeLength);
 
 /* What the latest failed file operation knew about its failure, beside the
    result and the last-error text, which stay as they are. SaveDocument,
@@ -124,7 +124,7 @@ typedef struct LTCFailureDetail {
 } LTCFailureDetail;
 /* 1 and |detail| filled when something is known about the latest failure;
    0 and |detail| filled with empty texts, 0 and -1 otherwise. */
-int GetFailureDetail(LTCFailureDetail* detail);
+LTCLIB_API int GetFailureDetail(LTCFailureDetail* detail);
 
 /* ---- Carried attachments --------------------------------------------------------
    A document built afresh after LoadArchive or LoadArchiveDocument may take records
@@ -133,17 +133,17 @@ int GetFailureDetail(LTCFailureDetail* detail);
 /* Marks the attachment |attachmentId| (kind 6, made by CreateObject) as the record
    named |entryName| of the archive loaded last; its own name may differ (a renamed
    record). 1, or 0 when the archive has no such record or the id is no attachment. */
-int CarryAttachment(LTCHandle handle, int attachmentId, const char* entryName);
+LTCLIB_API int CarryAttachment(LTCHandle handle, int attachmentId, const char* entryName);
 
 /* The code of |codeLength| bytes (0 to 16) that the loaded archive's encrypted records
    are under: LoadArchive keeps the code it opened them with, LoadArchiveDocument knows
    none. An archive save under another code, or in clear, deciphers carried records
    with it (and enciphers them under its own code) as it copies them, and fails when
    it is needed and not known. An empty code forgets it. 1, or 0 for a longer code. */
-int SetCarriedCode(LTCHandle handle, const char* code, int codeLength);
+LTCLIB_API int SetCarriedCode(LTCHandle handle, const char* code, int codeLength);
 
 /* Row |index| of the file-format message table (0 to 43; row 44 for any other). */
-const char* GetFormatMessageText(int index);
+LTCLIB_API const char* GetFormatMessageText(int index);
 /* Rows of that table a tool shows. */
 enum {
   LTC_FORMAT_BAD_CAIRN = 0,         /* the Cairn file is not valid */
@@ -157,7 +157,7 @@ enum {
    setting [archive] Threads, or else the number of online cores. Counts above
    LTC_MAX_ARCHIVE_THREADS are cut to it. */
 enum { LTC_MAX_ARCHIVE_THREADS = 32 };
-void SetArchiveThreads(int threads);
+LTCLIB_API void SetArchiveThreads(int threads);
 
 #ifdef __cplusplus
 }
@@ -176,23 +176,23 @@ namespace ltclib {
 
 /* Code page 932 to and from UTF-8 and UTF-16. Each gives nothing when the input
    holds a sequence or character the other side cannot represent. */
-std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
-std::optional<std::string> Utf8ToCp932(std::string_view utf8);
-std::optional<std::string> Utf16ToCp932(std::u16string_view utf16);
+LTCLIB_API std::optional<std::string> Cp932ToUtf8(std::string_view cp932);
+LTCLIB_API std::optional<std::string> Utf8ToCp932(std::string_view utf8);
+LTCLIB_API std::optional<std::string> Utf16ToCp932(std::u16string_view utf16);
 /* For texts shown to a user: unconvertible input comes back unchanged. */
-std::string Cp932ToUtf8OrRaw(std::string_view cp932);
+LTCLIB_API std::string Cp932ToUtf8OrRaw(std::string_view cp932);
 
 /* Character-wise scans of code page 932 texts: a double-byte character is stepped
    over whole. The length of the character at |pos| (1 or 2); the first
    single-byte |c| at or after |from|; the first ".." of single-byte dots (npos
    when none); the longest prefix of at most |maxBytes| that ends on a character. */
-std::size_t Cp932CharLength(std::string_view text, std::size_t pos);
-std::size_t FindCp932Char(std::string_view text, char c, std::size_t from = 0);
-std::size_t FindDoubleDot(std::string_view text);
-std::string_view Cp932Prefix(std::string_view text, std::size_t maxBytes);
+LTCLIB_API std::size_t Cp932CharLength(std::string_view text, std::size_t pos);
+LTCLIB_API std::size_t FindCp932Char(std::string_view text, char c, std::size_t from = 0);
+LTCLIB_API std::size_t FindDoubleDot(std::string_view text);
+LTCLIB_API std::string_view Cp932Prefix(std::string_view text, std::size_t maxBytes);
 /* Whether an archive can carry |cp932Name| as an attachment and unpack it again:
    not empty, ".", or "..", and no control character, slash, backslash or colon. */
-bool IsCarriableEntryName(std::string_view cp932Name);
+LTCLIB_API bool IsCarriableEntryName(std::string_view cp932Name);
 
 /* The names a Cairn document gives the values of the coded properties 1101,
    1201, 1205, 1301, 1303, 1403 and 1504, each value as ReadIntProperty reads it
@@ -200,23 +200,23 @@ bool IsCarriableEntryName(std::string_view cp932Name);
    knows kinds that have no code). ValueName: the name of |value|, "" when the
    format names none (no update rule, no kind) or the property is not coded.
    ValueNamed: the value named exactly |name|, or nothing. */
-std::string_view ValueName(int property, int value);
-std::optional<int> ValueNamed(int property, std::string_view name);
+LTCLIB_API std::string_view ValueName(int property, int value);
+LTCLIB_API std::optional<int> ValueNamed(int property, std::string_view name);
 
 /* The temporary folder: $TMPDIR when set and not empty, else /tmp. */
-std::string TempFolder();
+LTCLIB_API std::string TempFolder();
 /* The program's data folder: $LTPK_DATA_DIR, else data/ beside the executable,
    else share/ltpk under the install prefix. */
-std::string ProgramDataFolder();
+LTCLIB_API std::string ProgramDataFolder();
 
 /* Interrupts (SIGINT, SIGTERM, SIGHUP): the files the library is writing, and the
    folders made by MadeFolder, are removed, and the process ends by the signal
    (status 128 + its number). */
-void InstallSignalCleanup();
+LTCLIB_API void InstallSignalCleanup();
 
 /* A folder made by the tool that goes again, when it is still empty, if an
    interrupt ends the process while the object lives. */
-class MadeFolder {
+class LTCLIB_API MadeFolder {
  public:
   /* Nothing, with errno set, when mkdir fails. */
   static std::optional<MadeFolder> Make(const std::string& path, unsigned mode = 0777);
@@ -233,14 +233,14 @@ class MadeFolder {
    dumpable (no core file holds them, no other user may trace it); when the last
    one goes it is as dumpable as before. WipeText overwrites every byte a text
    holds room for and empties it. */
-class SecretHold {
+class LTCLIB_API SecretHold {
  public:
   SecretHold();
   SecretHold(const SecretHold& other);
   SecretHold& operator=(const SecretHold& other);
   ~SecretHold();
 };
-void WipeText(std::string& text);
+LTCLIB_API void WipeText(std::string& text);
 
 /* A text that holds a code or password: a std::string whose buffer is wiped
    whenever it goes, takes a new value or is moved from. */

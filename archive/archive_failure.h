@@ -34,6 +34,8 @@ inline constexpr std::string_view kUnsafeName = "name is not a plain file name";
 inline constexpr std::string_view kUnnamed = "not named by the document";
 inline constexpr std::string_view kBadDocument = "document section is not a valid Cairn";
 inline constexpr std::string_view kNoSpace = "the recorded sizes exceed the free space of the folder";
+inline constexpr std::string_view kNoSourceArchive = "the document names no source archive to carry records from";
+inline constexpr std::string_view kSourceChanged = "the source archive no longer holds this record: it changed since it was read";
 inline constexpr std::string_view kCancelled = "cancelled";
 }  // namespace archive_reason
 

@@ -41,7 +41,8 @@ bool CarryRecord(ArchiveOutput& out, ArchiveInput& source, const ArchiveEntry& e
   }
 
   // Re-keyed: the plain length stays, the stored length follows the new cipher.
-  if (head->encrypted ? !keys.source || length != Padded(plain) : length != plain) return false;
+  // Cipher blocks beyond the plain length (a check passes them) are left behind.
+  if (head->encrypted ? !keys.source || length < Padded(plain) : length != plain) return false;
   const std::uint64_t newLength = keys.target ? Padded(plain) : plain;
   if (newLength > 0xFFFFFFFFu) return false;
   if (!out.U8(head->compressed) || !out.U32(plain) || !out.U8(keys.target ? 1 : 0) ||

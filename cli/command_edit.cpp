@@ -1,6 +1,7 @@
 // cairn edit: the window's Open, a few changes, and its Save, from the command line.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "cli/cli_text.h"
 #include "cli/code_source.h"
 #include "cli/commands.h"
+#include "cli/failure_report.h"
 #include "cli/input_copy.h"
 #include "cli/library_reader.h"
 #include "cli/printable.h"
@@ -107,6 +109,19 @@ bool ChangeItems(const Arguments& args, const std::string& file, ItemList& list,
   return true;
 }
 
+// Tells which records of the opened archive its document does not name: the
+// new file holds only what the document names.
+void TellDroppedRecords(const CairnFile& file, const std::vector<ItemEntry>& opened) {
+  std::string dropped;
+  for (const std::string& name : file.names) {
+    const bool named = std::any_of(opened.begin(), opened.end(), [&](const ItemEntry& entry) {
+      return entry.IsCarried() && Utf8(entry.carried.name) == name;
+    });
+    if (!named) dropped += (dropped.empty() ? "" : ", ") + Printable(name);
+  }
+  if (!dropped.empty()) PrintError(msg::Format(msg::kRecordsDropped, file.path, dropped));
+}
+
 // The code options on |fields|; false, told, when the opened archive's code is needed and unknown.
 bool SettleCodes(const Arguments& args, const OpenedDocument& opened, DocumentFields& fields) {
   if (CarriesEncrypted(opened.items) && fields.openedCode.empty()) {
@@ -182,12 +197,16 @@ int RunEdit(std::span<const std::string> words) {
   if (!output && archive != file->archive)
     return UsageError(kCommand, msg::Format(msg::kKindChanges, file->path, archive ? msg::kKindArchive : msg::kKindCairn));
   const std::string target = output ? WithExtension(*output, archive) : InPlaceTarget(file->path);
+  TellDroppedRecords(*file, opened->items);
   bool saved = false;
   {
     const ProgressBar progress(ShouldDrawProgress(args->Has("quiet")));
     saved = BuildAndSave(fields, list.entries(), session->link(), ui, target, nullptr, SavePath::kExact);
   }
-  if (!saved) return kExitFailure;
+  if (!saved) {
+    PrintFailureDetail();
+    return kExitFailure;
+  }
   std::printf("%s\n", PrintablePath(target).c_str());
   return kExitOk;
 }

@@ -29,7 +29,11 @@ void PrintFailureDetail(const FindItem& findItem, const NameRecord& nameRecord) 
   const std::string path = Utf8(d.path);
   const std::string_view file = path.empty() ? std::string_view(msg::kSomeFile) : std::string_view(path);
   if (d.systemError != 0) PrintError(msg::Format(msg::kFailedFile, file, Utf8(d.systemReason)));
-  if (*d.item) {
+  if (*d.item && d.itemProblem == LTC_ITEM_RECORD_NOT_SOUND) {
+    // A record of the archive a save carries from: the archive, the record's name, what was found.
+    PrintError(msg::Format(msg::kFailedFile, file,
+                           msg::Format(msg::kFailedRecord, Printable(Utf8(d.item)), Utf8(d.reason))));
+  } else if (*d.item) {
     ItemLookup item = findItem ? findItem(d.item) : ItemLookup{};
     if (item.shown.empty()) item.shown = Utf8(d.item);
     PrintError(item.isSaveName ? msg::Format(msg::kFailedSaveName, item.shown, Utf8(d.item), Utf8(d.reason))

@@ -110,7 +110,8 @@ enum {
   LTC_ITEM_NAME_NOT_CARRIED = 1,  /* a save name that an archive cannot carry and unpack again */
   LTC_ITEM_TEXT_TOO_LONG = 2,     /* longer than a text of the document may be */
   LTC_ITEM_TEXT_NOT_WRITABLE = 3, /* holds a character that a document cannot carry */
-  LTC_ITEM_FILE_UNREADABLE = 4    /* the item's local file cannot be read */
+  LTC_ITEM_FILE_UNREADABLE = 4,   /* the item's local file cannot be read */
+  LTC_ITEM_RECORD_NOT_SOUND = 5   /* a record an archive save carries from its source archive does not restore */
 };
 typedef struct LTCFailureDetail {
   const char* path;         /* the file concerned, or "" */

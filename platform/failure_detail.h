@@ -18,6 +18,7 @@ enum class ItemProblem {
   kTextTooLong = 2,     // longer than a text of the document may be
   kTextNotWritable = 3, // holds a character that a document cannot carry
   kFileUnreadable = 4,  // the item's local file cannot be read
+  kRecordNotSound = 5,  // a record a save carries from its source archive does not restore
 };
 
 struct FailureDetail {

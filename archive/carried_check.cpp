@@ -1,0 +1,102 @@
+#include "archive/carried_check.h"
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/archive_file.h"
+#include "archive/archive_reader.h"
+#include "archive/blowfish.h"
+#include "archive/byte_sink.h"
+#include "archive/progress_meter.h"
+#include "archive/record_restore.h"
+#include "model/exceptions.h"
+#include "platform/failure_detail.h"
+#include "platform/file_paths.h"
+#include "platform/notify.h"
+
+namespace ltc {
+namespace {
+
+namespace reason = archive_reason;
+
+// The index position of the record |entry| names, or nothing when the archive
+// holds no such record there any more.
+std::optional<int> RecordOf(const ArchiveIndex& index, const ArchiveEntry& entry) {
+  for (std::size_t i = 0; i < index.entries.size(); ++i) {
+    const ArchiveEntry& e = index.entries[i];
+    if (e.offset == entry.offset && e.recordSize == entry.recordSize && e.name == entry.name)
+      return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+// The source archive's file named in the detail beside the reason, and the record's name as its item.
+bool Refuse(const std::string& archivePath, const std::string& recordName) {
+  NoteFileReason(archivePath, {});
+  if (!recordName.empty()) NoteItemFailure(recordName, ItemProblem::kRecordNotSound, {});
+  return false;
+}
+
+}  // namespace
+
+bool VerifyCarriedRecords(const CUAData& document, ArchiveFailure* failure) {
+  std::vector<const Attachment*> carried;
+  std::uint64_t total = 0;
+  for (const Task* task : document.tasks)
+    for (const Attachment* a : task->attachments)
+      if (a->carried) {
+        carried.push_back(a);
+        total += static_cast<std::uint64_t>(a->entry.recordSize);
+      }
+  if (carried.empty()) return true;
+
+  const std::optional<std::string> path = ToFileSystemPath(document.sourceArchivePath);
+  if (document.sourceArchivePath.empty() || !path) {
+    Fail(failure, reason::kNoSourceArchive);
+    return false;
+  }
+  ArchiveFailure found;
+  ArchiveIndex index;
+  errno = 0;
+  if (!ReadArchiveIndex(document.sourceArchivePath.c_str(), index, &found)) {
+    if (failure) *failure = found;
+    return Refuse(*path, {});
+  }
+  index.document.reset();
+  std::optional<ArchiveInput> in = ArchiveInput::Open(*path);
+  if (!in) {
+    NoteFileFailure(*path, errno);
+    Fail(failure, reason::kCannotOpen);
+    return Refuse(*path, {});
+  }
+
+  const std::string& code = document.sourceArchiveCode;
+  std::optional<CBlowfish> cipher;
+  if (!code.empty()) cipher.emplace().SetKey(code.data(), static_cast<std::int32_t>(code.size()));
+  ProgressMeter meter(total);
+  bool ok = meter.Start();
+  for (std::size_t k = 0; ok && k < carried.size(); ++k) {
+    const ArchiveEntry& entry = carried[k]->entry;
+    const std::optional<int> record = RecordOf(index, entry);
+    if (!record) {
+      Fail(failure, reason::kSourceChanged, entry.offset);
+      return Refuse(*path, entry.name);
+    }
+    CountingSink nothing;
+    if (!RestoreRecord(*in, entry.offset, *record, cipher ? &*cipher : nullptr, 0, nothing, &meter, failure)) {
+      ok = false;
+      if (!meter.cancelled()) return Refuse(*path, entry.name);
+    }
+  }
+  ok = ok && meter.Finish();
+  if (meter.cancelled()) {
+    Fail(failure, reason::kCancelled);
+    ShowMessage(CUAException::MessageFor(ua_error::kUserCancelled));
+    return false;
+  }
+  return ok;
+}
+
+}  // namespace ltc

@@ -121,6 +121,7 @@ inline constexpr Text kInPlaceNeedsFile = N_("%s cannot be replaced: give -o OUT
 inline constexpr Text kKindArchive = N_("Cairn archive (.cra)");
 inline constexpr Text kKindCairn = N_("plain Cairn (.cr)");
 inline constexpr Text kCodeNeededFor = N_("%s: the attachments are encrypted and no code was given");
+inline constexpr Text kChangedWhileEdited = N_("%s changed while it was being edited; nothing was written");
 inline constexpr Text kRecordsDropped = N_("%s: not carried into the new file, as the document does not name them: %s");
 
 // Show.

@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -164,6 +166,15 @@ int RunEdit(std::span<const std::string> words) {
                                              {"--code-file", args->Value("code-file")},
                                              {"--new-code-file", args->Value("new-code-file")}}))
     return UsageError(kCommand, *clash);
+  // An edit in place holds the file from before it is read until it is replaced.
+  std::optional<ltclib::EditLock> lock;
+  if (!output && !listOnly) {
+    lock = ltclib::EditLock::Take(InPlaceTarget(given));
+    if (!lock) {
+      PrintError(msg::Format(msg::kCannotRead, given, std::strerror(errno)));
+      return kExitFailure;
+    }
+  }
   const std::optional<CairnFile> file = ProbeCairnInput(given);
   if (!file) return kExitFailure;
   // What the library opens: the copy when the input could not be opened by its name.
@@ -204,7 +215,8 @@ int RunEdit(std::span<const std::string> words) {
     saved = BuildAndSave(fields, list.entries(), session->link(), ui, target, nullptr, SavePath::kExact);
   }
   if (!saved) {
-    PrintFailureDetail();
+    if (lock && !lock->Unchanged()) PrintError(msg::Format(msg::kChangedWhileEdited, file->path));
+    else PrintFailureDetail();
     return kExitFailure;
   }
   std::printf("%s\n", PrintablePath(target).c_str());

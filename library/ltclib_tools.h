@@ -171,6 +171,7 @@ LTCLIB_API void SetArchiveThreads(int threads);
 
 namespace ltc {
 class CleanupOnSignal;
+class EditedFile;
 }
 
 namespace ltclib {
@@ -228,6 +229,27 @@ class LTCLIB_API MadeFolder {
  private:
   explicit MadeFolder(std::unique_ptr<ltc::CleanupOnSignal> cleanup);
   std::unique_ptr<ltc::CleanupOnSignal> cleanup_;
+};
+
+/* A file edited in place (read, changed, saved over itself). While the object
+   lives the file is locked (flock, exclusive: another edit of it waits until this
+   one ends), and a save that would replace it refuses, with the reason in the
+   failure detail, when the file there is no longer the one locked (device, inode,
+   size, modification time). */
+class LTCLIB_API EditLock {
+ public:
+  /* Opens |path| (UTF-8) without blocking on it and waits for the lock; nothing,
+     with errno set, when it cannot be opened or locked. */
+  static std::optional<EditLock> Take(const std::string& path);
+  EditLock(EditLock&& other) noexcept;
+  EditLock& operator=(EditLock&& other) noexcept;
+  ~EditLock(); /* unlocks */
+  /* True while the file at the path is the one locked. */
+  bool Unchanged() const;
+
+ private:
+  explicit EditLock(std::unique_ptr<ltc::EditedFile> file);
+  std::unique_ptr<ltc::EditedFile> file_;
 };
 
 /* Codes and passwords in memory. While a SecretHold lives the process is not

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "platform/edited_file.h"
 #include "platform/failure_detail.h"
 #include "platform/file_paths.h"
 
@@ -218,6 +219,11 @@ bool ReplacingFile::Stage() {
 bool ReplacingFile::Commit() {
   if (!Stage()) return false;
   const SignalBlock block;
+  // A file edited in place that something else changed meanwhile is not replaced.
+  if (!ReplaceKeepsEdit(target_)) {
+    Discard();
+    return false;
+  }
   if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
     const int reason = errno;
     NoteFileFailure(target_, reason);

@@ -151,6 +151,7 @@ Options:
 )";
 
 const std::string_view kCheckHelp = R"(Usage: cairn check [OPTIONS] FILE
+       cairn check --sources [--jobs N] [--timeout S] [--proxy NAME] [--json] FILE
 
 Reads a Cairn or a Cairn archive completely, writing nothing: the document against
 the schema, and for an archive its header, index and every position check, and
@@ -159,10 +160,26 @@ document records for it (decrypted first when the attachments are encrypted: the
 code comes from --code-file, LTPK_CODE or the terminal). Records the document does
 not name are reported. Prints "FILE: ok", or the problem with exit status 1.
 
+With --sources, every file of every HTTP and FTP source is asked for on its server
+instead, as the downloading client asks: HTTP with HEAD (GET of one byte where HEAD
+is refused), redirects followed; FTP with the source's account from the store
+(anonymous when it names none), SIZE and MDTM, or the folder's listing for an mget
+list. One line per file: "URL: ok" with its size and time, or the reason. Exit
+status 0 when every file answered, 1 when one did not.
+
 Options:
       --code-file FILE   the code on the first line of FILE
+      --sources          ask the servers for the document's files
+  -j, --jobs N           with --sources: at most N requests at once (default 8; at
+                         most 2 to one server)
+      --timeout S        with --sources: give up on a request after S seconds
+                         (default 10)
+      --proxy NAME       with --sources: every request through the stored proxy
+                         NAME (else the http_proxy, ftp_proxy and no_proxy variables)
+      --json             with --sources: the report as a JSON array
   -q, --quiet            no progress bar
-  -v, --verbose          also show the library's note of each loaded document
+  -v, --verbose          also show the library's note of each loaded document, and
+                         with --sources each request (passwords masked)
   -h, --help             show this help
 )";
 

@@ -140,6 +140,33 @@ inline constexpr Text kNothingExtracted = N_("nothing extracted: give --force to
 // Accounts.
 inline constexpr Text kNoAccounts = N_("no accounts or proxies stored");
 
+// Check of sources.
+inline constexpr Text kNeedsSources = N_("%s is given only with --sources");
+inline constexpr Text kBadJobs = N_("--jobs %s: expected a number from 1 to %s");
+inline constexpr Text kBadTimeout = N_("--timeout %s: expected a number of seconds from 1 to %s");
+inline constexpr Text kNoSources = N_("%s: no HTTP or FTP sources");
+inline constexpr Text kNoSuchProxy = N_("--proxy %s: no such proxy in the store");
+inline constexpr Text kProxyUnreachable = N_("proxy %s cannot be reached: %s");
+inline constexpr Text kSourceLine = N_("%s: %s");
+inline constexpr Text kSourceOk = N_("ok");
+inline constexpr Text kSourceOkSize = N_("ok, %s bytes");
+inline constexpr Text kSourceOkSizeTime = N_("ok, %s bytes, %s");
+inline constexpr Text kSourceOkMatches = N_("ok, %s names match");
+inline constexpr Text kSourceRedirected = N_("%s (redirected %s times: %s)");
+inline constexpr Text kSourceLoginRefused = N_("login refused for account %s");
+inline constexpr Text kSourceAnonymousRefused = N_("anonymous login refused");
+inline constexpr Text kSourceNoAccount = N_("account %s is not in the store");
+inline constexpr Text kSourceTimedOut = N_("timed out after %s s");
+inline constexpr Text kSourceNoHost = N_("no such host");
+inline constexpr Text kSourceNoConnection = N_("no connection: %s");
+inline constexpr Text kSourceTooManyRedirects = N_("more than %s redirects");
+inline constexpr Text kSourceNotListed = N_("nothing in the folder's listing matches %s");
+inline constexpr Text kSourceNoServer = N_("the source names no server");
+inline constexpr Text kSourceProxyFailed = N_("the proxy cannot be reached: %s");
+inline constexpr Text kSourceStopped = N_("not asked: the check was stopped");
+inline constexpr Text kSourceFailed = N_("failed: %s");
+inline constexpr Text kSourcesFailed = N_("%s of %s files did not answer");
+
 // |pattern| with each "%s" replaced by the next of |values|, in order.
 std::string Format(std::string_view pattern, std::initializer_list<std::string_view> values);
 template <typename... Values>

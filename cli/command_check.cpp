@@ -10,6 +10,7 @@
 #include "cli/document_view.h"
 #include "cli/printable.h"
 #include "cli/progress_bar.h"
+#include "cli/sources_check.h"
 #include "cli/standard_input.h"
 #include "cli/terminal.h"
 
@@ -17,7 +18,9 @@ namespace ltpk::cli {
 namespace {
 
 constexpr std::string_view kCommand = "check";
-constexpr CommandOption kOptions[] = {{"code-file", 0, true}, {"quiet", 'q', false}, {"verbose", 'v', false}};
+constexpr CommandOption kOptions[] = {{"code-file", 0, true}, {"quiet", 'q', false}, {"verbose", 'v', false},
+                                      kSourcesOptions[0], kSourcesOptions[1], kSourcesOptions[2],
+                                      kSourcesOptions[3], kSourcesOptions[4]};
 
 int Problem(const CairnFile& file, const std::string& problem) {
   PrintError(msg::Format(msg::kCheckProblem, file.path, problem));
@@ -56,6 +59,7 @@ int RunCheck(std::span<const std::string> words) {
   const std::optional<Arguments> args = ParseCommand(words, kOptions, kCommand, msg::kCheckHelp, &status);
   if (!args) return status;
   if (args->operands().size() != 1) return UsageError(kCommand, msg::kWrongOperands);
+  if (const std::optional<int> usage = SourcesUsageError(*args, kCommand)) return *usage;
   if (const auto clash = StandardInputClash({{msg::kTheDocument, args->operands().front()},
                                              {"--code-file", args->Value("code-file")}}))
     return UsageError(kCommand, *clash);
@@ -71,6 +75,7 @@ int RunCheck(std::span<const std::string> words) {
     PrintArchiveFailure(file);
     return kExitFailure;
   }
+  if (args->Has("sources")) return CheckDocumentSources(session, file, *args);
   if (file.archive) {
     if (const int records = CheckRecords(session, file, *args); records != kExitOk) return records;
   }

@@ -100,6 +100,20 @@ bool AccountStore::CopyAccount(int n, AccountRecord& out) {
 
 bool AccountStore::CopyProxy(int n, ProxyRecord& out) const { return CopyNth(tables_.proxies, n, out); }
 
+std::optional<AccountRecord> AccountStore::FindAccount(const std::string& name) {
+  const auto at = tables_.accounts.find(name);
+  if (at == tables_.accounts.end()) return std::nullopt;
+  AccountRecord account = at->second;
+  account.password = FieldCodec(Key()).Decode(account.password);
+  return account;
+}
+
+std::optional<ProxyRecord> AccountStore::FindProxy(const std::string& name) const {
+  const auto at = tables_.proxies.find(name);
+  if (at == tables_.proxies.end()) return std::nullopt;
+  return at->second;
+}
+
 void AccountStore::Restart() {
   Discard();
   key_.reset();

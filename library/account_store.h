@@ -57,6 +57,10 @@ class AccountStore {
   // false; an empty table copies nothing.
   bool CopyAccount(int n, AccountRecord& out);
   bool CopyProxy(int n, ProxyRecord& out) const;
+  // The record named exactly |name|, an account's password in clear; nothing when
+  // none is stored.
+  std::optional<AccountRecord> FindAccount(const std::string& name);
+  std::optional<ProxyRecord> FindProxy(const std::string& name) const;
 
   // The state of a new process: empty tables, the key read again from the
   // settings at its next use.

@@ -153,6 +153,77 @@ enum {
   LTC_FORMAT_CODE_NEEDED = 40       /* an encryption code is needed */
 };
 
+/* ---- Sources -------------------------------------------------------------------
+   Every file of every HTTP and FTP source of the loaded document asked for on its
+   server as the downloading client asks: the URL from the source's protocol,
+   server, port (the protocol's default when none), the file list's remote folder
+   and the file's remote name; the source's account from the account and proxy
+   store (anonymous when it names none). HTTP: HEAD, or GET of byte 0 where HEAD is
+   refused, redirects followed (at most 10); FTP: login, SIZE and MDTM, or NLST of
+   the remote folder for an mget list, whose names the file's remote name matches
+   as a shell pattern. At most |jobs| requests at once and 2 to one server, whose
+   connections are used again. Progress goes to the progress hook (files done of
+   the total); a hook that returns 0 stops the check. */
+enum {
+  LTC_SOURCE_OK = 0,
+  LTC_SOURCE_REFUSED = 1,          /* the server answered with an error: |status|, |statusLine| */
+  LTC_SOURCE_LOGIN_REFUSED = 2,    /* the login with |account| ("" anonymous) was refused */
+  LTC_SOURCE_NO_ACCOUNT = 3,       /* |account| is not in the store: not asked */
+  LTC_SOURCE_TIMED_OUT = 4,        /* no answer within the timeout */
+  LTC_SOURCE_NO_HOST = 5,          /* the server's name does not resolve */
+  LTC_SOURCE_NO_CONNECTION = 6,    /* refused, reset or closed before an answer */
+  LTC_SOURCE_TOO_MANY_REDIRECTS = 7,
+  LTC_SOURCE_NOT_LISTED = 8,       /* mget: no name of the folder's listing matches */
+  LTC_SOURCE_NO_SERVER = 9,        /* the source names no server a URL can hold: not asked */
+  LTC_SOURCE_PROXY_FAILED = 10,    /* the proxy cannot be resolved or reached */
+  LTC_SOURCE_STOPPED = 11,         /* the check was stopped before the answer */
+  LTC_SOURCE_FAILED = 12           /* anything else: |detail| */
+};
+typedef struct LTCSourceReport {
+  const char* source;     /* the source's name (code page 932) */
+  const char* remoteName; /* the file's remote name (code page 932) */
+  int protocol;           /* LTC_CODE_HTTP or LTC_CODE_FTP */
+  const char* url;        /* UTF-8, never with a password; an mget list's folder */
+  const char* account;    /* the source's account name (code page 932), "" for none */
+  int result;             /* LTC_SOURCE_... */
+  int status;             /* the last HTTP status or FTP reply code; 0 when none came */
+  const char* statusLine; /* the server's words with the status: "404 Not Found" */
+  long long size;         /* bytes; -1 unknown */
+  long long time;         /* the file's time, seconds since 1970 (UTC); -1 unknown */
+  int redirectCount;
+  const char* const* redirects; /* each URL followed, UTF-8 */
+  int matches;            /* mget: names of the listing that match; -1 for a get list */
+  const char* detail;     /* libcurl's words for a failure without a status, or "" */
+} LTCSourceReport;
+typedef void (*LTCSourceVisitor)(const LTCSourceReport* report, void* context);
+/* Each line of the requests' trace (UTF-8), its request's number first, every
+   password masked. */
+typedef void (*LTCSourceTrace)(const char* line, void* context);
+
+enum { LTC_DEFAULT_SOURCE_JOBS = 8, LTC_MAX_SOURCE_JOBS = 64, LTC_DEFAULT_SOURCE_TIMEOUT = 10,
+       LTC_MAX_SOURCE_TIMEOUT = 3600 };
+typedef struct LTCSourceCheck {
+  int jobs;               /* requests at once, 1 to LTC_MAX_SOURCE_JOBS; 0: the default */
+  int timeoutSeconds;     /* per request, 1 to LTC_MAX_SOURCE_TIMEOUT; 0: the default */
+  const char* proxy;      /* the name of a proxy of the store (code page 932) every request goes
+                             through, or null: libcurl's environment (http_proxy, ftp_proxy, no_proxy) */
+  const char* userAgent;  /* HTTP's User-Agent, or null */
+  LTCSourceVisitor visitor; /* each file, in document order, once all are asked */
+  LTCSourceTrace trace;   /* or null */
+  void* context;          /* for both */
+} LTCSourceCheck;
+
+enum {
+  LTC_SOURCES_CHECKED = 1,           /* every file reported (each with its result) */
+  LTC_SOURCES_NONE = 0,              /* the document has no file of an HTTP or FTP source */
+  LTC_SOURCES_NO_PROXY = -1,         /* the store holds no proxy of that name */
+  LTC_SOURCES_PROXY_UNREACHABLE = -2, /* the proxy does not answer; the failure detail says why */
+  LTC_SOURCES_STOPPED = -3,          /* the progress hook stopped it; what was asked is reported */
+  LTC_SOURCES_FAILED = -4            /* no handle or check */
+};
+/* Loads the store (as command 1901) and checks the document's sources. */
+int CheckSources(LTCHandle handle, const LTCSourceCheck* check);
+
 /* Threads that one archive stream (save, load, compfile, uncompfile) may use,
    for the rest of the process: 1 is the single-thread path; 0 returns to the
    setting [archive] Threads, or else the number of online cores. Counts above

@@ -222,7 +222,7 @@ enum {
   LTC_SOURCES_FAILED = -4            /* no handle or check */
 };
 /* Loads the store (as command 1901) and checks the document's sources. */
-int CheckSources(LTCHandle handle, const LTCSourceCheck* check);
+LTCLIB_API int CheckSources(LTCHandle handle, const LTCSourceCheck* check);
 
 /* Threads that one archive stream (save, load, compfile, uncompfile) may use,
    for the rest of the process: 1 is the single-thread path; 0 returns to the

@@ -1,4 +1,5 @@
-// AddItem filling a list of 1,000 items, and BuildAndSave of 1,000 items.
+// AddItem filling lists of 1,000 to 100,000 items (items per second should not fall
+// with the size: an addition costs the same in any list), and BuildAndSave of 1,000 items.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -29,25 +30,25 @@ class QuietUi : public ltpk::UserInterface {
   int messages = 0;
 };
 
-std::vector<std::string> Urls() {
+std::vector<std::string> Urls(int count = kItems) {
   std::vector<std::string> urls;
-  for (int i = 0; i < kItems; ++i)
+  for (int i = 0; i < count; ++i)
     urls.push_back((i % 2 ? "ftp://" : "http://") + std::string("server") + std::to_string(i % 10) +
                    ".example/pub/file" + std::to_string(i) + ".zip");
   return urls;
 }
 
-void BM_AddItem1000(benchmark::State& state) {
-  const std::vector<std::string> urls = Urls();
+void BM_AddItem(benchmark::State& state) {
+  const std::vector<std::string> urls = Urls(static_cast<int>(state.range(0)));
   QuietUi ui;
   for (auto _ : state) {
     ltpk::ItemList list(ui);
     for (const std::string& url : urls) list.AddItem(url);
     benchmark::DoNotOptimize(list.size());
   }
-  state.SetItemsProcessed(state.iterations() * kItems);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_AddItem1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddItem)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A scratch folder under the system's temporary folder.
 struct Scratch {

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/authoring/document_build.h"
@@ -77,6 +79,8 @@ bool CollectItems(const std::vector<std::string>& operands, std::vector<Item>* i
 // Reports every entry whose save name is empty or taken by an earlier entry; true when there is none.
 bool SaveNamesSettled(const ItemList& list, const GivenNames& given) {
   bool settled = true;
+  std::unordered_map<std::string_view, std::size_t> first;  // save name -> its first entry
+  first.reserve(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
     const ItemEntry& entry = list.at(i);
     const std::string source = Shown(given, entry.SourceUtf8());
@@ -85,13 +89,11 @@ bool SaveNamesSettled(const ItemList& list, const GivenNames& given) {
       settled = false;
       continue;
     }
-    for (std::size_t j = 0; j < i; ++j) {
-      if (list.at(j).saveName != entry.saveName) continue;
-      PrintError(msg::Format(msg::kSaveNameTakenBy, entry.SaveNameUtf8(), source,
-                             Shown(given, list.at(j).SourceUtf8()), source));
-      settled = false;
-      break;
-    }
+    const auto [earlier, isFirst] = first.try_emplace(entry.saveName, i);
+    if (isFirst) continue;
+    PrintError(msg::Format(msg::kSaveNameTakenBy, entry.SaveNameUtf8(), source,
+                           Shown(given, list.at(earlier->second).SourceUtf8()), source));
+    settled = false;
   }
   return settled;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "cli/library_reader.h"
@@ -92,7 +93,17 @@ SourceView ViewSource(const Walker& w, int id) {
   return source;
 }
 
-TaskView ViewTask(const Walker& w, int id, const std::vector<LTCArchiveRecord>& records) {
+// The archive's records by the offset that a carried attachment points at.
+using RecordsByOffset = std::unordered_map<long long, const LTCArchiveRecord*>;
+
+RecordsByOffset IndexByOffset(const std::vector<LTCArchiveRecord>& records) {
+  RecordsByOffset index;
+  index.reserve(records.size());
+  for (const LTCArchiveRecord& record : records) index[record.offset] = &record;
+  return index;
+}
+
+TaskView ViewTask(const Walker& w, int id, const RecordsByOffset& records) {
   TaskView task;
   task.name = w.Text(id, LTC_PROP_NAME);
   const bool zip = w.Int(id, LTC_PROP_DESTINATION_TYPE).value_or(LTC_CODE_SAVE) == LTC_CODE_ZIP;
@@ -109,8 +120,8 @@ TaskView ViewTask(const Walker& w, int id, const std::vector<LTCArchiveRecord>& 
     attachment.name = Utf8(facts.name);
     attachment.size = facts.size;
     attachment.time = facts.time;
-    for (const LTCArchiveRecord& record : records) {
-      if (!facts.carried || record.offset != facts.offset) continue;
+    if (const auto found = records.find(facts.offset); facts.carried && found != records.end()) {
+      const LTCArchiveRecord& record = *found->second;
       attachment.hasRecord = true;
       attachment.compressed = record.compressed == 1;
       attachment.encrypted = record.encrypted == 1;
@@ -178,7 +189,8 @@ DocumentView ViewDocument(const LTCOperationTable& ops, LTCHandle handle, const 
     browse.favorite = w.FactInt(id, LTC_PROP_BROWSE_FAVORITE).value_or(0) != 0;
     view.browse.push_back(std::move(browse));
   }
-  for (const int task : w.Children(document, LTC_KIND_TASK)) view.tasks.push_back(ViewTask(w, task, records));
+  const RecordsByOffset byOffset = IndexByOffset(records);
+  for (const int task : w.Children(document, LTC_KIND_TASK)) view.tasks.push_back(ViewTask(w, task, byOffset));
   for (const std::size_t i : UnnamedRecords(ops, handle, records))
     view.unnamedRecords.push_back(RecordView{i < names.size() ? names[i] : std::string(), records[i].offset,
                                              records[i].storedLength, records[i].encrypted == 1});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
 
 #include "app/authoring/messages.h"
 #include "app/authoring/url_parser.h"
@@ -179,6 +180,9 @@ void ReadSource(const DocumentReader& doc, int source, std::vector<ItemEntry>& f
 void ReadAttachments(const DocumentReader& doc, int task, const std::vector<AttachmentFile>& files,
                      const std::string& archivePath, const std::vector<RecordFacts>& records,
                      std::vector<ItemEntry>& items, Holds& holds) {
+  std::unordered_map<long long, const RecordFacts*> byOffset;
+  byOffset.reserve(records.size());
+  for (const RecordFacts& record : records) byOffset.try_emplace(record.offset, &record);
   std::size_t n = 0;
   for (LTCAttachmentFacts facts{}; GetAttachmentFacts(doc.handle(), task, static_cast<int>(n), &facts) == 1; ++n) {
     const std::string name = facts.name;
@@ -194,11 +198,9 @@ void ReadAttachments(const DocumentReader& doc, int task, const std::vector<Atta
     entry.carried.offset = facts.offset;
     entry.carried.time = facts.time;
     entry.carried.documentSize = facts.size;
-    const auto record = std::find_if(records.begin(), records.end(),
-                                     [&](const RecordFacts& r) { return r.offset == facts.offset; });
-    if (record != records.end()) {
-      entry.carried.encrypted = record->encrypted;
-      entry.carried.size = record->restoredSize;
+    if (const auto found = byOffset.find(facts.offset); found != byOffset.end()) {
+      entry.carried.encrypted = found->second->encrypted;
+      entry.carried.size = found->second->restoredSize;
     }
     entry.source = text::LibraryText(CarriedSourceText(entry.carried.size));
     items.push_back(std::move(entry));

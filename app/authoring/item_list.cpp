@@ -15,11 +15,6 @@ bool IsAcceptedService(std::uint32_t type) {
   return type == kServiceFtp || type == kServiceHttp || type == kServiceFile;
 }
 
-bool SameItem(const ItemEntry& entry, const ParsedUrl& url) {
-  return entry.serviceType == url.serviceType && entry.server == url.server && entry.object == url.object &&
-         entry.port == url.port;
-}
-
 // The last component of a local path ("/" is never a second byte in code page 932).
 std::string LastComponent(std::string_view path) {
   const std::size_t slash = path.rfind('/');
@@ -116,11 +111,9 @@ bool ItemList::AddOne(std::string_view input, FolderBatch* batch) {
   }
 
   // Duplicates are judged by the parsed parts, not by the text.
-  for (const ItemEntry& entry : entries_) {
-    if (SameItem(entry, *url)) {
-      ui_.ShowMessage(text::Tr(text::kAlreadyListed), text::Tr(text::kCaptionCaution), MessageIcon::kExclamation);
-      return false;
-    }
+  if (index_.HasItem(url->serviceType, url->server, url->object, url->port)) {
+    ui_.ShowMessage(text::Tr(text::kAlreadyListed), text::Tr(text::kCaptionCaution), MessageIcon::kExclamation);
+    return false;
   }
 
   // The proposed save name.
@@ -194,25 +187,26 @@ bool ItemList::AddFolderFiles(const std::string& folderPath) {
   return appended;
 }
 
-bool ItemList::HasSaveName(std::string_view saveName) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [saveName](const ItemEntry& entry) { return entry.saveName == saveName; });
-}
+bool ItemList::HasSaveName(std::string_view saveName) const { return index_.SaveNameCount(saveName) != 0; }
 
 void ItemList::Append(ItemEntry entry) {
+  index_.Add(entry);
   entries_.push_back(std::move(entry));
   if (observer_) observer_->RowAppended(entries_.size() - 1);
 }
 
 void ItemList::RemoveAt(std::size_t index) {
   if (index >= entries_.size()) return;
+  index_.Remove(entries_[index]);
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
   if (observer_) observer_->RowRemoved(index);
 }
 
 bool ItemList::RenameAt(std::size_t index, std::string_view saveName) {
   if (index >= entries_.size() || saveName.empty() || !IsSaveNameUnique(saveName, index)) return false;
+  index_.Remove(entries_[index]);
   entries_[index].saveName = std::string(saveName);
+  index_.Add(entries_[index]);
   if (observer_) observer_->RowChanged(index);
   return true;
 }
@@ -224,13 +218,13 @@ void ItemList::ReplaceAll(std::vector<ItemEntry> entries) {
 
 void ItemList::RemoveAll() {
   entries_.clear();
+  index_.Clear();
   if (observer_) observer_->AllRemoved();
 }
 
 bool ItemList::IsSaveNameUnique(std::string_view saveName, std::size_t index) const {
-  for (std::size_t i = 0; i < entries_.size(); ++i)
-    if (i != index && entries_[i].saveName == saveName) return false;
-  return true;
+  const bool ownName = index < entries_.size() && entries_[index].saveName == saveName;
+  return index_.SaveNameCount(saveName) == (ownName ? 1 : 0);
 }
 
 bool ItemList::EditItem(std::size_t index) {
@@ -270,12 +264,14 @@ bool ItemList::EditItem(std::size_t index) {
     }
     // The other tests of AddItem do not apply to an edit; isFolder stays.
     ItemEntry& entry = entries_[index];
+    index_.Remove(entry);
     entry.saveName = *saveName;
     entry.source = *source;
     entry.serviceType = url->serviceType;
     entry.server = url->server;
     entry.object = url->object;
     entry.port = url->port;
+    index_.Add(entry);
     if (observer_) observer_->RowChanged(index);
     return true;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/authoring/item_entry.h"
+#include "app/authoring/item_index.h"
 #include "app/authoring/user_interface.h"
 
 namespace ltpk {
@@ -79,6 +80,7 @@ class ItemList {
   UserInterface& ui_;
   ItemListObserver* observer_ = nullptr;
   std::vector<ItemEntry> entries_;
+  ItemIndex index_;  // follows entries_ through every change
 };
 
 }  // namespace ltpk

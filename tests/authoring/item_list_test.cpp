@@ -314,6 +314,42 @@ TEST_F(ItemListTest, EditTakesTheParsedParts) {
   EXPECT_EQ(list.at(0).port, 2121);
 }
 
+// Duplicates and taken names are judged against the list as it is after every change.
+TEST_F(ItemListTest, LookupsFollowRemovalsRenamesEditsAndReplacement) {
+  ASSERT_TRUE(list.AddItem("http://h/a.zip"));
+  ASSERT_TRUE(list.AddItem("http://h/b.zip"));
+  list.RemoveAt(0);
+  EXPECT_TRUE(list.AddItem("http://h/a.zip"));  // neither a duplicate nor a taken name now
+  ASSERT_TRUE(list.RenameAt(0, "c.zip"));        // b.zip -> c.zip
+  EXPECT_TRUE(list.IsSaveNameUnique("b.zip", 99));
+  EXPECT_FALSE(list.IsSaveNameUnique("c.zip", 99));
+  EXPECT_TRUE(list.AddItem("http://g/b.zip"));
+  EXPECT_TRUE(ui.log.empty()) << ui.log.front();
+  EXPECT_EQ(Rows(), (std::vector<Row>{{"c.zip", "http://h/b.zip"}, {"a.zip", "http://h/a.zip"},
+                                      {"b.zip", "http://g/b.zip"}}));
+
+  ui.dialogAnswers = {Ok("e.zip", "http://e/e.zip")};
+  ASSERT_TRUE(list.EditItem(1));  // http://h/a.zip is now http://e/e.zip
+  ui.log.clear();
+  EXPECT_FALSE(list.AddItem("http://e/e.zip"));
+  EXPECT_EQ(ui.log, std::vector<std::string>{kDuplicate});
+  ui.log.clear();
+  EXPECT_TRUE(list.AddItem("http://h/a.zip"));
+  EXPECT_TRUE(ui.log.empty());
+
+  std::vector<ItemEntry> opened(1);
+  opened[0].serviceType = kServiceHttp;
+  opened[0].server = "o";
+  opened[0].object = "/o.zip";
+  opened[0].port = 80;
+  opened[0].saveName = "o.zip";
+  list.ReplaceAll(std::move(opened));
+  EXPECT_TRUE(list.AddItem("http://h/a.zip"));
+  EXPECT_FALSE(list.AddItem("http://o/o.zip"));
+  EXPECT_FALSE(list.IsSaveNameUnique("o.zip", 99));
+  EXPECT_TRUE(list.IsSaveNameUnique("c.zip", 99));
+}
+
 TEST_F(ItemListTest, DeleteAllAsksOnlyWhenThereIsSomething) {
   EXPECT_FALSE(list.ConfirmRemoveAll());
   EXPECT_TRUE(ui.log.empty());

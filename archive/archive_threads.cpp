@@ -42,6 +42,11 @@ unsigned ArchiveThreads() {
   return OnlineCores();
 }
 
+unsigned ThreadsForBytes(unsigned threads, std::uint64_t bytes) {
+  const std::uint64_t blocks = std::max<std::uint64_t>(1, bytes / kDeflateBlockBytes + (bytes % kDeflateBlockBytes != 0));
+  return static_cast<unsigned>(std::min<std::uint64_t>(std::max(threads, 1u), blocks));
+}
+
 void SetArchiveThreadCount(unsigned threads) { chosen.store(std::min(threads, kMaxArchiveThreads)); }
 
 }  // namespace ltc

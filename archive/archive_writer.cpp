@@ -118,7 +118,7 @@ bool WriteNewRecord(ArchiveOutput& out, const Planned& p, const CBlowfish* ciphe
 
   const std::uint64_t dataStart = out.position();
   std::uint64_t plain = 0;
-  if (!PackFile(source.get(), out, cipher, ArchiveThreads(), &meter, plain)) return false;
+  if (!PackFile(source.get(), out, cipher, ThreadsForBytes(ArchiveThreads(), p.bytes), &meter, plain)) return false;
   // A file that shrank or grew while it was packed is no true copy of it.
   const long packed = std::ftell(source.get());
   if (packed < 0 || static_cast<std::uint64_t>(packed) != p.bytes) return false;

@@ -1,7 +1,9 @@
 #include "archive/compression.h"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -127,11 +129,19 @@ int UncompressParallel(const char* target, const char* source, unsigned threads)
   return std::fclose(out.release()) == 0 && restored ? 1 : 0;
 }
 
+// The size of the file at the CP932 |source|; the largest size when it cannot be read.
+std::uint64_t SourceBytes(const char* source) {
+  const auto path = FileSystemPath(source);
+  struct stat st {};
+  if (!path || stat(path->c_str(), &st) != 0 || st.st_size < 0) return UINT64_MAX;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
 }  // namespace
 }  // namespace ltc
 
 extern "C" int compfile(const char* target, const char* source) {
-  const unsigned threads = ltc::ArchiveThreads();
+  const unsigned threads = ltc::ThreadsForBytes(ltc::ArchiveThreads(), ltc::SourceBytes(source));
   return threads > 1 ? ltc::CompressParallel(target, source, threads) : ltc::Compress(target, source);
 }
 

@@ -411,5 +411,14 @@ TEST(ParallelStream, ThreadCountComesFromTheProcessTheSettingOrTheCores) {
   EXPECT_EQ(ArchiveThreads(), 3u);
 }
 
+// A stream gets no more workers than it has blocks for them: a small file needs no pool.
+TEST(ParallelStream, ThreadsForAStreamAreAtMostItsBlocks) {
+  struct Case { unsigned threads; std::uint64_t bytes; unsigned expected; };
+  for (const Case c : {Case{8, 0, 1}, Case{8, 1, 1}, Case{8, kBlock, 1}, Case{8, kBlock + 1, 2},
+                       Case{8, 3 * kBlock, 3}, Case{8, 100 * kBlock, 8}, Case{1, 100 * kBlock, 1},
+                       Case{0, 5 * kBlock, 1}, Case{32, UINT64_MAX, 32}})
+    EXPECT_EQ(ThreadsForBytes(c.threads, c.bytes), c.expected) << c.threads << " threads, " << c.bytes << " bytes";
+}
+
 }  // namespace
 }  // namespace ltc

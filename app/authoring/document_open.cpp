@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/authoring/carried_code.h"
+#include "app/authoring/carried_records.h"
 #include "app/authoring/messages.h"
 #include "library/ltclib_tools.h"
 
@@ -32,7 +33,7 @@ class TrialLibrary {
 
 void CollectRecord(const LTCArchiveRecord* record, void* context) {
   static_cast<std::vector<RecordFacts>*>(context)->push_back(
-      {record->offset, record->restoredLength, record->encrypted != 0});
+      {record->name ? record->name : "", record->offset, record->restoredLength, record->encrypted != 0});
 }
 
 // Loads the CP932 |path| into |library|: an archive's document without unpacking
@@ -57,8 +58,15 @@ std::string Joined(const std::vector<std::string>& phrases) {
   return joined;
 }
 
-void Refuse(UserInterface& ui, const std::string& message) {
-  ui.ShowMessage(message, text::Tr(text::kCaptionError), MessageIcon::kStop);
+void Refuse(UserInterface& ui, const std::string& message, const std::string& reason = {}) {
+  ui.ShowDetailedMessage(message, reason, text::Tr(text::kCaptionError), MessageIcon::kStop);
+}
+
+// What the library found wrong in the file it refused last, as its check says it.
+std::string LibraryReason() {
+  LTCFailureDetail detail{};
+  GetFailureDetail(&detail);
+  return ltclib::Cp932ToUtf8OrRaw(detail.reason ? detail.reason : "");
 }
 
 std::string FileName(const std::string& path) {
@@ -84,13 +92,18 @@ std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const Libra
   {
     const TrialLibrary trial(*library.ops);
     if (!trial.link().handle || !LoadInto(trial.link(), *cp932, &opened.archive, &records)) {
-      Refuse(ui, text::Format(text::kNotCairnFile, path));
+      Refuse(ui, text::Format(text::kNotCairnFile, path), LibraryReason());
       return std::nullopt;
     }
     std::vector<std::string> holds;
     std::optional<ListedDocument> listed = ReadListedDocument(trial.link(), *cp932, records, &holds);
     if (!listed) {
       Refuse(ui, text::Format(text::kCannotRepresent, path, Joined(holds)));
+      return std::nullopt;
+    }
+    // A record an unpack could not write, or one the document does not name, is not carried on.
+    if (const std::optional<std::string> refusal = RecordsRefusal(records, listed->items)) {
+      Refuse(ui, text::Format(text::kNotCairnFile, path), *refusal);
       return std::nullopt;
     }
     static_cast<ListedDocument&>(opened) = std::move(*listed);

@@ -18,6 +18,7 @@ struct ListedDocument {
 
 // One record of the archive the document was loaded from (its index and heads).
 struct RecordFacts {
+  std::string name;  // CP932, as the record gives it
   long long offset = 0;
   long long restoredSize = -1;  // -1 when encrypted or not compressed
   bool encrypted = false;

@@ -155,10 +155,23 @@ inline constexpr auto kOpenEntry = Shown("Opening", "開く(&O)...");
 inline constexpr auto kOpenChooserTitle = Shown("Opening", "開く");
 inline constexpr std::string_view kOpenFilter = "Cairn (*.cr *.cra)";
 inline constexpr auto kDropOpenQuestion = Shown("Opening",
-    "%s は Cairn ファイルです。開きますか？（キャンセルを選ぶと添付ファイルとして追加します）");
-inline constexpr auto kUnsavedOpenQuestion = Shown("Opening", "変更が保存されていません。変更を破棄して開きますか？");
-inline constexpr auto kUnsavedExitQuestion = Shown("Opening", "変更が保存されていません。終了してよろしいですか？");
+    "%s は Cairn ファイルです。開きますか？それとも添付ファイルとして追加しますか？");
+inline constexpr auto kOpenChoice = Shown("Opening", "開く(&O)");
+inline constexpr auto kAddChoice = Shown("Opening", "追加(&A)");
+inline constexpr auto kUnsavedOpenQuestion = Shown("Opening", "変更が保存されていません。開く前に保存しますか？");
+inline constexpr auto kUnsavedExitQuestion = Shown("Opening", "変更が保存されていません。終了する前に保存しますか？");
+inline constexpr auto kSaveChoice = Shown("Opening", "保存(&S)");
+inline constexpr auto kDiscardChoice = Shown("Opening", "破棄(&D)");
+inline constexpr auto kCairnNotOpened = Shown("Opening",
+    "%s は開きませんでした。一度に開けるケルンは1つです。");
 inline constexpr auto kArchiveCodePrompt = Shown("Opening", "%s の添付ファイルの暗号コードを入力してください。");
+// What the archive's check finds in a record, in its own words.
+inline constexpr std::string_view kRecordAttachment = "attachment %s, ";
+inline constexpr std::string_view kRecordPlace = "record %s at offset %s: ";
+inline constexpr std::string_view kRecordUnsafeName = "name is not a plain file name";
+inline constexpr std::string_view kRecordUnnamed = "not named by the document";
+inline constexpr auto kRecordDamaged = Shown("Opening",
+    "添付ファイル「%s」のデータが壊れているため保存できません。元のファイルを追加しなおしてください。");
 inline constexpr auto kArchiveCodeWrong = Shown("Opening", "暗号コードが正しくありません。");
 inline constexpr auto kSaveInClearQuestion = Shown("Opening",
     "添付ファイルは暗号化せずに保存されます。よろしいですか？（暗号化したまま保存するには「添付ファイルの暗号化を行う」をオンにしてください）");

@@ -28,7 +28,8 @@ class CItemDropTarget {
   static QList<QUrl> OfferedUrls(const QMimeData& data);
 
   // Called with the path (UTF-8) of one local Cairn file dropped alone; true when it
-  // took the file (opened it), false to add it as an item.
+  // took the file (opened it, or the open was refused or cancelled: nothing is added),
+  // false to add it as an item.
   void SetCairnOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
 
  private:

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 
+#include <algorithm>
 #include <utility>
 
 #include "app/authoring/document_open.h"
@@ -83,16 +84,24 @@ void CLTpkDlg::InitDialog() {
   listView_->RegisterDropTarget();
   list_.RemoveAll();
   listView_->SizeColumns();
-  // A Cairn given on the command line is opened (the first one), anything else added.
-  bool opened = false;
-  for (const std::string& parameter : context_.parameters) {
-    if (!opened && LooksLikeCairnFile(parameter) && OpenDocument(parameter, false)) opened = true;
-    else list_.AddItem(parameter);
+  // The first Cairn on the command line is opened and every other argument added to
+  // it, which changes it; a further Cairn is not opened, and the user is told.
+  const std::vector<std::string>& parameters = context_.parameters;
+  const auto cairn = std::find_if(parameters.begin(), parameters.end(), LooksLikeCairnFile);
+  if (cairn != parameters.end()) OpenDocument(*cairn, false);
+  bool added = false;
+  for (auto parameter = parameters.begin(); parameter != parameters.end(); ++parameter) {
+    if (parameter == cairn) continue;
+    if (LooksLikeCairnFile(*parameter))
+      context_.ui.ShowMessage(text::Format(text::kCairnNotOpened, *parameter), text::Tr(text::kCaptionCaution),
+                              MessageIcon::kExclamation);
+    else
+      added = list_.AddItem(*parameter) || added;
   }
 
   ApplyEncryptRule();
   ApplySubtitleRule();
-  setWindowModified(!opened && !list_.empty());
+  setWindowModified(added);
   temporaryFolderBox_->setFocus();
 }
 
@@ -164,10 +173,21 @@ void CLTpkDlg::ShowOpened(const OpenedDocument& opened) {
   UpdateCaption();
 }
 
+bool CLTpkDlg::LeaveChanges(const text::Shown& question) {
+  if (!isWindowModified()) return true;
+  const std::vector<std::string> buttons = {text::Tr(text::kSaveChoice), text::Tr(text::kDiscardChoice),
+                                            text::Tr(text::kMessageBoxCancel)};
+  switch (context_.ui.AskChoice(text::Tr(question), std::string(text::kProgramTitle), buttons, 2)) {
+    case 0:
+      OnSave();
+      return !isWindowModified();
+    case 1: return true;
+    default: return false;
+  }
+}
+
 bool CLTpkDlg::OpenDocument(const std::string& path, bool confirm) {
-  if (confirm && isWindowModified() &&
-      !context_.ui.AskOkCancel(text::Tr(text::kUnsavedOpenQuestion), std::string(text::kProgramTitle)))
-    return false;
+  if (confirm && !LeaveChanges(text::kUnsavedOpenQuestion)) return false;
   const std::optional<OpenedDocument> opened = OpenCairnFile(path, context_.library, context_.ui);
   if (!opened) return false;
   ShowOpened(*opened);
@@ -280,8 +300,9 @@ void CLTpkDlg::OnSend() {
 }
 
 void CLTpkDlg::OnExit() {
-  const text::Shown& question = isWindowModified() ? text::kUnsavedExitQuestion : text::kExitQuestion;
-  if (!context_.ui.AskOkCancel(text::Tr(question), std::string(text::kProgramTitle))) return;
+  if (isWindowModified() ? !LeaveChanges(text::kUnsavedExitQuestion)
+                         : !context_.ui.AskOkCancel(text::Tr(text::kExitQuestion), std::string(text::kProgramTitle)))
+    return;
   QDialog::reject();
 }
 

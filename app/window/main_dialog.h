@@ -14,6 +14,7 @@
 #include "app/authoring/document_build.h"
 #include "app/authoring/document_open.h"
 #include "app/authoring/item_list.h"
+#include "app/authoring/messages.h"
 #include "app/window/dialog_anchors.h"
 #include "library/ltclib_tools.h"
 
@@ -105,6 +106,9 @@ class CLTpkDlg : public QDialog {
   void TakeFields();
   // The fields and items of an opened document in place of the window's.
   void ShowOpened(const OpenedDocument& opened);
+  // With unsaved changes, asks |question| with Save, Discard and Cancel (the default);
+  // true when the changes were saved or may go.
+  bool LeaveChanges(const text::Shown& question);
   // The caption: the open file's name, the program, and the unsaved-changes mark.
   void UpdateCaption();
   void MarkModified() { setWindowModified(true); }

@@ -162,9 +162,15 @@ void CLTpkDlg::CreateControls() {
   connect(exitButton_, &QPushButton::clicked, this, &CLTpkDlg::OnExit);
 
   TrackChanges();
+  // A Cairn dropped alone: opened, added as an attachment, or neither.
   listView_->dropTarget().SetCairnOpener([this](const std::string& path) {
-    const std::string question = text::Format(text::kDropOpenQuestion, path);
-    return context_.ui.AskOkCancel(question, std::string(text::kProgramTitle)) && OpenDocument(path);
+    const std::vector<std::string> buttons = {text::Tr(text::kOpenChoice), text::Tr(text::kAddChoice),
+                                              text::Tr(text::kMessageBoxCancel)};
+    const std::size_t choice =
+        context_.ui.AskChoice(text::Format(text::kDropOpenQuestion, path), std::string(text::kProgramTitle), buttons, 0);
+    if (choice == 1) return false;
+    if (choice == 0) OpenDocument(path);
+    return true;
   });
 
   // F1 is where Linux users look for help.

@@ -7,7 +7,10 @@
 #include <QLineEdit>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
+
+#include <algorithm>
 
 #include "app/authoring/messages.h"
 #include "app/window/dialog_units.h"
@@ -50,6 +53,22 @@ bool QtUserInterface::AskOkCancel(const std::string& text, const std::string& ca
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);
   return box.exec() == QMessageBox::Ok;
+}
+
+std::size_t QtUserInterface::AskChoice(const std::string& text, const std::string& caption,
+                                       const std::vector<std::string>& buttons, std::size_t defaultButton) {
+  QMessageBox box(QMessageBox::Question, Q(caption), Q(text), QMessageBox::NoButton, owner_);
+  box.setObjectName("choice");
+  box.setFont(DialogFont());
+  std::vector<QPushButton*> added;
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    added.push_back(box.addButton(Q(buttons[i]), i + 1 == buttons.size() ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+  if (added.empty()) return 0;
+  box.setDefaultButton(added.at(std::min(defaultButton, added.size() - 1)));
+  box.setEscapeButton(added.back());
+  box.exec();
+  const auto chosen = std::find(added.begin(), added.end(), box.clickedButton());
+  return chosen == added.end() ? added.size() - 1 : static_cast<std::size_t>(chosen - added.begin());
 }
 
 bool QtUserInterface::EditSaveName(SaveNameFields& fields) {

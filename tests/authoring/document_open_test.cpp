@@ -322,7 +322,9 @@ TEST_F(DocumentOpenTest, ArchiveWhoseDocumentAndRecordsDisagreeIsRefusedAsOnLoad
 
   ui.log.clear();
   EXPECT_FALSE(Open(path));
-  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"M エラー stop: " + text::Format(text::kNotCairnFile, path)}));
+  // With what the load found.
+  EXPECT_EQ(ui.Messages(), (std::vector<std::string>{"M エラー stop: " + text::Format(text::kNotCairnFile, path) +
+                                                     "\ndocument section is not a valid Cairn"}));
 }
 
 }  // namespace

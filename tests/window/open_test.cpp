@@ -38,6 +38,9 @@ class OpenTest : public WindowTest {
   }
   std::string Caption() const { return dialog->windowTitle().toStdString(); }
   std::string Question(std::string_view text) const { return "Q " + std::string(text::kProgramTitle) + ": " + std::string(text); }
+  std::string Choice(std::string_view text, std::string_view buttons) const {
+    return "A " + std::string(text::kProgramTitle) + ": " + std::string(text) + " [" + std::string(buttons) + "]";
+  }
 };
 
 TEST_F(OpenTest, ACairnOnTheCommandLineIsOpenedWithItsNameInTheCaption) {
@@ -53,9 +56,10 @@ TEST_F(OpenTest, ACairnOnTheCommandLineIsOpenedWithItsNameInTheCaption) {
   // A typed change marks the window; leaving then asks about it.
   QTest::keyClicks(Edit("title"), "2");
   EXPECT_TRUE(dialog->modified());
-  ui.questionAnswers = {false};
+  ui.choiceAnswers = {2};
   dialog->OnExit();
-  EXPECT_THAT(ui.log, ElementsAre(Question(text::Tr(text::kUnsavedExitQuestion))));
+  EXPECT_THAT(ui.log, ElementsAre(Choice(text::Tr(text::kUnsavedExitQuestion), "保存(&S)|破棄(&D)|*キャンセル")));
+  EXPECT_TRUE(dialog->modified());
 }
 
 TEST_F(OpenTest, OpenAsksBeforeItDropsUnsavedChangesAndSaveProposesTheOpenedFile) {
@@ -70,11 +74,11 @@ TEST_F(OpenTest, OpenAsksBeforeItDropsUnsavedChangesAndSaveProposesTheOpenedFile
   ASSERT_NE(open, nullptr);
   EXPECT_EQ(open->shortcut(), QKeySequence(QKeySequence::Open));
   ui.chooserAnswers = {path};
-  ui.questionAnswers = {false};
+  ui.choiceAnswers = {2};
   open->trigger();
   EXPECT_THAT(SaveNames(), ElementsAre("x.zip"));
   ui.chooserAnswers = {path};
-  ui.questionAnswers = {true};
+  ui.choiceAnswers = {1};
   open->trigger();
   EXPECT_THAT(SaveNames(), ElementsAre("a.bin"));
   EXPECT_FALSE(dialog->modified());
@@ -101,13 +105,21 @@ TEST_F(OpenTest, ADroppedCairnAsksWhetherToOpenItOrAddIt) {
     QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &event);
   };
-  ui.questionAnswers = {false};  // Cancel: added as an attachment
+  ui.choiceAnswers = {2};  // Cancel: nothing
   drop();
-  EXPECT_THAT(ui.log, ElementsAre(Question(text::Format(text::kDropOpenQuestion, path))));
+  EXPECT_THAT(ui.log, ElementsAre(Choice(text::Format(text::kDropOpenQuestion, path), "*開く(&O)|追加(&A)|キャンセル")));
+  EXPECT_THAT(Sources(), ElementsAre());
+
+  ui.choiceAnswers = {1};  // added as an attachment
+  drop();
   EXPECT_THAT(Sources(), ElementsAre(path));
 
+  // Opened, with the unsaved change: Cancel there adds nothing and keeps the list.
+  ui.choiceAnswers = {0, 2};
+  drop();
+  EXPECT_THAT(Sources(), ElementsAre(path));
   dialog->list().RemoveAll();
-  ui.questionAnswers = {true, true};  // open it, and drop the unsaved change
+  ui.choiceAnswers = {0, 1};  // open it, and drop the unsaved change
   drop();
   EXPECT_THAT(Sources(), ElementsAre("(アーカイブ内) 2,000 バイト"));
   EXPECT_THAT(Caption(), HasSubstr("dropped.cra"));

@@ -37,6 +37,21 @@ bool FakeWindowUi::SendMail(const std::string& attachmentPath) {
   return mailResult;
 }
 
+std::size_t FakeWindowUi::AskChoice(const std::string& text, const std::string& caption,
+                                    const std::vector<std::string>& buttons, std::size_t defaultButton) {
+  std::string shown;
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    shown += (i ? "|" : "") + (i == defaultButton ? "*" : std::string()) + buttons[i];
+  log.push_back("A " + caption + ": " + text + " [" + shown + "]");
+  if (choiceAnswers.empty()) {
+    ADD_FAILURE() << "unscripted choice: " << text;
+    return buttons.empty() ? 0 : buttons.size() - 1;
+  }
+  const std::size_t answer = choiceAnswers.front();
+  choiceAnswers.pop_front();
+  return answer;
+}
+
 bool FakeWindowUi::OpenPage(const std::string& path) {
   log.push_back("H " + path);
   return pageShown;
@@ -58,6 +73,7 @@ void WindowTest::TearDown() {
   EXPECT_TRUE(ui.questionAnswers.empty()) << "questions scripted but not asked";
   EXPECT_TRUE(ui.dialogAnswers.empty()) << "save-name answers scripted but not used";
   EXPECT_TRUE(ui.chooserAnswers.empty()) << "file chooser answers scripted but not used";
+  EXPECT_TRUE(ui.choiceAnswers.empty()) << "choices scripted but not asked";
 }
 
 void WindowTest::StartDialog(std::vector<std::string> parameters) {

@@ -30,6 +30,7 @@ QApplication& TestApplication();
 // The scripted user of the window tests; adds "S <path>" (mail) and "H <path>" (help page).
 class FakeWindowUi : public ScriptedUser<WindowUserInterface> {
  public:
+  std::deque<std::size_t> choiceAnswers;  // the button pressed; unscripted: the last
   bool mailResult = true;
   bool pageShown = true;
   // The bytes of each file SendMail was shown, read while it still existed.
@@ -40,6 +41,9 @@ class FakeWindowUi : public ScriptedUser<WindowUserInterface> {
   bool SendMail(const std::string& attachmentPath) override;
   bool OpenPage(const std::string& path) override;
   void SetOwner(QWidget*) override {}
+  // "A <caption>: <text> [<button>|<button>...]" in the log; answered from choiceAnswers.
+  std::size_t AskChoice(const std::string& text, const std::string& caption, const std::vector<std::string>& buttons,
+                        std::size_t defaultButton) override;
   // "O <filter>" in the log; answered from chooserAnswers.
   std::string ChooseOpenFile(const std::string& filterName) override {
     log.push_back("O " + filterName);

@@ -238,16 +238,16 @@
         <translation>Open</translation>
     </message>
     <message>
-        <source>%s は Cairn ファイルです。開きますか？（キャンセルを選ぶと添付ファイルとして追加します）</source>
-        <translation>%s is a Cairn file. Open it? (Cancel adds it as an attachment)</translation>
+        <source>%s は Cairn ファイルです。開きますか？それとも添付ファイルとして追加しますか？</source>
+        <translation>%s is a Cairn file. Open it, or add it as an attachment?</translation>
     </message>
     <message>
-        <source>変更が保存されていません。変更を破棄して開きますか？</source>
-        <translation>The changes are not saved. Discard them and open?</translation>
+        <source>変更が保存されていません。開く前に保存しますか？</source>
+        <translation>The changes are not saved. Save them before opening?</translation>
     </message>
     <message>
-        <source>変更が保存されていません。終了してよろしいですか？</source>
-        <translation>The changes are not saved. Exit anyway?</translation>
+        <source>変更が保存されていません。終了する前に保存しますか？</source>
+        <translation>The changes are not saved. Save them before exiting?</translation>
     </message>
     <message>
         <source>%s の添付ファイルの暗号コードを入力してください。</source>
@@ -260,6 +260,30 @@
     <message>
         <source>添付ファイルは暗号化せずに保存されます。よろしいですか？（暗号化したまま保存するには「添付ファイルの暗号化を行う」をオンにしてください）</source>
         <translation>The attachments will be saved without encryption. Continue? (To keep them encrypted, tick “Encrypt the attachments”.)</translation>
+    </message>
+    <message>
+        <source>添付ファイル「%s」のデータが壊れているため保存できません。元のファイルを追加しなおしてください。</source>
+        <translation>The data of the attachment “%s” is damaged, so the document cannot be saved. Add the original file again.</translation>
+    </message>
+    <message>
+        <source>開く(&amp;O)</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>追加(&amp;A)</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>保存(&amp;S)</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>破棄(&amp;D)</source>
+        <translation>&amp;Discard</translation>
+    </message>
+    <message>
+        <source>%s は開きませんでした。一度に開けるケルンは1つです。</source>
+        <translation>%s was not opened: one Cairn is opened at a time.</translation>
     </message>
 </context>
 <context>

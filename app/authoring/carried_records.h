@@ -1,7 +1,7 @@
 #pragma once
 // The records an opened archive carries into the next save: refused at the open when
 // one could not be carried (a name no unpack may write, a record its document does
-// not name), and restored into nothing, every one, before a save copies them.
+// not name). The library's save restores each into nothing before it copies them.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,17 +11,12 @@
 
 namespace ltpk {
 
-// Why the archive of |records|, whose document gave |items|, cannot be opened, in the
-// words the archive's check uses ("attachment ../x, record 1 at offset 773: name is
-// not a plain file name"); nothing when every record can be carried.
-std::optional<std::string> RecordsRefusal(const std::vector<RecordFacts>& records, const std::vector<ItemEntry>& items);
-
-// A carried record of |items| that does not restore with |code| (CP932; empty: none).
-struct DamagedRecord {
-  std::string saveName;  // UTF-8
-  std::string reason;    // what the archive's check finds, UTF-8
-};
-// The first carried record of |items| that does not restore soundly, or nothing.
-std::optional<DamagedRecord> FirstDamagedRecord(const std::vector<ItemEntry>& items, const std::string& code);
+// Why the archive of |records| cannot be opened, in the words the archive's check
+// uses ("attachment ../x, record 1 at offset 773: name is not a plain file name");
+// nothing when every record has a name an unpack may write.
+std::optional<std::string> UnsafeRecordName(const std::vector<RecordFacts>& records);
+// The same for the first of |records| that no carried item of |items| (read from the
+// archive's document) names; nothing when the document names them all.
+std::optional<std::string> UnnamedRecord(const std::vector<RecordFacts>& records, const std::vector<ItemEntry>& items);
 
 }  // namespace ltpk

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "app/authoring/carried_code.h"
-#include "app/authoring/carried_records.h"
 #include "app/authoring/messages.h"
 #include "app/authoring/url_parser.h"
 #include "app/authoring/writable_text.h"
@@ -251,12 +250,6 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
   ltclib::SecretText carriedCode;
   if (!SettleCarriedCode(*fields, items, library, ui, &carriedCode)) return false;
   if (report) report->carriedCode = ltclib::Cp932ToUtf8OrRaw(carriedCode);
-  // Nothing is written from a damaged record: each one is restored into nothing first.
-  if (const std::optional<DamagedRecord> damaged = FirstDamagedRecord(items, carriedCode)) {
-    ui.ShowDetailedMessage(text::Format(text::kRecordDamaged, damaged->saveName), damaged->reason,
-                           text::Tr(text::kCaptionError), MessageIcon::kStop);
-    return false;
-  }
   // Ticked with both fields empty: no code for a new document, the carried one for an opened archive.
   const ltclib::SecretText& code = fields->code.empty() ? carriedCode : fields->code;
 

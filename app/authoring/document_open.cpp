@@ -77,7 +77,7 @@ std::string FileName(const std::string& path) {
 }  // namespace
 
 std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const LibraryLink& library, UserInterface& ui,
-                                            OpenCode askCode) {
+                                            OpenCode askCode, UnnamedRecords unnamed) {
   const std::optional<std::string> cp932 = ltclib::Utf8ToCp932(path);
   if (!cp932) {
     Refuse(ui, text::Format(text::kNotCairnFile, path));
@@ -101,8 +101,10 @@ std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const Libra
       Refuse(ui, text::Format(text::kCannotRepresent, path, Joined(holds)));
       return std::nullopt;
     }
-    // A record an unpack could not write, or one the document does not name, is not carried on.
-    if (const std::optional<std::string> refusal = RecordsRefusal(records, listed->items)) {
+    // A record an unpack could not write is not carried on; nor, when asked, one the document does not name.
+    std::optional<std::string> refusal = UnsafeRecordName(records);
+    if (!refusal && unnamed == UnnamedRecords::kRefuse) refusal = UnnamedRecord(records, listed->items);
+    if (refusal) {
       Refuse(ui, text::Format(text::kNotCairnFile, path), *refusal);
       return std::nullopt;
     }

@@ -15,15 +15,20 @@ struct OpenedDocument : ListedDocument {
 };
 
 enum class OpenCode { kAsk, kLeave };
+// Records of an archive that its document does not name: left out of the items, or
+// the archive refused as its check refuses it.
+enum class UnnamedRecords { kLeaveOut, kRefuse };
 
 // Reads |path| (UTF-8) first on a handle of its own: a file that is no Cairn, a
-// damaged archive, one whose document and records disagree (as its load refuses it)
-// and a document the list cannot represent are refused, told through |ui|, and leave
-// |library| as it was. Otherwise loads it into |library| so that a save can carry its
+// damaged archive, one whose document and records disagree (as its load refuses it),
+// one with a record name an unpack may not write, and a document the list cannot
+// represent are refused, told through |ui| with what was found, and leave |library|
+// as it was. Otherwise loads it into |library| so that a save can carry its
 // attachments, and returns its fields and items. With kAsk and encrypted attachments,
 // the code is asked for (until it opens them, or Cancel) and set in the code fields.
 std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const LibraryLink& library, UserInterface& ui,
-                                            OpenCode askCode = OpenCode::kAsk);
+                                            OpenCode askCode = OpenCode::kAsk,
+                                            UnnamedRecords unnamed = UnnamedRecords::kLeaveOut);
 
 // After |fields| were saved as |report| tells: the written file opened in their
 // place, its attachments carried from it and known to be under the code they were

@@ -69,6 +69,7 @@ std::string ItemProblemText(int problem) {
     case LTC_ITEM_TEXT_TOO_LONG: return text::Tr(text::kItemTextTooLong);
     case LTC_ITEM_TEXT_NOT_WRITABLE: return text::Tr(text::kItemTextNotWritable);
     case LTC_ITEM_FILE_UNREADABLE: return text::Tr(text::kItemFileUnreadable);
+    case LTC_ITEM_RECORD_NOT_SOUND: return text::Tr(text::kItemRecordNotSound);
     default: return {};
   }
 }

@@ -125,6 +125,8 @@ inline constexpr auto kItemNameNotCarried = Shown("Saving", "（添付ファイ�
 inline constexpr auto kItemTextTooLong = Shown("Saving", "（ケルンに書ける259文字を超えています）");
 inline constexpr auto kItemTextNotWritable = Shown("Saving", "（ケルンに書けない文字が含まれています）");
 inline constexpr auto kItemFileUnreadable = Shown("Saving", "（ファイルを読み込めません）");
+inline constexpr auto kItemRecordNotSound = Shown("Saving",
+    "（開いたアーカイブのこの添付ファイルは壊れています。一覧から削除するか、元のファイルを追加しなおしてください）");
 inline constexpr auto kReplaceQuestion = Shown("Saving", "%s はすでに存在します。置き換えますか？");
 inline constexpr auto kDuplicateAttachmentNames = Shown("Saving",
     "添付ファイルの保存名が重複しています。保存名を変更してください。（%s）");
@@ -170,8 +172,6 @@ inline constexpr std::string_view kRecordAttachment = "attachment %s, ";
 inline constexpr std::string_view kRecordPlace = "record %s at offset %s: ";
 inline constexpr std::string_view kRecordUnsafeName = "name is not a plain file name";
 inline constexpr std::string_view kRecordUnnamed = "not named by the document";
-inline constexpr auto kRecordDamaged = Shown("Opening",
-    "添付ファイル「%s」のデータが壊れているため保存できません。元のファイルを追加しなおしてください。");
 inline constexpr auto kArchiveCodeWrong = Shown("Opening", "暗号コードが正しくありません。");
 inline constexpr auto kSaveInClearQuestion = Shown("Opening",
     "添付ファイルは暗号化せずに保存されます。よろしいですか？（暗号化したまま保存するには「添付ファイルの暗号化を行う」をオンにしてください）");

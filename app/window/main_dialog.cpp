@@ -188,7 +188,8 @@ bool CLTpkDlg::LeaveChanges(const text::Shown& question) {
 
 bool CLTpkDlg::OpenDocument(const std::string& path, bool confirm) {
   if (confirm && !LeaveChanges(text::kUnsavedOpenQuestion)) return false;
-  const std::optional<OpenedDocument> opened = OpenCairnFile(path, context_.library, context_.ui);
+  const std::optional<OpenedDocument> opened =
+      OpenCairnFile(path, context_.library, context_.ui, OpenCode::kAsk, UnnamedRecords::kRefuse);
   if (!opened) return false;
   ShowOpened(*opened);
   return true;

@@ -156,12 +156,15 @@ TEST_F(RefusedOpenTest, ADamagedRecordIsFoundBeforeTheSaveWritesAndNamed) {
 
   StartDialog({path});
   EXPECT_THAT(ui.Messages(), IsEmpty());
-  // Refused before the file chooser: nothing is written anywhere.
-  const std::vector<std::string> before = ltc::test::ListFolder(files.path());
+  // Refused before anything is written, naming the record.
+  const std::string target = files / "copy.cra";
+  ui.chooserAnswers = {target};
   Click("save");
-  EXPECT_THAT(ui.log, ElementsAre("M エラー stop: " + text::Format(text::kRecordDamaged, "broken.bin") + "\nattachment broken.bin, record 2 at offset " +
-                                  std::to_string(second) + ": gzip data damaged, or its check value or length does not match"));
-  EXPECT_EQ(ltc::test::ListFolder(files.path()), before);
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_THAT(ui.Messages()[0], HasSubstr(text::Format(text::kFailurePath, path)));
+  EXPECT_THAT(ui.Messages()[0], HasSubstr("record 2 at offset "));
+  EXPECT_THAT(ui.Messages()[0], HasSubstr(text::Format(text::kFailureItem, "broken.bin") + text::Tr(text::kItemRecordNotSound)));
+  EXPECT_FALSE(ReadFileBytes(target)) << "nothing is written";
   EXPECT_EQ(*ReadFileBytes(path), bytes);
 }
 

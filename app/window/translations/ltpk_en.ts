@@ -262,10 +262,6 @@
         <translation>The attachments will be saved without encryption. Continue? (To keep them encrypted, tick “Encrypt the attachments”.)</translation>
     </message>
     <message>
-        <source>添付ファイル「%s」のデータが壊れているため保存できません。元のファイルを追加しなおしてください。</source>
-        <translation>The data of the attachment “%s” is damaged, so the document cannot be saved. Add the original file again.</translation>
-    </message>
-    <message>
         <source>開く(&amp;O)</source>
         <translation>&amp;Open</translation>
     </message>
@@ -385,6 +381,10 @@
     <message>
         <source>Cairn アーカイブ (*.cra)</source>
         <translation>Cairn archive (*.cra)</translation>
+    </message>
+    <message>
+        <source>（開いたアーカイブのこの添付ファイルは壊れています。一覧から削除するか、元のファイルを追加しなおしてください）</source>
+        <translation> (this attachment of the opened archive is damaged: delete it from the list, or add the original file again)</translation>
     </message>
 </context>
 <context>

@@ -27,15 +27,18 @@ inline constexpr std::string_view kBadFlag = "flag other than 0 or 1";
 inline constexpr std::string_view kCodeNeeded = "encrypted, and no code given";
 inline constexpr std::string_view kCodeWrong = "the encryption code does not open it";
 inline constexpr std::string_view kBadGzip = "gzip data damaged, or its check value or length does not match";
-inline constexpr std::string_view kBeyondSize = "restores to more bytes than the document records";
-inline constexpr std::string_view kShortOfSize = "restores to another length than the document records";
 inline constexpr std::string_view kCannotWrite = "the unpacked file cannot be written";
 inline constexpr std::string_view kUnsafeName = "name is not a plain file name";
 inline constexpr std::string_view kUnnamed = "not named by the document";
 inline constexpr std::string_view kBadDocument = "document section is not a valid Cairn";
-inline constexpr std::string_view kNoSpace = "the recorded sizes exceed the free space of the folder";
 inline constexpr std::string_view kNoSourceArchive = "the document names no source archive to carry records from";
 inline constexpr std::string_view kSourceChanged = "the source archive no longer holds this record: it changed since it was read";
+inline constexpr std::string_view kFreeSpaceLow =
+    "the folder's disk is nearly full: the extraction stopped before it ran out of space";
+inline constexpr std::string_view kNameTooLong = "name is longer than a file name of the folder may be";
+inline constexpr std::string_view kPathTooLong = "name makes a path in the folder longer than a path may be";
+inline constexpr std::string_view kFileAppeared = "a file of that name appeared in the folder during the extraction";
+inline constexpr std::string_view kNotPlaced = "the unpacked file cannot be put in place";
 inline constexpr std::string_view kCancelled = "cancelled";
 }  // namespace archive_reason
 

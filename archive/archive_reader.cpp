@@ -172,17 +172,17 @@ int ExtractAttachment(const char* archivePath, const char* outputPath, std::int6
   std::optional<ReplacingFile> file = ReplacingFile::Open(*output);
   if (!file) return 0;
   SyncedFileSink sink(file->file());
-  return RestoreRecord(*in, entryOffset, -1, Keyed(cipher, code, codeLength), 0, sink, nullptr, nullptr) &&
+  return RestoreRecord(*in, entryOffset, -1, Keyed(cipher, code, codeLength), sink, nullptr, nullptr) &&
          file->Commit();
 }
 
 int VerifyArchiveRecordData(const char* archivePath, std::int64_t entryOffset, const char* code, int codeLength,
-                            std::uint64_t recordedSize, ArchiveFailure* failure) {
+                            ArchiveFailure* failure) {
   std::optional<ArchiveInput> in = OpenArchive(archivePath, failure);
   if (!in) return 0;
   std::optional<CBlowfish> cipher;
   CountingSink nothing;
-  return RestoreRecord(*in, entryOffset, -1, Keyed(cipher, code, codeLength), recordedSize, nothing, nullptr, failure);
+  return RestoreRecord(*in, entryOffset, -1, Keyed(cipher, code, codeLength), nothing, nullptr, failure);
 }
 
 std::optional<std::string> UnpackFolder(const char* folder, ArchiveFailure* failure) {
@@ -232,23 +232,25 @@ int ArchiveLoad::WithNamedRecords(CUAData& document, const char* code, int codeL
     ShowMessage(CUAException::MessageFor(ua_error::kUserCancelled));
   }
   if (!ok) return Abandon(document);
+  for (const PlannedRecord& p : plan)
+    if (p.entry < document.archiveEntries.size()) document.archiveEntries[p.entry].restoredSize = p.restoredSize;
   document.sourceArchivePath = path_;
   // Every record it names opened under the code, so the carried ones are under it.
   document.sourceArchiveCode = key ? std::string(code, static_cast<std::size_t>(codeLength)) : std::string();
   return 1;
 }
 
-int ArchiveLoad::ExtractAttachments(const std::string& folder, CUAData& document, const char* code, int codeLength,
-                                    ArchiveFailure* failure) {
+int ArchiveLoad::ExtractAttachments(const std::string& folder, FilesInTheWay inTheWay, CUAData& document,
+                                    const char* code, int codeLength, ArchiveFailure* failure) {
   return WithNamedRecords(document, code, codeLength, failure,
-                          [&](const std::vector<PlannedRecord>& plan, const CBlowfish* key, ProgressMeter& meter) {
-                            return ExtractPlanned(in_, index_.entries, plan, folder, key, &meter, failure);
+                          [&](std::vector<PlannedRecord>& plan, const CBlowfish* key, ProgressMeter& meter) {
+                            return ExtractPlanned(in_, index_.entries, plan, folder, inTheWay, key, &meter, failure);
                           });
 }
 
 int ArchiveLoad::VerifyAttachments(CUAData& document, const char* code, int codeLength, ArchiveFailure* failure) {
   return WithNamedRecords(document, code, codeLength, failure,
-                          [&](const std::vector<PlannedRecord>& plan, const CBlowfish* key, ProgressMeter& meter) {
+                          [&](std::vector<PlannedRecord>& plan, const CBlowfish* key, ProgressMeter& meter) {
                             return VerifyPlanned(in_, index_.entries, plan, key, &meter, failure);
                           });
 }
@@ -266,7 +268,7 @@ int LoadArchive(const char* path, const char* folder, CUAData& document, const c
   if (!load) return 0;
   document.ClearContent();
   return load->AdoptDocument(document, failure) &&
-         load->ExtractAttachments(*folderPath, document, code, codeLength, failure);
+         load->ExtractAttachments(*folderPath, FilesInTheWay::kReplace, document, code, codeLength, failure);
 }
 
 int VerifyArchive(const char* path, CUAData& document, const char* code, int codeLength, ArchiveFailure* failure) {

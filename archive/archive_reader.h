@@ -8,6 +8,7 @@
 
 #include "archive/archive_failure.h"
 #include "archive/archive_file.h"
+#include "archive/extraction.h"
 #include "model/uadata.h"
 #include "platform/temp_file.h"
 
@@ -60,13 +61,14 @@ class ArchiveLoad {
 
   // Extracts the records the adopted document names into |folder|, all or
   // nothing (see ExtractPlanned); records it does not name are not written. On
-  // success the document's source archive path and code name this archive. 1;
+  // success the document's source archive path and code name this archive, and
+  // each restored entry of the document holds its restored size. 1;
   // or 0 with the document emptied, its archive forgotten, nothing of the folder
   // changed and the reason in |failure|.
-  int ExtractAttachments(const std::string& folder, CUAData& document, const char* code, int codeLength,
-                         ArchiveFailure* failure = nullptr);
+  int ExtractAttachments(const std::string& folder, FilesInTheWay inTheWay, CUAData& document, const char* code,
+                         int codeLength, ArchiveFailure* failure = nullptr);
   // ExtractAttachments writing nothing: every record the document names is
-  // restored and verified (check value, length, recorded size) into nothing.
+  // restored and verified (check value, length) into nothing.
   int VerifyAttachments(CUAData& document, const char* code, int codeLength, ArchiveFailure* failure = nullptr);
   // Names this archive as the document's source, with no code (nothing extracted).
   void NameSource(CUAData& document) const;
@@ -90,9 +92,8 @@ int VerifyArchive(const char* path, CUAData& document, const char* code, int cod
 int ReadArchiveDocument(const char* path, CUAData& document, ArchiveFailure* failure = nullptr);
 
 // Restores the record at |entryOffset| of |archivePath| into nothing, verifying
-// it as an extraction would; |recordedSize| (0: none) bounds what it may restore
-// to. 1, or 0 with the reason in |failure|.
+// it as an extraction would. 1, or 0 with the reason in |failure|.
 int VerifyArchiveRecordData(const char* archivePath, std::int64_t entryOffset, const char* code, int codeLength,
-                            std::uint64_t recordedSize, ArchiveFailure* failure = nullptr);
+                            ArchiveFailure* failure = nullptr);
 
 }  // namespace ltc

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <string_view>
 
 #include "platform/early_writeback.h"
 #include "platform/failure_detail.h"
@@ -24,6 +25,8 @@ class ByteSink {
   virtual std::span<std::uint8_t> Room() { return {}; }
   // Takes the first |size| bytes of the last Room as written; false as Write.
   virtual bool Wrote(std::size_t) { return false; }
+  // Why the stage refused bytes, when it knows better than "cannot be written".
+  virtual std::string_view Refusal() const { return {}; }
 
  protected:
   // Write for a stage that lends its buffers: the bytes are copied into Room and

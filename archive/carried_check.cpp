@@ -85,7 +85,7 @@ bool VerifyCarriedRecords(const CUAData& document, ArchiveFailure* failure) {
       return Refuse(*path, entry.name);
     }
     CountingSink nothing;
-    if (!RestoreRecord(*in, entry.offset, *record, cipher ? &*cipher : nullptr, 0, nothing, &meter, failure)) {
+    if (!RestoreRecord(*in, entry.offset, *record, cipher ? &*cipher : nullptr, nothing, &meter, failure)) {
       ok = false;
       if (!meter.cancelled()) return Refuse(*path, entry.name);
     }

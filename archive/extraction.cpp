@@ -1,26 +1,24 @@
 #include "archive/extraction.h"
 
-#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "archive/entry_name.h"
+#include "archive/free_space_watch.h"
 #include "archive/record_restore.h"
 #include "platform/failure_detail.h"
 #include "platform/file_paths.h"
-#include "platform/temp_file.h"
+#include "platform/folder_commit.h"
 
 namespace ltc {
 namespace {
-
-// The size a document records for an attachment, when it records one: the
-// reader clamps larger numbers to INT_MAX, which therefore bounds nothing.
-std::uint64_t RecordedSize(const Attachment& a) {
-  return a.size > 0 && a.size < INT_MAX ? static_cast<std::uint64_t>(a.size) : 0;
-}
 
 // The record of each carried attachment by its offset, with the smallest size
 // recorded for it.
@@ -44,19 +42,41 @@ bool TestCodes(ArchiveInput& in, const std::vector<ArchiveEntry>& entries, const
   return true;
 }
 
-bool FitsFreeSpace(const std::string& folder, const std::vector<PlannedRecord>& plan, ArchiveFailure* failure) {
-  std::uint64_t needed = 0;
-  for (const PlannedRecord& p : plan) needed += p.recordedSize;
-  if (needed == 0) return true;
-  struct statvfs fs {};
-  if (statvfs(folder.c_str(), &fs) != 0) {
-    NoteFileFailure(folder, errno);
-    return Fail(failure, archive_reason::kCannotWrite);
+// Every planned name against the limits of |folder|, before anything is written.
+bool FitsFolder(const std::string& folder, const std::vector<ArchiveEntry>& entries,
+                const std::vector<PlannedRecord>& plan, ArchiveFailure* failure) {
+  errno = 0;
+  const long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
+  const long pathMax = pathconf(folder.c_str(), _PC_PATH_MAX);
+  const std::unique_ptr<char, decltype(&std::free)> absolute(realpath(folder.c_str(), nullptr), &std::free);
+  const std::size_t folderBytes = absolute ? std::strlen(absolute.get()) : folder.size();
+  for (const PlannedRecord& p : plan) {
+    const std::string_view reason =
+        p.fileName.size() > static_cast<std::size_t>(nameMax > 0 ? nameMax : NAME_MAX) ? archive_reason::kNameTooLong
+        : folderBytes + 1 + p.fileName.size() + 1 > static_cast<std::size_t>(pathMax > 0 ? pathMax : PATH_MAX)
+            ? archive_reason::kPathTooLong
+            : std::string_view();
+    if (reason.empty()) continue;
+    NoteFileFailure(folder + "/" + p.fileName, ENAMETOOLONG);
+    return Fail(failure, reason, entries[p.entry].offset, static_cast<int>(p.entry));
   }
-  const std::uint64_t available = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
-  if (needed <= available) return true;
-  NoteFileFailure(folder, ENOSPC);
-  return Fail(failure, archive_reason::kNoSpace);
+  return true;
+}
+
+// Every planned name within the longest file name of Linux's file systems.
+bool FitsFileNames(const std::vector<ArchiveEntry>& entries, const std::vector<PlannedRecord>& plan,
+                   ArchiveFailure* failure) {
+  for (const PlannedRecord& p : plan)
+    if (p.fileName.size() > NAME_MAX)
+      return Fail(failure, archive_reason::kNameTooLong, entries[p.entry].offset, static_cast<int>(p.entry));
+  return true;
+}
+
+// The record of |plan| whose file is named |fileName|.
+const PlannedRecord* RecordNamed(const std::vector<PlannedRecord>& plan, const std::string& fileName) {
+  for (const PlannedRecord& p : plan)
+    if (p.fileName == fileName) return &p;
+  return nullptr;
 }
 
 }  // namespace
@@ -71,7 +91,7 @@ bool PlanExtraction(const std::vector<ArchiveEntry>& entries, const CUAData& doc
     const std::optional<std::string> fileName = ToFileSystemPath(entries[i].name);
     if (!IsSafeEntryName(entries[i].name) || !fileName)
       return Fail(failure, archive_reason::kUnsafeName, entries[i].offset, static_cast<int>(i));
-    plan.push_back(PlannedRecord{i, *fileName, it->second});
+    plan.push_back(PlannedRecord{i, *fileName, it->second, -1});
   }
   return true;
 }
@@ -84,45 +104,62 @@ std::vector<std::size_t> UnnamedRecords(const std::vector<ArchiveEntry>& entries
   return unnamed;
 }
 
-bool VerifyPlanned(ArchiveInput& in, const std::vector<ArchiveEntry>& entries, const std::vector<PlannedRecord>& plan,
+std::uint64_t RecordedSize(const Attachment& a) {
+  return a.size > 0 && a.size < INT_MAX ? static_cast<std::uint64_t>(a.size) : 0;
+}
+
+bool SizeDisagrees(std::uint64_t recorded, std::int64_t restored) {
+  constexpr std::uint64_t kDocumentNumber = 0xFFFFFFFFu;
+  return recorded > 0 && restored >= 0 &&
+         (static_cast<std::uint64_t>(restored) & kDocumentNumber) != (recorded & kDocumentNumber);
+}
+
+bool VerifyPlanned(ArchiveInput& in, const std::vector<ArchiveEntry>& entries, std::vector<PlannedRecord>& plan,
                    const CBlowfish* cipher, ProgressMeter* meter, ArchiveFailure* failure) {
-  if (!TestCodes(in, entries, plan, cipher, failure)) return false;
-  for (const PlannedRecord& p : plan) {
+  if (!FitsFileNames(entries, plan, failure) || !TestCodes(in, entries, plan, cipher, failure)) return false;
+  for (PlannedRecord& p : plan) {
     CountingSink nothing;
-    if (!RestoreRecord(in, entries[p.entry].offset, static_cast<int>(p.entry), cipher, p.recordedSize, nothing, meter,
-                       failure))
+    if (!RestoreRecord(in, entries[p.entry].offset, static_cast<int>(p.entry), cipher, nothing, meter, failure))
       return false;
+    p.restoredSize = static_cast<std::int64_t>(nothing.written());
   }
   return true;
 }
 
-bool ExtractPlanned(ArchiveInput& in, const std::vector<ArchiveEntry>& entries,
-                    const std::vector<PlannedRecord>& plan, const std::string& folder, const CBlowfish* cipher,
+bool ExtractPlanned(ArchiveInput& in, const std::vector<ArchiveEntry>& entries, std::vector<PlannedRecord>& plan,
+                    const std::string& folder, FilesInTheWay inTheWay, const CBlowfish* cipher,
                     ProgressMeter* meter, ArchiveFailure* failure) {
-  if (!TestCodes(in, entries, plan, cipher, failure) || !FitsFreeSpace(folder, plan, failure)) return false;
-  std::vector<ReplacingFile> restored;
-  restored.reserve(plan.size());
-  for (const PlannedRecord& p : plan) {
+  if (plan.empty()) return true;  // nothing to write, into whatever folder
+  if (!TestCodes(in, entries, plan, cipher, failure) || !FitsFolder(folder, entries, plan, failure)) return false;
+  std::optional<FolderCommit> commit = FolderCommit::Open(
+      folder, inTheWay == FilesInTheWay::kReplace ? FolderCommit::Existing::kReplace : FolderCommit::Existing::kRefuse,
+      plan.size());
+  if (!commit) return Fail(failure, archive_reason::kCannotWrite);
+  for (PlannedRecord& p : plan) {
     const int record = static_cast<int>(p.entry);
     const std::int64_t offset = entries[p.entry].offset;
-    std::optional<ReplacingFile> output = ReplacingFile::Open(folder + "/" + p.fileName);
+    std::FILE* output = commit->Add(p.fileName);
     if (!output) return Fail(failure, archive_reason::kCannotWrite, offset, record);
-    SyncedFileSink file(output->file());
+    SyncedFileSink file(output);
+    FreeSpaceWatch watched(file, fileno(output));
+    std::uint64_t restored = 0;
     ArchiveFailure restoring;
-    if (!RestoreRecord(in, offset, record, cipher, p.recordedSize, file, meter, &restoring)) {
-      if (restoring.reason == archive_reason::kCannotWrite) NoteFileFailure(folder + "/" + p.fileName, errno);
+    if (!RestoreRecord(in, offset, record, cipher, watched, meter, &restoring, &restored)) {
+      if (restoring.reason == archive_reason::kCannotWrite) NoteFailedFile(folder + "/" + p.fileName);
+      if (restoring.reason == archive_reason::kFreeSpaceLow) NoteFileFailure(folder + "/" + p.fileName, ENOSPC);
       if (failure) *failure = restoring;
       return false;
     }
-    if (!output->Stage()) return Fail(failure, archive_reason::kCannotWrite, offset, record);
-    restored.push_back(std::move(*output));
+    if (!commit->Ready()) return Fail(failure, archive_reason::kCannotWrite, offset, record);
+    p.restoredSize = static_cast<std::int64_t>(restored);
   }
   // Everything restored: only now does any file of the folder change.
-  for (std::size_t k = 0; k < restored.size(); ++k)
-    if (!restored[k].Commit())
-      return Fail(failure, archive_reason::kCannotWrite, entries[plan[k].entry].offset,
-                  static_cast<int>(plan[k].entry));
-  return true;
+  std::string failed;
+  if (commit->Commit(&failed)) return true;
+  const PlannedRecord* p = RecordNamed(plan, failed);
+  const bool appeared = errno == EEXIST;
+  return Fail(failure, appeared ? archive_reason::kFileAppeared : archive_reason::kNotPlaced,
+              p ? entries[p->entry].offset : -1, p ? static_cast<int>(p->entry) : -1);
 }
 
 }  // namespace ltc

@@ -44,28 +44,28 @@ bool CodeFitsRecord(ArchiveInput& in, std::int64_t offset, int record, const CBl
   return true;
 }
 
-bool RestoreRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlowfish* cipher,
-                   std::uint64_t recordedSize, ByteSink& out, ProgressMeter* meter, ArchiveFailure* failure) {
+bool RestoreRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlowfish* cipher, ByteSink& out,
+                   ProgressMeter* meter, ArchiveFailure* failure, std::uint64_t* restored) {
   if (!CodeFitsRecord(in, offset, record, cipher, failure)) return false;
   const std::optional<RecordHead> head = SoundHeadAt(in, offset, record, failure);
   if (!head) return false;
   const auto at = [&] { return static_cast<std::int64_t>(in.position()); };
 
-  LimitedSink limited(out, recordedSize > 0 ? recordedSize : std::numeric_limits<std::uint64_t>::max());
-  RestoreStream restore(limited, head->compressed != 0, head->encrypted ? cipher : nullptr, head->plainLength,
+  LimitedSink counted(out, std::numeric_limits<std::uint64_t>::max());
+  RestoreStream restore(counted, head->compressed != 0, head->encrypted ? cipher : nullptr, head->plainLength,
                         ArchiveThreads());
   if (!restore.ok()) return Fail(failure, reason::kBadGzip, at(), record);
 
   const bool pumped = PumpArchive(in, head->storedLength, restore, meter);
   const bool complete = restore.Finish();
-  if (limited.exceeded()) return Fail(failure, reason::kBeyondSize, at(), record);
+  if (restored) *restored = counted.passed();
   // The output refused the restored bytes: the file's fault, not the record's.
-  if (limited.refused()) return Fail(failure, reason::kCannotWrite, at(), record);
+  if (counted.refused())
+    return Fail(failure, out.Refusal().empty() ? reason::kCannotWrite : out.Refusal(), at(), record);
   if (meter && meter->cancelled()) return Fail(failure, reason::kCancelled, at(), record);
   if (head->compressed && (!restore.inflaterOk() || (pumped && !complete)))
     return Fail(failure, reason::kBadGzip, at(), record);
   if (!pumped || !complete) return Fail(failure, reason::kCannotWrite, at(), record);
-  if (recordedSize > 0 && limited.passed() != recordedSize) return Fail(failure, reason::kShortOfSize, at(), record);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Restoring the data of one record into a stream stage: decrypted, inflated and
-// verified, within the size that the document records for it.
+// verified.
 #include <cstdint>
 #include <optional>
 
@@ -27,12 +27,12 @@ bool CodeFitsRecord(ArchiveInput& in, std::int64_t offset, int record, const CBl
 
 // Passes the data of record |record| at |offset| into |out|: decrypted under
 // |cipher| when its encrypted flag is set, inflated when its compressed flag is
-// set, with the gzip check value and length verified. With |recordedSize| above
-// 0 the output stops, refused, the moment it would pass that size, and must
-// come to it exactly. False, with the reason in |failure|, for a damaged head, a
-// code that is missing or does not open the record, damaged data, a size passed,
-// a refused write or a cancel through |meter| (when given).
-bool RestoreRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlowfish* cipher,
-                   std::uint64_t recordedSize, ByteSink& out, ProgressMeter* meter, ArchiveFailure* failure);
+// set, with the gzip check value and length verified; |restored| (when given)
+// counts the bytes |out| took. False, with the reason in |failure|, for a
+// damaged head, a code that is missing or does not open the record, damaged
+// data, a refused write (with the reason |out| gives, when it gives one) or a
+// cancel through |meter| (when given).
+bool RestoreRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlowfish* cipher, ByteSink& out,
+                   ProgressMeter* meter, ArchiveFailure* failure, std::uint64_t* restored = nullptr);
 
 }  // namespace ltc

@@ -10,6 +10,7 @@
 #include "cli/code_source.h"
 #include "cli/failure_report.h"
 #include "cli/library_reader.h"
+#include "cli/printable.h"
 #include "cli/standard_input.h"
 #include "cli/terminal.h"
 
@@ -89,6 +90,13 @@ void PrintArchiveFailure(const CairnFile& file) {
   PrintFailureDetail({}, [&file](int record) {
     return record >= 0 && static_cast<std::size_t>(record) < file.names.size() ? file.names[record] : std::string();
   });
+}
+
+void PrintSizeWarnings(const CairnFile& file, LTCHandle handle) {
+  LTCSizeDisagreement d{};
+  for (int n = 0; GetSizeDisagreement(handle, n, &d) == 1; ++n)
+    PrintError(msg::Format(msg::kSizeDisagrees, file.path, Printable(Utf8(d.name)), std::to_string(d.record + 1),
+                           std::to_string(d.restored), std::to_string(d.recorded)));
 }
 
 std::unique_ptr<LibrarySession> OpenSession() {

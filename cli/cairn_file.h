@@ -53,6 +53,9 @@ std::optional<Secret> ArchiveKey(const CairnFile& file, const std::optional<std:
 
 // Prints the detail of the library's latest failure on |file|, records named.
 void PrintArchiveFailure(const CairnFile& file);
+// Warns of each record of |file| that restored to another length than the size
+// its document records (after a check or an extraction that succeeded).
+void PrintSizeWarnings(const CairnFile& file, LTCHandle handle);
 
 // |path| with ".cra" or ".cr" when its last component has no ".", as the file chooser does.
 std::string WithExtension(const std::string& path, bool archive);

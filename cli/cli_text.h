@@ -136,6 +136,12 @@ inline constexpr Text kCodeIsWrong = N_("the encryption code is wrong");
 inline constexpr Text kUnnamedRecord = N_("%s: attachment %s, record %s at offset %s: not named by the document");
 inline constexpr Text kInTheWay = N_("%s: file exists");
 inline constexpr Text kNothingExtracted = N_("nothing extracted: give --force to replace the files in the way");
+inline constexpr Text kExtractDiskFull = N_("the disk of the folder is full; nothing was extracted");
+inline constexpr Text kExtractNameTooLong = N_("a name is too long for the folder; nothing was extracted");
+inline constexpr Text kExtractFileAppeared = N_("a file appeared in the folder during the extraction; nothing was extracted");
+inline constexpr Text kExtractNotWritten = N_("the folder cannot take the files; nothing was extracted");
+inline constexpr Text kSizeDisagrees =
+    N_("%s: warning: attachment %s, record %s: restores to %s bytes, the document records %s");
 
 // Accounts.
 inline constexpr Text kNoAccounts = N_("no accounts or proxies stored");

@@ -45,6 +45,7 @@ int CheckRecords(LibrarySession& session, const CairnFile& file, const Arguments
     PrintArchiveFailure(file);
     return kExitFailure;
   }
+  PrintSizeWarnings(file, session.handle());
   const std::vector<std::size_t> unnamed = UnnamedRecords(session.ops(), session.handle(), file.records);
   for (const std::size_t i : unnamed)
     PrintError(msg::Format(msg::kUnnamedRecord, file.path, Printable(file.names[i]), std::to_string(i + 1),

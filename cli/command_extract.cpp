@@ -47,6 +47,13 @@ bool EnsureFolder(const std::string& path, std::optional<ltclib::MadeFolder>& ma
   return false;
 }
 
+// Whether the record's name can be a file name at all; the library refuses the
+// others as names, whatever the folder holds.
+bool IsFileName(const std::string& name) {
+  const std::optional<std::string> cp932 = Cp932(name);
+  return cp932 && ltclib::IsCarriableEntryName(*cp932);
+}
+
 // The records the document names, each unpacked under its name; told and false
 // when one of those names is taken in |folder| and |force| is not given.
 bool Unblocked(const CairnFile& file, const std::vector<std::size_t>& named, const std::string& prefix, bool force) {
@@ -54,7 +61,7 @@ bool Unblocked(const CairnFile& file, const std::vector<std::size_t>& named, con
   for (const std::size_t i : named) {
     struct stat status {};
     const std::string path = prefix + file.names[i];
-    if (force || lstat(path.c_str(), &status) != 0) continue;
+    if (force || !IsFileName(file.names[i]) || lstat(path.c_str(), &status) != 0) continue;
     PrintError(msg::Format(msg::kInTheWay, PrintablePath(path)));
     blocked = true;
   }
@@ -62,9 +69,21 @@ bool Unblocked(const CairnFile& file, const std::vector<std::size_t>& named, con
   return !blocked;
 }
 
-// What the user has to change after a refused load: the code when it does not
-// open a record the load would write, else the archive itself.
+// What the user has to change after a refused load: the folder when the files
+// could not be written or put in place, the code when it does not open a record
+// the load would write, else the archive itself.
 std::string LoadProblem(const CairnFile& file, const std::vector<std::size_t>& named, const std::string& key) {
+  LTCFailureDetail detail{};
+  GetFailureDetail(&detail);
+  switch (detail.systemError) {
+    case 0: break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return std::string(msg::kExtractDiskFull);
+    case ENAMETOOLONG: return std::string(msg::kExtractNameTooLong);
+    case EEXIST: return std::string(msg::kExtractFileAppeared);
+    default: return std::string(msg::kExtractNotWritten);
+  }
   for (const std::size_t i : named)
     if (file.records[i].encrypted && TestArchiveCode(file.cp932.c_str(), file.records[i].offset, key.c_str(),
                                                      static_cast<int>(key.size())) == LTC_RECORD_CODE_WRONG)
@@ -129,6 +148,8 @@ int RunExtract(std::span<const std::string> words) {
   }
   std::optional<ltclib::MadeFolder> madeFolder;
   if (!EnsureFolder(folder, madeFolder)) return kExitFailure;
+  // A file that appears in the folder meanwhile is refused at the commit as one found now.
+  SetUnpackReplaces(handle, args->Has("force") ? 1 : 0);
 
   int loaded = 0;
   {
@@ -141,6 +162,7 @@ int RunExtract(std::span<const std::string> words) {
     PrintArchiveFailure(*file);
     return kExitFailure;
   }
+  PrintSizeWarnings(*file, handle);
   for (const std::size_t i : named) std::printf("%s\n", PrintablePath(prefix + file->names[i]).c_str());
   return kExitOk;
 }

@@ -15,6 +15,7 @@
 #include "library/store_file.h"
 #include "library/store_key.h"
 #include "library/ltclib.h"
+#include "library/ltclib_tools.h"
 #include "platform/cp932.h"
 
 namespace {
@@ -147,6 +148,25 @@ void MakeArchives(const fs::path& out, const fs::path& work, const char* code, c
   }
 }
 
+// An archive whose second record's name is too long for a file name once in the
+// file system's form (120 half-width katakana and ".txt": 124 CP932 bytes, 364
+// UTF-8 bytes): the check must refuse it, and the extraction write nothing.
+void MakeLongNameSeed(const fs::path& out, const fs::path& work) {
+  const std::string kana = std::string(120, '\xB1') + ".txt";
+  Loaded loaded;
+  ltc::fuzz::Check(LoadDocument(loaded.handle, (work / "rich.cr").c_str()) == 1, "the rich seed does not load");
+  const int task = GetChildId(loaded.handle, loaded.Document(), LTC_KIND_TASK, 0);
+  Attach(loaded.handle, task, "ok.txt", (work / "hello.txt").string());
+  Attach(loaded.handle, task, kana, (work / "hello.txt").string());
+  const fs::path path = work / "long-name.cra";
+  ltc::fuzz::Check(SaveDocument(loaded.handle, loaded.Document(), path.c_str(), 2) == 1, "the long name not saved");
+  Loaded again;
+  ltc::fuzz::Check(CheckArchive(again.handle, path.c_str(), nullptr, 0) != LTC_RECORD_SOUND,
+                   "a name too long for a file name checks sound");
+  for (const char* target : {"check_archive", "extract_archive"})
+    fs::copy_file(path, out / target / "long-name.cra", fs::copy_options::overwrite_existing);
+}
+
 void MakeStore(const fs::path& out) {
   fs::create_directories(out / "store_file");
   const ltc::FieldCodec codec(ltc::StoreKeyFromText(ltc::kDefaultStoreKey));
@@ -237,6 +257,7 @@ int main(int argc, char** argv) {
         fs::copy_file(seed.path(), out / target / (std::string(from) + "-" + seed.path().filename().string()),
                       fs::copy_options::overwrite_existing);
   }
+  MakeLongNameSeed(out, work);
   MakeStore(out);
   MakeTexts(out);
   if (argc > 2) CopyFixtures(out, argv[2]);

@@ -10,6 +10,7 @@
 #include "archive/archive_reader.h"
 #include "archive/blowfish.h"
 #include "archive/document_section.h"
+#include "archive/extraction.h"
 #include "archive/record_head.h"
 #include "archive/record_restore.h"
 #include "library/c_boundary.h"
@@ -106,16 +107,46 @@ int RecordRestores(const char* path, long long offset, const char* code, int cod
   const bool keyed = code && codeLength > 0;
   return WithFailureDetail(LTC_RECORD_SOUND, [&]() -> int {
     ArchiveFailure failure;
-    if (VerifyArchiveRecordData(path, offset, keyed ? code : nullptr, keyed ? codeLength : 0, 0, &failure))
+    if (VerifyArchiveRecordData(path, offset, keyed ? code : nullptr, keyed ? codeLength : 0, &failure))
       return LTC_RECORD_SOUND;
     return RecordResult(failure);
   });
+}
+
+int SizeDisagreement(LTCHandle handle, int n, LTCSizeDisagreement* out) {
+  if (!handle || !out || n < 0) return 0;
+  const CUAData& document = handle->library.document;
+  int seen = 0;
+  for (const Task* task : document.tasks)
+    for (const Attachment* a : task->attachments) {
+      if (!a->carried) continue;
+      for (std::size_t i = 0; i < document.archiveEntries.size(); ++i) {
+        const ArchiveEntry& entry = document.archiveEntries[i];
+        if (entry.offset != a->entry.offset || !SizeDisagrees(RecordedSize(*a), entry.restoredSize)) continue;
+        if (seen++ != n) break;
+        *out = {a->name.c_str(), static_cast<int>(i), a->size, entry.restoredSize};
+        return 1;
+      }
+    }
+  return 0;
 }
 
 }  // namespace
 }  // namespace ltc
 
 extern "C" {
+
+void SetUnpackReplaces(LTCHandle handle, int replace) {
+  ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] {
+    if (handle) handle->library.unpackReplaces = replace != 0;
+    return 0;
+  });
+}
+
+int GetSizeDisagreement(LTCHandle handle, int n, LTCSizeDisagreement* out) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] { return ltc::SizeDisagreement(handle, n, out); });
+}
+
 
 int ReadArchiveRecords(const char* path, LTCArchiveRecordVisitor visitor, void* context) {
   return ltc::AtCBoundary(ltc::LastError::kLeave, int{LTC_ARCHIVE_DAMAGED},

@@ -76,7 +76,8 @@ int UnpackArchive(CLibrary& library, const char* path, const char* folder, const
   if (!folderPath) return 0;
   std::optional<ArchiveLoad> load = AdoptArchiveDocument(library, path);
   if (!load) return 0;
-  if (!load->ExtractAttachments(*folderPath, library.document, code, codeLength)) {
+  const FilesInTheWay inTheWay = library.unpackReplaces ? FilesInTheWay::kReplace : FilesInTheWay::kRefuse;
+  if (!load->ExtractAttachments(*folderPath, inTheWay, library.document, code, codeLength)) {
     library.ClearDocument();
     return 0;
   }

@@ -84,6 +84,9 @@ class CLibrary {
   // While a code is set the process is not dumpable; a code that goes is wiped.
   int SetEncryptionCode(const char* text);
 
+  // Operation 19 replaces files of the records' names in the folder; false: it
+  // refuses the whole load when one is there at the commit.
+  bool unpackReplaces = true;
   CUAData document;
   int encryption = 0;
   std::array<char, kCodeBytes> code{};

@@ -93,12 +93,31 @@ LTCLIB_API int TestArchiveCode(const char* path, long long offset, const char* c
 /* Operation 19 writing nothing: clears the document, reads the archive's index
    and document section as the load does, then restores every record that the
    document names into nothing, as the load would (the code, of |codeLength|
-   bytes, tested against every encrypted record first; names, check values,
-   lengths and the sizes the document records verified), and rebuilds the ids.
+   bytes, tested against every encrypted record first; names, check values and
+   lengths verified; sizes the document records that disagree are listed by
+   GetSizeDisagreement), and rebuilds the ids.
    Records the document does not name are not restored: compare the carried
    attachments' offsets with the records. LTC_RECORD_SOUND; or another result
    above, with the document emptied and the reason in the failure detail. */
 LTCLIB_API int CheckArchive(LTCHandle handle, const char* path, const char* code, int codeLength);
+
+/* Whether LoadArchive (operation 19) on |handle| replaces files of the records'
+   names in the folder (1, the default) or refuses the whole load, changing
+   nothing, when such a file is there as the files are put in place (0); the
+   failure detail then names that file. */
+void SetUnpackReplaces(LTCHandle handle, int replace);
+
+typedef struct LTCSizeDisagreement {
+  const char* name;   /* the attachment's name */
+  int record;         /* its record, counted from 0 in index order */
+  long long recorded; /* 1604, as the document says */
+  long long restored; /* the bytes the record restored to */
+} LTCSizeDisagreement;
+/* After a CheckArchive or LoadArchive that succeeded: the |n|-th (from 0)
+   carried attachment whose record restored to another length than the size the
+   document records for it, compared modulo 2^32 (a size is restored whole, as
+   its data says). 1 and |out| filled, or 0 past the last. */
+int GetSizeDisagreement(LTCHandle handle, int n, LTCSizeDisagreement* out);
 
 /* What the latest failed file operation knew about its failure, beside the
    result and the last-error text, which stay as they are. SaveDocument,

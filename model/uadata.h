@@ -69,6 +69,7 @@ struct ArchiveEntry {
   std::string name;
   std::int64_t offset = 0;      // of the record in the archive
   std::int64_t recordSize = 0;  // bytes of the record
+  std::int64_t restoredSize = -1;  // what it restored to in the latest check or extraction; -1: not restored
 };
 
 struct Attachment : ModelObject {

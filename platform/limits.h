@@ -26,6 +26,8 @@ inline constexpr unsigned kMaxArchiveThreads = 32;            // worker threads 
 inline constexpr std::size_t kStageBufferBytes = 256 * 1024;  // one buffer between two stream threads
 inline constexpr std::size_t kStageBuffers = 4;               // buffers in flight between two stream threads
 inline constexpr std::size_t kWritebackStepBytes = 8 << 20;   // bytes written between requests to start their disk writes
+inline constexpr std::size_t kFreeSpaceStepBytes = 1 << 20;     // bytes restored between looks at the free space
+inline constexpr std::size_t kFreeSpaceReserveBytes = 4 << 20;  // free space an extraction never cuts into
 inline constexpr std::size_t kLongestGzipHeaderBytes = 1 << 18; // a gzip member header the fast inflater takes
 
 }  // namespace ltc

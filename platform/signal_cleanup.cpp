@@ -25,6 +25,9 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // a list in the middle of a change.
 CleanupOnSignal::Node* g_head = nullptr;
 std::atomic_flag g_lock = ATOMIC_FLAG_INIT;
+// While a ProcessSignalHold lives: a signal caught meanwhile waits here.
+std::atomic<bool> g_holding{false};
+std::atomic<int> g_held{0};
 
 class ListLock {
  public:
@@ -53,6 +56,11 @@ void RemoveAll(CleanupOnSignal::Kind kind) {
 }
 
 void OnSignal(int signal) {
+  if (g_holding.load(std::memory_order_acquire)) {
+    int none = 0;
+    g_held.compare_exchange_strong(none, signal, std::memory_order_acq_rel);
+    return;
+  }
   // The list is left locked: the process ends here.
   while (g_lock.test_and_set(std::memory_order_acquire)) {
   }
@@ -74,6 +82,19 @@ SignalBlock::SignalBlock() {
 }
 
 SignalBlock::~SignalBlock() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+
+ProcessSignalHold::ProcessSignalHold() {
+  g_holding.store(true, std::memory_order_release);
+  // A handler that began before keeps the list locked while it ends the process:
+  // then nothing of the step starts.
+  const ListLock wait;
+}
+
+ProcessSignalHold::~ProcessSignalHold() {
+  g_holding.store(false, std::memory_order_release);
+  // Still blocked here: the signal waits until block_ goes, after this body.
+  if (const int held = g_held.exchange(0, std::memory_order_acq_rel); held != 0) raise(held);
+}
 
 CleanupOnSignal::CleanupOnSignal(const std::string& path, Kind kind) : node_(std::make_unique<Node>()) {
   node_->path = path;

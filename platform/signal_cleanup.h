@@ -40,6 +40,21 @@ class SignalBlock {
   sigset_t saved_;  // the thread's mask before
 };
 
+// Holds SIGINT, SIGTERM and SIGHUP back in the whole process for the object's
+// life, for a step made of many (a commit that must be whole or undone): this
+// thread blocks them, and a handler that runs in another thread meanwhile only
+// notes the signal, which is raised again once the object goes. One at a time.
+class ProcessSignalHold {
+ public:
+  ProcessSignalHold();
+  ~ProcessSignalHold();
+  ProcessSignalHold(const ProcessSignalHold&) = delete;
+  ProcessSignalHold& operator=(const ProcessSignalHold&) = delete;
+
+ private:
+  SignalBlock block_;
+};
+
 // Handles SIGINT, SIGTERM and SIGHUP: removes every registered path, files
 // first, then ends the process by the signal. A signal ignored at start stays ignored.
 void InstallSignalCleanup();

@@ -16,20 +16,15 @@ namespace ltc {
 namespace {
 
 constexpr const char* kHiddenPrefix = "/.LT";
+constexpr const char* kHiddenStem = ".LT";
 constexpr int kNameAttempts = 100;
 constexpr std::string_view kNameLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kNameRandomLetters = 6;
 
 using Kind = CleanupOnSignal::Kind;
 
-// A hidden name beside a file of |folder| that nothing holds yet: .LT and six random letters.
-std::string CandidateName(const std::string& folder) {
-  static std::mt19937 random{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, kNameLetters.size() - 1);
-  std::string name = folder + kHiddenPrefix;
-  for (std::size_t i = 0; i < kNameRandomLetters; ++i) name += kNameLetters[pick(random)];
-  return name;
-}
+// A hidden name beside a file of |folder|.
+std::string CandidateName(const std::string& folder) { return folder + "/" + HiddenFileName(); }
 
 // Gives the unnamed file |fd| a hidden name in |folder|; empty when it cannot.
 std::string NameUnnamedFile(int fd, const std::string& folder) {
@@ -80,6 +75,14 @@ class NewFile {
 };
 
 }  // namespace
+
+std::string HiddenFileName() {
+  static std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, kNameLetters.size() - 1);
+  std::string name = kHiddenStem;
+  for (std::size_t i = 0; i < kNameRandomLetters; ++i) name += kNameLetters[pick(random)];
+  return name;
+}
 
 std::string TempFolder() {
   const char* dir = std::getenv("TMPDIR");

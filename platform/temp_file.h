@@ -37,6 +37,10 @@ class TempFile {
 // The temporary folder: $TMPDIR when set and not empty, else /tmp.
 std::string TempFolder();
 
+// A name for a file that waits beside others until it is complete: .LT and six
+// random letters (the name may be taken: try another).
+std::string HiddenFileName();
+
 // The access mode a new file gets from |mode|: |mode| less the umask.
 unsigned NewFileMode(unsigned mode = 0666);
 

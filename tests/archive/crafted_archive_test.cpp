@@ -1,9 +1,13 @@
 // Crafted archives against the load (which unpacks) and its check (which writes
 // nothing): bombs with and without a recorded size, a record the document does
-// not name, records under two codes, a damaged record after a sound one, more
-// than the folder can hold, and two codes of one CP932 character.
+// not name, records under two codes, a damaged record after a sound one, names
+// longer than a file name, more than the folder's disk can hold, and two codes
+// of one CP932 character.
 #include <gtest/gtest.h>
-#include <sys/statvfs.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <filesystem>
 #include <map>
@@ -15,6 +19,8 @@
 #include "archive_bytes.h"
 #include "attachment_document.h"
 #include "platform/failure_detail.h"
+#include "platform/file_system_probe.h"
+#include "platform/limits.h"
 #include "record_bytes.h"
 #include "test_env.h"
 
@@ -38,6 +44,7 @@ struct Crafted {
   std::map<std::string, std::string> after;
   std::string_view reason;  // empty: the load succeeds
   int record = -1;
+  std::vector<std::int64_t> restored = {};  // on success: what each named record restored to
 };
 void PrintTo(const Crafted& c, std::ostream* os) { *os << c.label; }
 
@@ -58,12 +65,23 @@ std::vector<Crafted> Cases() {
   const std::string bomb(kBombBytes, '\0');
   const std::string ed40 = "\xED\x40.txt";  // an NEC-selected IBM extension code of the character FA 5C
   return {
-      {"bomb with a recorded size", {Record("a.bin", Gz(bomb))}, {{"a.bin", 1000}}, "", {}, {},
-       reason::kBeyondSize, 0},
+      // A recorded size that disagrees bounds nothing: the record comes out whole.
+      {"bomb with a recorded size", {Record("a.bin", Gz(bomb))}, {{"a.bin", 1000}}, "", {}, {{"a.bin", bomb}}, {},
+       -1, {kBombBytes}},
       {"bomb without a recorded size", {Record("a.bin", Gz(bomb))}, {{"a.bin", 0}}, "", {}, {{"a.bin", bomb}}, {}},
-      {"recorded size above the restored one", {Record("a.txt", Gz("12345"))}, {{"a.txt", 6}}, "", {}, {},
-       reason::kShortOfSize, 0},
-      {"recorded size met exactly", {Record("a.txt", Gz("12345"))}, {{"a.txt", 5}}, "", {}, {{"a.txt", "12345"}}, {}},
+      {"recorded size above the restored one", {Record("a.txt", Gz("12345"))}, {{"a.txt", 6}}, "", {},
+       {{"a.txt", "12345"}}, {}, -1, {5}},
+      {"recorded size met exactly", {Record("a.txt", Gz("12345"))}, {{"a.txt", 5}}, "", {}, {{"a.txt", "12345"}}, {},
+       -1, {5}},
+      {"name longer than a file name", {Record("ok.txt", Gz("new")), Record(std::string(300, 'n'), Gz("x"))},
+       {{"ok.txt"}, {std::string(300, 'n')}}, "", {{"ok.txt", "old"}}, {{"ok.txt", "old"}}, reason::kNameTooLong, 1},
+      // 124 bytes in the archive's code page, 364 in the file system's.
+      {"half-width katakana too long for a file name",
+       {Record("ok.txt", Gz("new")), Record(std::string(120, '\xB1') + ".txt", Gz("x"))},
+       {{"ok.txt"}, {std::string(120, '\xB1') + ".txt"}}, "", {{"ok.txt", "old"}}, {{"ok.txt", "old"}},
+       reason::kNameTooLong, 1},
+      {"name as long as a file name may be", {Record(std::string(255, 'n'), Gz("x"))}, {{std::string(255, 'n')}}, "",
+       {}, {{std::string(255, 'n'), "x"}}, {}},
       {"record the document does not name",
        {Record("photo.jpg", Gz("jpeg")), Record(".bashrc", Gz("rm -rf ~"))}, {{"photo.jpg"}}, "", {},
        {{"photo.jpg", "jpeg"}}, {}},
@@ -99,6 +117,12 @@ class CraftedArchiveTest : public ::testing::TestWithParam<Crafted> {
     return path;
   }
   const char* Code(const Crafted& c) const { return c.code.empty() ? nullptr : c.code.c_str(); }
+  static void ExpectRestored(const CUAData& document, const Crafted& c) {
+    if (c.restored.empty()) return;
+    std::vector<std::int64_t> restored;
+    for (const ArchiveEntry& entry : document.archiveEntries) restored.push_back(entry.restoredSize);
+    EXPECT_EQ(restored, c.restored);
+  }
 
   test::IsolatedUser user_;
 };
@@ -121,6 +145,7 @@ TEST_P(CraftedArchiveTest, LoadUnpacksAllOrNothing) {
   if (!c.reason.empty()) {
     EXPECT_TRUE(document.tasks.empty()) << "a refused load leaves no document";
   }
+  ExpectRestored(document, c);
 }
 
 TEST_P(CraftedArchiveTest, CheckFindsTheSameAndWritesNothing) {
@@ -136,6 +161,7 @@ TEST_P(CraftedArchiveTest, CheckFindsTheSameAndWritesNothing) {
   EXPECT_EQ(failure.record, c.record);
   EXPECT_EQ(test::ListFolder(user_.root()), before);
   EXPECT_EQ(user_.TempEntries(), std::vector<std::string>{});
+  ExpectRestored(document, c);
   if (!c.reason.empty()) {
     // The detail a tool prints: the record counted from 1, its offset and the reason.
     const std::string text = LastFailureDetail().reason;
@@ -165,29 +191,34 @@ TEST(CraftedArchive, RecordsTheDocumentDoesNotNameAreListed) {
   EXPECT_EQ(UnnamedRecords(document.archiveEntries, document), (std::vector<std::size_t>{0, 1}));
 }
 
-TEST(CraftedArchive, RecordedSizesBeyondTheFreeSpaceRefuseBeforeAnythingIsWritten) {
+// The disk fills as the bomb is restored: the restore stops before the free
+// space runs out, and nothing of the folder changes.
+TEST(CraftedArchive, ARestoreStopsBeforeTheDiskIsFull) {
   test::IsolatedUser user;
   test::ScopedTempDir folder;
-  struct statvfs fs {};
-  ASSERT_EQ(statvfs(folder.path().c_str(), &fs), 0);
-  const long long each = 2000000000;  // below INT_MAX, so recorded as it is
-  const std::uint64_t available = static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
-  const std::size_t count = static_cast<std::size_t>(available / each) + 2;
-  ASSERT_LT(count, 100000u) << "the folder has more room than this test can fill";
+  ASSERT_TRUE(test::WriteFileBytes(folder / "a.txt", "old a"));
   test::ArchiveLayout layout;
-  std::vector<NamedAttachment> named;
-  for (std::size_t i = 0; i < count; ++i) {
-    layout.records.push_back(Record("f" + std::to_string(i), "", 0, 0));
-    named.push_back({"f" + std::to_string(i), each});
-  }
-  layout.document = test::CairnWithAttachments(named);
-  const std::string path = user.root() + "/big.cra";
+  layout.records = {Record("a.txt", Gz("new a")), Record("b.bin", Gz(std::string(kBombBytes, '\0')))};
+  layout.document = test::CairnWithAttachments({{"a.txt"}, {"b.bin", 1000}});
+  const std::string path = user.root() + "/bomb.cra";
   ASSERT_TRUE(test::WriteFileBytes(path, test::BuildArchive(layout)));
+  // The disk has room for the reserve and 3 MiB more, less what the files hold.
+  SetFreeSpaceProbe([](int fd) -> std::optional<std::uint64_t> {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return std::nullopt;
+    const std::uint64_t room = kFreeSpaceReserveBytes + (3u << 20);
+    return room - std::min<std::uint64_t>(room, static_cast<std::uint64_t>(st.st_size));
+  });
   CUAData document;
   ArchiveFailure failure;
-  EXPECT_EQ(LoadArchive(path.c_str(), folder.path().c_str(), document, nullptr, 0, &failure), 0);
-  EXPECT_EQ(failure.reason, reason::kNoSpace);
-  EXPECT_TRUE(test::ListFolder(folder.path()).empty());
+  const int loaded = LoadArchive(path.c_str(), folder.path().c_str(), document, nullptr, 0, &failure);
+  SetFreeSpaceProbe({});
+  EXPECT_EQ(loaded, 0);
+  EXPECT_EQ(failure.reason, reason::kFreeSpaceLow);
+  EXPECT_EQ(failure.record, 1);
+  EXPECT_EQ(LastFailureDetail().systemError, ENOSPC);
+  EXPECT_EQ(LastFailureDetail().path, folder / "b.bin");
+  EXPECT_EQ(FolderContents(folder.path()), (std::map<std::string, std::string>{{"a.txt", "old a"}}));
 }
 
 }  // namespace

@@ -54,14 +54,27 @@ const std::string kBomb(4 << 20, '\0');
 const std::string kBad = "添付ファイルが正しくありません";
 const std::string kBadArchive = "ケルンアーカイブのファイルが正しくありません";
 const std::string kNotPlain = "name is not a plain file name";
+const std::string kTooLong = "name is longer than a file name of the folder may be";
+const std::string kSizeWarning =
+    "crafted.cra: warning: attachment a.bin, record 1: restores to 4194304 bytes, the document records 1000";
+const std::string kLongName(300, 'n');
+const std::string kKatakana = std::string(120, '\xB1') + ".txt";  // 124 CP932 bytes, 364 UTF-8 bytes
 
 std::vector<CraftedCase> Cases() {
   return {
+      // A size the document records that disagrees is a warning: the record comes out whole.
       {"bomb_with_recorded_size", {Gz("a.bin", kBomb)}, {{"a.bin", 1000}}, "", {},
        {0, {"attachment: a.bin", "document size: 1000"}},
-       {1, {kBad, "attachment a.bin, record 1 at offset", "restores to more bytes than the document records"}},
-       {1, {kBadArchive, "restores to more bytes than the document records"}},
-       {}},
+       {0, {kSizeWarning, "crafted.cra: ok"}}, {0, {kSizeWarning, "out/a.bin"}}, {{"a.bin", kBomb}}},
+      {"name_too_long_for_a_file_name", {Gz("ok.txt", "new"), Gz(kLongName, "x")}, {{"ok.txt"}, {kLongName}}, "",
+       {{"ok.txt", "old"}}, {0, {}},
+       {1, {"attachment " + kLongName + ", record 2 at offset", kTooLong}},
+       {1, {"a name is too long for the folder; nothing was extracted", kTooLong}}, {{"ok.txt", "old"}}, true},
+      {"katakana_too_long_for_a_file_name", {Gz("ok.txt", "new"), Gz(kKatakana, "x")}, {{"ok.txt"}, {kKatakana}}, "",
+       {{"ok.txt", "old"}}, {0, {}}, {1, {"record 2 at offset", kTooLong}},
+       {1, {"a name is too long for the folder; nothing was extracted", kTooLong}}, {{"ok.txt", "old"}}, true},
+      {"dot", {Gz(".", "e")}, {{"."}}, "", {}, {0, {}}, {1, {kNotPlain}}, {1, {kBadArchive, kNotPlain}}, {}},
+      {"dot_dot", {Gz("..", "e")}, {{".."}}, "", {}, {0, {}}, {1, {kNotPlain}}, {1, {kBadArchive, kNotPlain}}, {}},
       {"bomb_without_recorded_size", {Gz("a.bin", kBomb)}, {{"a.bin"}}, "", {}, {0, {"attachment: a.bin"}},
        {0, {"crafted.cra: ok"}}, {0, {"out/a.bin"}}, {{"a.bin", kBomb}}},
       {"hidden_record", {Gz("photo.jpg", "jpeg"), Gz(".bashrc", "rm -rf ~")}, {{"photo.jpg"}}, "", {},

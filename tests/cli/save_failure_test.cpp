@@ -157,10 +157,13 @@ TEST_F(SaveFailureTest, ExtractFailuresNameTheFileAndTheSystemsReason) {
     std::string file;    // the file the failure names
     std::string reason;  // the system's reason
     std::optional<std::size_t> diskBytes;
+    std::string heading;  // what happened
   };
   const Case cases[] = {
-      {"folder takes no files", "/proc", "/proc/a.txt", CreateReason("/proc"), std::nullopt},
-      {"full disk", "out", "out/big.bin", std::strerror(EFBIG), 1000},
+      {"folder takes no files", "/proc", "/proc/a.txt", CreateReason("/proc"), std::nullopt,
+       "the folder cannot take the files; nothing was extracted"},
+      {"full disk", "out", "out/big.bin", std::strerror(EFBIG), 1000,
+       "the disk of the folder is full; nothing was extracted"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -172,8 +175,7 @@ TEST_F(SaveFailureTest, ExtractFailuresNameTheFileAndTheSystemsReason) {
     }
     EXPECT_EQ(r.status, 1);
     const std::string err = WithoutLoadNotes(r.err);
-    const std::string first = "cairn: e.cra: ケルンアーカイブのファイルが正しくありません\n";
-    EXPECT_TRUE(err.starts_with(first)) << err;
+    EXPECT_TRUE(err.starts_with("cairn: e.cra: " + c.heading + "\n")) << err;
     EXPECT_TRUE(err.find("\ncairn: " + c.file + ": " + c.reason + "\n") != std::string::npos) << err;
     EXPECT_TRUE(err.ends_with(": the unpacked file cannot be written\n")) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;

@@ -1,0 +1,266 @@
+#include "platform/folder_commit.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/failure_detail.h"
+#include "platform/file_system_probe.h"
+
+namespace ltc {
+namespace {
+
+constexpr int kSpareDescriptors = 64;  // left to everything else the process opens
+constexpr int kNameAttempts = 100;
+
+std::string SelfLink(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Raises the soft limit of open files to the hard one when |wanted| more are
+// needed; the descriptors unnamed files may take up to.
+int DescriptorBudget(std::size_t wanted) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  const rlim_t needed = static_cast<rlim_t>(wanted) + 2 * kSpareDescriptors;
+  if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed && limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max > needed ? needed : limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  const rlim_t soft = limit.rlim_cur == RLIM_INFINITY ? rlim_t{1} << 20 : limit.rlim_cur;
+  return soft > static_cast<rlim_t>(kSpareDescriptors) ? static_cast<int>(soft) - kSpareDescriptors : 0;
+}
+
+// renameat2 without replacing; where the file system knows no flags, a link
+// and the removal of the old name do the same.
+int RenameNoReplace(int dirfd, const std::string& from, const std::string& to) {
+  if (renameat2(dirfd, from.c_str(), dirfd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (linkat(dirfd, from.c_str(), dirfd, to.c_str(), 0) != 0) return -1;
+  unlinkat(dirfd, from.c_str(), 0);
+  return 0;
+}
+
+}  // namespace
+
+std::optional<FolderCommit> FolderCommit::Open(const std::string& folder, Existing existing, std::size_t files) {
+  const int dirfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirfd < 0) {
+    NoteFileFailure(folder, errno);
+    return std::nullopt;
+  }
+  const bool unnamed = access("/proc/self/fd", X_OK) == 0;
+  return FolderCommit(folder, dirfd, existing, unnamed ? DescriptorBudget(files) : 0);
+}
+
+FolderCommit::FolderCommit(FolderCommit&& other) noexcept
+    : folder_(std::move(other.folder_)),
+      dirfd_(other.dirfd_),
+      existing_(other.existing_),
+      descriptorBudget_(other.descriptorBudget_),
+      pending_(std::move(other.pending_)),
+      step_(other.step_) {
+  other.dirfd_ = -1;
+  other.pending_.clear();
+}
+
+FolderCommit::~FolderCommit() {
+  Discard();
+  if (dirfd_ >= 0) close(dirfd_);
+}
+
+void FolderCommit::Drop(Pending& p) {
+  p.stream.reset();
+  if (p.fd >= 0) close(p.fd);
+  p.fd = -1;
+  if (!p.hidden.empty()) unlinkat(dirfd_, p.hidden.c_str(), 0);
+  p.hidden.clear();
+}
+
+void FolderCommit::Discard() {
+  for (Pending& p : pending_) Drop(p);
+  pending_.clear();
+}
+
+std::FILE* FolderCommit::Add(const std::string& name, unsigned mode) {
+  struct stat st {};
+  const bool exists = fstatat(dirfd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (exists && S_ISREG(st.st_mode)) {
+    mode = st.st_mode & 0777;  // never carry set-id bits over to the new file
+  } else if (exists && !S_ISLNK(st.st_mode)) {
+    NoteFileFailure(PathOf(name), S_ISDIR(st.st_mode) ? EISDIR : EINVAL);  // never a folder or device
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return nullptr;
+  } else {
+    mode = NewFileMode(mode);
+  }
+  Pending p;
+  p.name = name;
+  p.mode = mode;
+  p.replaces = exists;
+  int fd = descriptorBudget_ > 0 ? openat(dirfd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
+  if (fd >= descriptorBudget_) {  // the rest wait under hidden names
+    close(fd);
+    fd = -1;
+  }
+  if (fd >= 0) {
+    p.fd = fd;
+    fd = fcntl(p.fd, F_DUPFD_CLOEXEC, 0);  // the stream's own, closed by Ready
+  } else {
+    std::string temp = PathOf(".LTXXXXXX");
+    const SignalBlock block;  // the file exists only with its registration
+    fd = mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
+    if (fd >= 0) {
+      p.cleanup = CleanupOnSignal(temp, CleanupOnSignal::Kind::kFile);
+      p.hidden = temp.substr(folder_.size() + 1);
+    }
+  }
+  if (fd >= 0) p.stream.reset(fdopen(fd, "w+b"));
+  if (!p.stream) {
+    const int reason = errno;
+    if (fd >= 0) close(fd);
+    Drop(p);
+    NoteFileFailure(PathOf(name), reason);
+    errno = reason;
+    return nullptr;
+  }
+  pending_.push_back(std::move(p));
+  return pending_.back().stream.get();
+}
+
+bool FolderCommit::Ready() {
+  if (pending_.empty() || !pending_.back().stream) return false;
+  Pending& p = pending_.back();
+  std::FILE* f = p.stream.get();
+  bool ok = std::fflush(f) == 0 && !std::ferror(f) && fsync(fileno(f)) == 0;
+  int reason = errno;
+  if (std::fclose(p.stream.release()) != 0 && ok) {
+    reason = errno;
+    ok = false;
+  }
+  if (ok) return true;
+  NoteFileFailure(PathOf(p.name), reason);
+  Drop(p);
+  pending_.pop_back();
+  errno = reason;
+  return false;
+}
+
+bool FolderCommit::Step() {
+  if (const int injected = ProbeCommitStep(step_++); injected != 0) {
+    errno = injected;
+    return false;
+  }
+  return true;
+}
+
+bool FolderCommit::PutNew(Pending& p) {
+  if (!Step()) return false;
+  if (p.fd >= 0) {
+    if (linkat(AT_FDCWD, SelfLink(p.fd).c_str(), dirfd_, p.name.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+  } else if (RenameNoReplace(dirfd_, p.hidden, p.name) != 0) {
+    return false;
+  }
+  p.hidden.clear();
+  return true;
+}
+
+bool FolderCommit::NameHidden(Pending& p) {
+  if (!p.hidden.empty()) return true;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string name = HiddenFileName();
+    if (linkat(AT_FDCWD, SelfLink(p.fd).c_str(), dirfd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      p.hidden = std::move(name);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+bool FolderCommit::Swap(Pending& p, std::vector<Placed>& placed) {
+  if (!Step() || !NameHidden(p) || !Step()) return false;
+  if (renameat2(dirfd_, p.hidden.c_str(), dirfd_, p.name.c_str(), RENAME_EXCHANGE) != 0) {
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // No exchange on this file system: the old file keeps a second name, then the new one replaces it.
+    std::string backup;
+    for (int attempt = 0; attempt < kNameAttempts && backup.empty(); ++attempt) {
+      std::string name = HiddenFileName();
+      if (linkat(dirfd_, p.name.c_str(), dirfd_, name.c_str(), 0) == 0) backup = std::move(name);
+      else if (errno != EEXIST) return false;
+    }
+    if (backup.empty() || !Step() || renameat(dirfd_, p.hidden.c_str(), dirfd_, p.name.c_str()) != 0) {
+      const int reason = errno;
+      if (!backup.empty()) unlinkat(dirfd_, backup.c_str(), 0);
+      errno = reason;
+      return false;
+    }
+    p.hidden = std::move(backup);
+  }
+  placed.push_back(Placed{p.name, std::move(p.hidden)});
+  p.hidden.clear();
+  // What was swapped out must be a file or a link: a folder goes back.
+  struct stat st {};
+  if (fstatat(dirfd_, placed.back().old.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  return true;
+}
+
+bool FolderCommit::Place(Pending& p, std::vector<Placed>& placed) {
+  const bool moded = p.fd >= 0 ? fchmod(p.fd, static_cast<mode_t>(p.mode)) == 0
+                               : fchmodat(dirfd_, p.hidden.c_str(), static_cast<mode_t>(p.mode), 0) == 0;
+  if (!moded) return false;
+  if (!p.replaces || existing_ == Existing::kRefuse) {
+    if (PutNew(p)) {
+      placed.push_back(Placed{p.name, {}});
+      return true;
+    }
+    if (errno != EEXIST || existing_ == Existing::kRefuse) return false;
+  }
+  if (Swap(p, placed)) return true;
+  if (errno != ENOENT || (!placed.empty() && placed.back().name == p.name)) return false;
+  // The file in the way went meanwhile.
+  if (!PutNew(p)) return false;
+  placed.push_back(Placed{p.name, {}});
+  return true;
+}
+
+void FolderCommit::Undo(const std::vector<Placed>& placed) {
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+    if (it->old.empty()) unlinkat(dirfd_, it->name.c_str(), 0);
+    else renameat(dirfd_, it->old.c_str(), dirfd_, it->name.c_str());
+  }
+}
+
+bool FolderCommit::Commit(std::string* failed) {
+  const ProcessSignalHold hold;
+  std::vector<Placed> placed;
+  placed.reserve(pending_.size());
+  for (Pending& p : pending_) {
+    if (!p.stream && Place(p, placed)) continue;
+    const int reason = p.stream ? EINVAL : errno;
+    Undo(placed);
+    Discard();
+    if (failed) *failed = p.name;
+    NoteFileFailure(PathOf(p.name), reason);
+    errno = reason;
+    return false;
+  }
+  for (const Placed& done : placed)
+    if (!done.old.empty()) unlinkat(dirfd_, done.old.c_str(), 0);
+  for (Pending& p : pending_) {
+    if (p.fd >= 0) close(p.fd);
+    p.fd = -1;
+  }
+  pending_.clear();
+  fsync(dirfd_);
+  return true;
+}
+
+}  // namespace ltc

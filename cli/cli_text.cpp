@@ -48,6 +48,7 @@ Examples:
 )";
 
 const std::string_view kBuildHelp = R"(Usage: cairn build -o OUT --name NAME [OPTIONS] ITEM...
+       cairn build -o OUT --from FILE [--carry-from ARCHIVE] [OPTIONS]
 
 Builds one Cairn document from the items, with the checks, messages and result of
 the window's Save. An ITEM is a local file, a local folder (every file inside it,
@@ -63,6 +64,14 @@ Every item gets a save name, the name the downloading client saves it under: the
 last part of its path or URL. A save name that is empty or already taken by another
 item is an error that names both items, unless --save-as settles it.
 
+With --from, the whole document comes from the JSON in FILE ("-": standard input),
+the text that cairn show --json prints, every field of the format included; the
+schema cairn-document.schema.json in the data folder describes it. An attachment
+names its local file with "path" (relative to the folder of FILE); one without
+"path" is the record of its name in ARCHIVE, copied as it is. A text that cannot be
+used is refused with the JSON pointer of the value and why (status 2), and nothing
+is written.
+
 Options:
   -o, --output OUT         the file to write
       --name NAME          the document's name (required)
@@ -75,6 +84,9 @@ Options:
       --save-as ITEM=NAME  save ITEM (as given) under NAME; may be repeated
       --threads N          pack on N threads (1: one thread; default: the setting
                            [archive] Threads, or every core)
+      --from FILE          build the document that the JSON in FILE describes
+      --carry-from FILE    the archive that holds the attachments without "path"
+      --decrypt            with --from: save the attachments in clear
   -f, --force              replace OUT even when it is not a Cairn
   -q, --quiet              no progress bar
   -h, --help               show this help

@@ -100,6 +100,15 @@ inline constexpr Text kOutInsideItem = N_("nothing written: %s lies inside the i
 inline constexpr Text kOutNotCairn = N_("nothing written: %s exists and is neither a Cairn nor a Cairn archive; give --force to replace it");
 inline constexpr Text kItemsRefused = N_("nothing written: %s of the items could not be added");
 
+// Build from a text, and edit as a text.
+inline constexpr Text kFromAlone = N_("--from takes the whole document from its text: give no items, --name, --title, --subtitle, --temp-folder or --save-as with it");
+inline constexpr Text kCarryNeedsFrom = N_("--carry-from goes with --from");
+inline constexpr Text kDecryptNeedsFrom = N_("--decrypt goes with --from");
+inline constexpr Text kEncryptOptions = N_("--encrypt and --decrypt exclude each other");
+inline constexpr Text kCodesDiffer = N_("the two codes differ");
+inline constexpr Text kTextRefused = N_("nothing written: %s: %s");
+inline constexpr Text kTextValueRefused = N_("nothing written: %s: %s: %s");
+
 // The detail of a failed save or load, after the library's message.
 inline constexpr Text kFailedFile = N_("%s: %s");
 inline constexpr Text kSomeFile = N_("the file");

@@ -14,6 +14,7 @@
 #include "app/authoring/item_list.h"
 #include "app/authoring/item_text.h"
 #include "app/authoring/library_session.h"
+#include "cli/build_from_text.h"
 #include "cli/cairn_file.h"
 #include "cli/cli_text.h"
 #include "cli/code_source.h"
@@ -37,8 +38,11 @@ constexpr std::string_view kCommand = "build";
 constexpr CommandOption kOptions[] = {
     {"output", 'o', true},  {"name", 0, true},       {"title", 0, true},     {"subtitle", 0, true},
     {"temp-folder", 0, false}, {"encrypt", 0, false}, {"code-file", 0, true}, {"save-as", 0, true},
-    {"force", 'f', false},     {"quiet", 'q', false}, kThreadsOption,
+    {"force", 'f', false},     {"quiet", 'q', false}, kThreadsOption,  {"from", 0, true},
+    {"carry-from", 0, true},   {"decrypt", 0, false},
 };
+
+constexpr Exclusion kExclusions[] = {{"encrypt", "decrypt", msg::kEncryptOptions}};
 
 // One item: the text AddItem takes, and the text the user gave, for messages.
 struct Item {
@@ -125,8 +129,12 @@ ItemLookup FindListItem(const ItemList& list, const GivenNames& given, std::stri
 
 int RunBuild(std::span<const std::string> words) {
   int status = kExitOk;
-  const std::optional<Arguments> args = ParseCommand(words, kOptions, kCommand, msg::kBuildHelp, &status);
+  const std::optional<Arguments> args =
+      ParseCommand(words, kOptions, kCommand, msg::kBuildHelp, &status, kExclusions);
   if (!args) return status;
+  if (args->Has("from")) return BuildFromText(*args);
+  if (args->Has("carry-from")) return UsageError(kCommand, msg::kCarryNeedsFrom);
+  if (args->Has("decrypt")) return UsageError(kCommand, msg::kDecryptNeedsFrom);
 
   const std::optional<std::string> output = args->Value("output");
   if (!output || output->empty()) return UsageError(kCommand, msg::kNoOutput);

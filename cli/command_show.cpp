@@ -33,9 +33,14 @@ int RunShow(std::span<const std::string> words) {
     return kExitFailure;
   }
 
-  DocumentView view = ViewDocument(session.ops(), session.handle(), file.records, file.names);
-  view.archive = file.archive;
-  const std::string out = args->Has("json") ? DocumentJson(view) : DocumentText(view);
+  std::string out;
+  if (args->Has("json")) {
+    out = ltclib::DocumentText(session.handle(), file.archive, file.records, file.names);
+  } else {
+    DocumentView view = ViewDocument(session.ops(), session.handle(), file.records, file.names);
+    view.archive = file.archive;
+    out = DocumentText(view);
+  }
   std::fwrite(out.data(), 1, out.size(), stdout);
   return kExitOk;
 }

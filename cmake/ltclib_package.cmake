@@ -16,7 +16,7 @@ target_include_directories(ltclib PUBLIC $<BUILD_INTERFACE:${LTCLIB_HEADER_ROOT}
                                          $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
 set(LTCLIB_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ltclib)
-install(TARGETS ltclib ltc_sources ltc_archive ltc_xml ltc_model ltc_platform EXPORT ltclibTargets
+install(TARGETS ltclib ltc_sources ltc_archive ltc_json ltc_xml ltc_model ltc_platform EXPORT ltclibTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 install(FILES ${PROJECT_SOURCE_DIR}/library/ltclib.h ${PROJECT_SOURCE_DIR}/library/ltclib_export.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(EXPORT ltclibTargets NAMESPACE ltclib:: DESTINATION ${LTCLIB_CMAKE_DIR} COMPONENT development)

@@ -258,6 +258,7 @@ LTCLIB_API void SetArchiveThreads(int threads);
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ltc {
 class CleanupOnSignal;
@@ -294,6 +295,33 @@ LTCLIB_API bool IsCarriableEntryName(std::string_view cp932Name);
    ValueNamed: the value named exactly |name|, or nothing. */
 LTCLIB_API std::string_view ValueName(int property, int value);
 LTCLIB_API std::optional<int> ValueNamed(int property, std::string_view name);
+
+/* The document's JSON text form: the form "cairn show --json" prints. */
+
+/* The document of |handle| as JSON (UTF-8), indented by two spaces, with a final
+   line feed. |archive|: it was loaded from an archive whose records are |records|
+   (as ReadArchiveRecords gives them), named |names| (UTF-8): carried attachments
+   show their record's facts, and the records no attachment carries are listed. */
+std::string DocumentText(LTCHandle handle, bool archive, const std::vector<LTCArchiveRecord>& records,
+                         const std::vector<std::string>& names);
+
+/* Why a JSON text was refused: the JSON pointer of the value concerned ("" for the
+   whole text) and what is wrong with it, UTF-8. */
+struct TextRefusal {
+  std::string pointer;
+  std::string message;
+};
+struct DocumentTextLoad {
+  bool archive = false; /* its "format" names an archive */
+  std::optional<TextRefusal> refusal;
+};
+/* Clears the document of |handle| (its name, description and information fields
+   too, and the encryption code) and builds the one that the JSON |text| describes,
+   every field through the library's model; then rebuilds the ids. An attachment
+   with a "path" packs that local file (relative to |folder|, UTF-8); one without
+   is the record of its name of the archive that LoadArchiveDocument or LoadArchive
+   read last, carried as it is. On a refusal the document is left empty. */
+DocumentTextLoad LoadDocumentText(LTCHandle handle, std::string_view text, const std::string& folder);
 
 /* The temporary folder: $TMPDIR when set and not empty, else /tmp. */
 LTCLIB_API std::string TempFolder();

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/folder_path.h"
 #include "model/uadata.h"
 #include "xml/hlxml.h"
 
@@ -32,9 +33,5 @@ int ReadTask(const HLXMLNode& task, CUAData& document);
 int ReadSource(const HLXMLNode& source, Task& task, CUAData& document);
 int ReadFileList(const HLXMLNode& fileList, Source& source, CUAData& document);
 int ReadFile(const HLXMLNode& file, FileList& fileList, CUAData& document);  // always 1
-
-// A folder text without its leading backslashes and ASCII white space, at most
-// 260 bytes of it (never half a double-byte character); nothing when nothing remains.
-std::optional<std::string> TrimFolderText(std::string_view text);
 
 }  // namespace ltc

@@ -55,6 +55,7 @@ TEST(DebianPackageTest, ProgramsPackageHoldsTheInstalledLayout) {
   const std::string contents = Contents(kPrograms);
   for (const char* path :
        {"./usr/bin/cairn\n", "./usr/bin/ltpk\n", "./usr/share/ltpk/Lattice1.xml\n",
+        "./usr/share/ltpk/cairn-document.schema.json\n",
         "./usr/share/applications/ltpk.desktop\n", "./usr/share/mime/packages/ltpk-cairn.xml\n",
         "./usr/share/metainfo/net.harbourline.ltpk.metainfo.xml\n", "./usr/share/man/man1/cairn.1\n",
         "./usr/share/man/man1/ltpk.1\n", "./usr/share/bash-completion/completions/cairn\n",

@@ -20,6 +20,7 @@ TEST_P(InstallLayoutTest, FileIsInstalled) { EXPECT_TRUE(IsFile(InstalledPrefix(
 
 INSTANTIATE_TEST_SUITE_P(Package, InstallLayoutTest,
                          ::testing::Values("bin/cairn", "bin/ltpk", "share/ltpk/Lattice1.xml",
+                                           "share/ltpk/cairn-document.schema.json",
                                            "share/ltpk/Help/LTpkPro/index.htm", "share/applications/ltpk.desktop",
                                            "share/mime/packages/ltpk-cairn.xml",
                                            "share/icons/hicolor/scalable/apps/ltpk.svg",
@@ -32,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Package, InstallLayoutTest,
 
 TEST(InstallTest, DataFolderHoldsOnlyWhatTheProgramsRead) {
   // The desktop's files belong in share/applications, share/mime and share/icons only.
-  EXPECT_EQ(ListFolder(InstalledPrefix() + "/share/ltpk"), (std::vector<std::string>{"Help", "Lattice1.xml", "translations"}));
+  EXPECT_EQ(ListFolder(InstalledPrefix() + "/share/ltpk"), (std::vector<std::string>{"Help", "Lattice1.xml", "cairn-document.schema.json", "translations"}));
 }
 
 TEST(InstallTest, InstalledCairnFindsItsSchema) {

@@ -302,8 +302,8 @@ LTCLIB_API std::optional<int> ValueNamed(int property, std::string_view name);
    line feed. |archive|: it was loaded from an archive whose records are |records|
    (as ReadArchiveRecords gives them), named |names| (UTF-8): carried attachments
    show their record's facts, and the records no attachment carries are listed. */
-std::string DocumentText(LTCHandle handle, bool archive, const std::vector<LTCArchiveRecord>& records,
-                         const std::vector<std::string>& names);
+LTCLIB_API std::string DocumentText(LTCHandle handle, bool archive, const std::vector<LTCArchiveRecord>& records,
+                                    const std::vector<std::string>& names);
 
 /* Why a JSON text was refused: the JSON pointer of the value concerned ("" for the
    whole text) and what is wrong with it, UTF-8. */
@@ -321,7 +321,7 @@ struct DocumentTextLoad {
    with a "path" packs that local file (relative to |folder|, UTF-8); one without
    is the record of its name of the archive that LoadArchiveDocument or LoadArchive
    read last, carried as it is. On a refusal the document is left empty. */
-DocumentTextLoad LoadDocumentText(LTCHandle handle, std::string_view text, const std::string& folder);
+LTCLIB_API DocumentTextLoad LoadDocumentText(LTCHandle handle, std::string_view text, const std::string& folder);
 
 /* The temporary folder: $TMPDIR when set and not empty, else /tmp. */
 LTCLIB_API std::string TempFolder();

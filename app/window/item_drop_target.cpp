@@ -32,15 +32,8 @@ bool CItemDropTarget::Drop(const QMimeData& data) {
       const std::string path = U(urls.front().toLocalFile());
       if (LooksLikeCairnFile(path) && opener_(path)) return true;
     }
-    bool remoteTaken = false;
-    for (const QUrl& url : urls) {
-      if (url.isLocalFile()) {
-        list_.AddItem(U(url.toLocalFile()));
-      } else if (!remoteTaken) {
-        remoteTaken = true;
-        list_.AddItem(U(url.toString(QUrl::FullyEncoded)));
-      }
-    }
+    for (const QUrl& url : urls)
+      list_.AddItem(U(url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)));
     return true;
   }
   if (data.hasText()) {

@@ -1,8 +1,8 @@
 #pragma once
 // CItemDropTarget: what is dropped on the item list, or pasted, becomes items, each
 // through AddItem. A list of URLs (as file managers and browsers offer, also beside a
-// text) is taken as the list: every local file in order (a refused one does not stop
-// the others) and the first remote URL. Otherwise plain text is one item. Nothing
+// text) is taken as the list: every local file and remote URL in order, each with its
+// own messages (a refused one does not stop the others). Otherwise plain text is one item. Nothing
 // dropped is moved or changed. One Cairn file dropped alone may be opened instead,
 // when the opener says so.
 #include <QList>

@@ -71,7 +71,9 @@ void CLTpkDlg::CreateControls() {
   deleteAllButton_ = Button(this, "deleteAll", text::kDeleteAllButton, 'L');
   listView_ = new CItemListCtrl(list_, this);
   listView_->setObjectName("list");
-  urlEdit_ = LimitedEdit(this, "url", LTC_MAX_TEXT_BYTES);
+  // The URL field takes any length: a longer URL is refused whole by the intake, never cut.
+  urlEdit_ = new QLineEdit(this);
+  urlEdit_->setObjectName("url");
   addButton_ = Button(this, "add", text::kAddButton, 'I');
   encryptBox_ = CheckBox(this, "encrypt", text::kEncryptBox);
   codeEdit_ = LimitedEdit(this, "code", LTC_CODE_BYTES);

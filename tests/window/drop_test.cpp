@@ -2,10 +2,14 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QMimeData>
 #include <QUrl>
 
+#include "app/authoring/messages.h"
 #include "app/window/item_list_view.h"
 #include "window_fixture.h"
 
@@ -53,14 +57,14 @@ TEST_F(DropTest, AUriListIsTakenAsTheListAlsoBesideText) {
     std::vector<std::string> sources;
   };
   const Case cases[] = {
-      {"two HTTP URLs with their text: the first", {"http://a.example/1.zip", "http://a.example/2.zip"},
-       "http://a.example/1.zip\nhttp://a.example/2.zip", {"http://a.example/1.zip"}},
-      {"two FTP URLs alone: the first", {"ftp://a.example/u.zip", "ftp://a.example/v.zip"}, "",
-       {"ftp://a.example/u.zip"}},
+      {"two HTTP URLs with their text: both", {"http://a.example/1.zip", "http://a.example/2.zip"},
+       "http://a.example/1.zip\nhttp://a.example/2.zip", {"http://a.example/1.zip", "http://a.example/2.zip"}},
+      {"two FTP URLs alone: both", {"ftp://a.example/u.zip", "ftp://a.example/v.zip"}, "",
+       {"ftp://a.example/u.zip", "ftp://a.example/v.zip"}},
       {"two local files with their paths as text: both", {aUrl, bUrl},
        QString::fromStdString(a + "\n" + b), {a, b}},
-      {"local files and remote URLs: every file, the first URL", {"http://a.example/1.zip", aUrl, "http://x/2", bUrl},
-       "", {"http://a.example/1.zip", a, b}},
+      {"local files and remote URLs: every one, in order", {"http://a.example/1.zip", aUrl, "http://x/2", bUrl},
+       "", {"http://a.example/1.zip", a, "http://x/2", b}},
       {"text alone: one item", {}, "http://a.example/t.zip", {"http://a.example/t.zip"}},
   };
   for (const Case& c : cases) {
@@ -73,6 +77,44 @@ TEST_F(DropTest, AUriListIsTakenAsTheListAlsoBesideText) {
     EXPECT_EQ(Sources(), c.sources);
   }
   EXPECT_THAT(ui.log, IsEmpty());
+}
+
+TEST_F(DropTest, EveryUrlOfAListGoesThroughTheIntakeWithItsOwnMessages) {
+  StartDialog();
+  QMimeData data;
+  data.setData("text/uri-list", "http://a.example/1.zip\r\ngopher://a.example/2\r\nftp://b.example/3.zip\r\n"
+                                "http://a.example/1.zip\r\nhttp://c.example/4.zip\r\n");
+  EXPECT_TRUE(DropOnList(data));
+  EXPECT_THAT(Sources(), ElementsAre("http://a.example/1.zip", "ftp://b.example/3.zip", "http://c.example/4.zip"));
+  EXPECT_THAT(ui.Messages(), ElementsAre("M エラー stop: " + text::Format(text::kUnsupportedService, "gopher://a.example/2"),
+                                         "M 注意 exclamation: " + text::Tr(text::kAlreadyListed)));
+}
+
+// A URL longer than a document may hold: typed or pasted into the URL field it is kept
+// whole and refused as a drop of it is, never cut and added.
+TEST_F(DropTest, ALongUrlPastedIntoTheUrlFieldIsRefusedWholeAsADropIs) {
+  StartDialog();
+  const std::string url = "http://a.example/" + std::string(302, 'p') + ".zip";
+  ASSERT_EQ(url.size(), 323u);
+  QMimeData data;
+  data.setText(QString::fromStdString(url));
+  EXPECT_TRUE(DropOnList(data));
+  const std::vector<std::string> dropped = ui.Messages();
+  ASSERT_EQ(dropped.size(), 1u);
+  EXPECT_EQ(dropped[0], "M エラー stop: " + text::Format(text::kItemTooLong, url));
+
+  ui.log.clear();
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  QApplication::clipboard()->setText(QString::fromStdString(url));
+  QLineEdit* field = Edit("url");
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(field->text().toStdString(), url);
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(ui.Messages(), dropped);
+  EXPECT_THAT(Sources(), IsEmpty());
+  EXPECT_EQ(field->text().toStdString(), url) << "kept for the user to shorten";
 }
 
 TEST_F(DropTest, OtherDataIsRefused) {

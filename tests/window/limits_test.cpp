@@ -32,7 +32,6 @@ TEST_F(LimitsTest, TypedAndPastedTextIsCutToTheFieldsLimit) {
       {"name", QString(300, 'a'), QString(260, 'a')},
       {"title", QString(140, u'漢'), QString(130, u'漢')},
       {"subtitle", QString(270, u'ｱ'), QString(260, u'ｱ')},
-      {"url", QString(261, 'u'), QString(260, 'u')},
       {"code", QString(9, u'漢'), QString(8, u'漢')},
       {"confirmation", QString(20, 'c'), QString(16, 'c')},
       {"code", QStringLiteral("abcdefghijklmno漢"), QStringLiteral("abcdefghijklmno")},

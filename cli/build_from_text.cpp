@@ -60,7 +60,8 @@ int BuildFromText(const Arguments& args) {
     return kExitUsage;
   }
   TextSave save;
-  save.archive = load.archive;
+  save.archive = SavesAsArchive(*session, load.archive);
+  save.target = WithExtension(*output, save.archive);
   save.output = *output;
   save.force = args.Has("force");
   save.encrypt = args.Has("encrypt") || args.Has("code-file");

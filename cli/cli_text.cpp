@@ -103,7 +103,14 @@ window's Save. The attachments of an archive are carried into the new file recor
 record, never unpacked and packed again. Without -o, FILE is replaced, and only when
 the save succeeds; an edit that turns a .cr into an archive or back needs -o, and
 so does FILE "-", which reads the document from standard input.
-A document the list cannot represent is refused; cairn show prints it whole.
+A document the list cannot represent is refused; cairn show prints it whole, and
+--json-edit edits it whole.
+
+With --json-edit, the document opens as its JSON text (the text cairn show --json
+prints) in $VISUAL, else $EDITOR, else vi. When the editor ends, the text is read
+as cairn build --from reads it (an attachment's "path" from the current folder) and
+written to FILE, the attachments carried; a text that is refused opens again with
+the reason on top, and leaving it unsaved abandons the edit without a change.
 
 When the archive's attachments are encrypted, their code is read from --code-file,
 taken from LTPK_CODE, or asked on the terminal. The new file keeps that code, unless
@@ -122,6 +129,7 @@ Options:
       --code-file FILE      the attachments' code on the first line of FILE
       --new-code-file FILE  encrypt the attachments under the code on the first line of FILE
       --decrypt             save the attachments in clear
+      --json-edit           edit the whole document as JSON in $VISUAL or $EDITOR
   -q, --quiet               no progress bar
   -h, --help                show this help
 

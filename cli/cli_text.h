@@ -108,6 +108,13 @@ inline constexpr Text kEncryptOptions = N_("--encrypt and --decrypt exclude each
 inline constexpr Text kCodesDiffer = N_("the two codes differ");
 inline constexpr Text kTextRefused = N_("nothing written: %s: %s");
 inline constexpr Text kTextValueRefused = N_("nothing written: %s: %s: %s");
+inline constexpr Text kJsonEditAlone = N_("--json-edit changes the whole document: give no --name, --title, --subtitle, --add, --remove, --rename or --list with it");
+inline constexpr Text kEditorFailed = N_("the editor %s ended with status %s: %s left as it was");
+inline constexpr Text kEditorNotRun = N_("the editor %s cannot be run: %s");
+inline constexpr Text kEditUnchanged = N_("no change: %s left as it was");
+inline constexpr Text kEditAbandoned = N_("edit abandoned: %s left as it was");
+inline constexpr Text kEditRefused = N_("cairn: the text was refused: %s");
+inline constexpr Text kEditHowTo = N_("cairn: correct it and save to write %s, or leave it unsaved to change nothing");
 
 // The detail of a failed save or load, after the library's message.
 inline constexpr Text kFailedFile = N_("%s: %s");

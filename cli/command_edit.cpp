@@ -22,6 +22,7 @@
 #include "cli/commands.h"
 #include "cli/failure_report.h"
 #include "cli/input_copy.h"
+#include "cli/json_edit.h"
 #include "cli/library_reader.h"
 #include "cli/printable.h"
 #include "cli/progress_bar.h"
@@ -38,6 +39,7 @@ constexpr CommandOption kOptions[] = {
     {"output", 'o', true},    {"name", 0, true},          {"title", 0, true},     {"subtitle", 0, true},
     {"add", 0, true},         {"remove", 0, true},        {"rename", 0, true},    {"list", 0, false},
     {"code-file", 0, true},   {"new-code-file", 0, true}, {"decrypt", 0, false},  {"quiet", 'q', false},
+    {"json-edit", 0, false},
 };
 
 // --list changes nothing, so it goes with no option that changes something.
@@ -47,6 +49,10 @@ constexpr Exclusion kExclusions[] = {
     {"list", "subtitle", msg::kListAlone},           {"list", "add", msg::kListAlone},
     {"list", "remove", msg::kListAlone},             {"list", "rename", msg::kListAlone},
     {"list", "new-code-file", msg::kListAlone},      {"list", "decrypt", msg::kListAlone},
+    {"json-edit", "name", msg::kJsonEditAlone},      {"json-edit", "title", msg::kJsonEditAlone},
+    {"json-edit", "subtitle", msg::kJsonEditAlone},  {"json-edit", "add", msg::kJsonEditAlone},
+    {"json-edit", "remove", msg::kJsonEditAlone},    {"json-edit", "rename", msg::kJsonEditAlone},
+    {"json-edit", "list", msg::kJsonEditAlone},
 };
 
 // The index of the entry saved under the UTF-8 |saveName|, or the list's size.
@@ -181,6 +187,20 @@ int RunEdit(std::span<const std::string> words) {
   const std::string& opens = file->copy ? file->copy->path() : file->path;
   const std::unique_ptr<LibrarySession> session = OpenSession();
   if (!session) return kExitFailure;
+  if (args->Has("json-edit")) {
+    const auto targetFor = [&](bool archive) -> std::optional<std::string> {
+      if (!output && archive != file->archive) {
+        UsageError(kCommand,
+                   msg::Format(msg::kKindChanges, file->path, archive ? msg::kKindArchive : msg::kKindCairn));
+        return std::nullopt;
+      }
+      return output ? WithExtension(*output, archive) : InPlaceTarget(file->path);
+    };
+    return EditAsText(*args, *file, opens, *session, targetFor, [&] {
+      if (lock && !lock->Unchanged()) PrintError(msg::Format(msg::kChangedWhileEdited, file->path));
+      else PrintFailureDetail();
+    });
+  }
 
   TerminalInterface ui;
   ui.SetCodeFile(args->Value("code-file"));

@@ -47,11 +47,11 @@ Attachments ListAttachments(LibrarySession& session, const CairnFile* carried) {
   return found;
 }
 
-// The code in code page 932, read or asked once; nothing, told, when none can be had.
-std::optional<Secret> SaveCode(const TextSave& save, bool confirm) {
-  if (save.knownCode) return *save.knownCode;
+}  // namespace
+
+std::optional<Secret> ObtainCp932Code(const std::optional<std::string>& codeFile, bool confirm) {
   std::string failure;
-  const std::optional<Secret> code = ObtainCode(save.codeFile, confirm, &failure);
+  const std::optional<Secret> code = ObtainCode(codeFile, confirm, &failure);
   if (!code) {
     PrintError(failure);
     return std::nullopt;
@@ -62,8 +62,6 @@ std::optional<Secret> SaveCode(const TextSave& save, bool confirm) {
   else if (key->text != key->confirmation) PrintError(msg::kCodesDiffer), key.reset();
   return key;
 }
-
-}  // namespace
 
 std::optional<CairnFile> OpenCarriedArchive(LibrarySession& session, const std::string& path) {
   std::optional<CairnFile> file = ProbeCairnInput(path);
@@ -91,32 +89,40 @@ bool CarriesEncryptedRecords(LibrarySession& session, const CairnFile* carried) 
   return !ListAttachments(session, carried).encryptedOffsets.empty();
 }
 
+bool SavesAsArchive(LibrarySession& session, bool textSaysArchive) {
+  return textSaysArchive || ListAttachments(session, nullptr).any;
+}
+
 int SaveDocumentText(LibrarySession& session, const CairnFile* carried, const TextSave& save) {
   const LTCOperationTable& ops = session.ops();
   const LTCHandle handle = session.handle();
   const int document = ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0);
   const Attachments attachments = ListAttachments(session, carried);
-  const bool archive = save.archive || attachments.any;
   LTCDocumentFacts facts{};
   GetDocumentFacts(handle, document, &facts);
-  const bool encrypt = archive && !save.decrypt && (save.encrypt || facts.encrypted);
-  const bool carriesEncrypted = !attachments.encryptedOffsets.empty();
-
-  const std::string target = save.inPlace ? save.output : WithExtension(save.output, archive);
-  if (!save.inPlace && !OutputMayBeWritten(save.output, target, attachments.localFiles, save.force))
+  const bool encrypt = save.archive && !save.decrypt && (save.encrypt || facts.encrypted || save.newCode);
+  if (save.output && !OutputMayBeWritten(*save.output, save.target, attachments.localFiles, save.force))
     return kExitFailure;
-  if (encrypt || carriesEncrypted) {
-    const std::optional<Secret> code = SaveCode(save, !carriesEncrypted);
-    if (!code) return kExitFailure;
-    const int length = static_cast<int>(code->text.size());
+
+  std::optional<Secret> carriedCode;
+  if (!attachments.encryptedOffsets.empty()) {
+    carriedCode = save.carriedCode ? std::optional<Secret>(*save.carriedCode) : ObtainCp932Code(save.codeFile, false);
+    if (!carriedCode) return kExitFailure;
+    const int length = static_cast<int>(carriedCode->text.size());
     for (const long long offset : attachments.encryptedOffsets) {
-      if (TestArchiveCode(carried->cp932.c_str(), offset, code->text.c_str(), length) == LTC_RECORD_CODE_WRONG) {
+      if (TestArchiveCode(carried->cp932.c_str(), offset, carriedCode->text.c_str(), length) == LTC_RECORD_CODE_WRONG) {
         PrintError(msg::Format(msg::kCheckProblem, PrintablePath(carried->path), msg::kCodeIsWrong));
         return kExitFailure;
       }
     }
-    if (carriesEncrypted) SetCarriedCode(handle, code->text.c_str(), length);
-    if (encrypt && ops.SetTextProperty(handle, document, LTC_PROP_ENCRYPTION_CODE, code->text.c_str()) != 1) {
+    SetCarriedCode(handle, carriedCode->text.c_str(), length);
+  }
+  if (encrypt) {
+    const std::optional<Secret> code = save.newCode     ? std::optional<Secret>(*save.newCode)
+                                       : carriedCode ? carriedCode
+                                                     : ObtainCp932Code(save.codeFile, true);
+    if (!code) return kExitFailure;
+    if (ops.SetTextProperty(handle, document, LTC_PROP_ENCRYPTION_CODE, code->text.c_str()) != 1) {
       PrintError(LastLibraryError());
       return kExitFailure;
     }
@@ -126,14 +132,15 @@ int SaveDocumentText(LibrarySession& session, const CairnFile* carried, const Te
   SaveOutcome outcome = SaveOutcome::kFailed;
   {
     const ProgressBar progress(ShouldDrawProgress(save.quiet));
-    outcome = SaveWithLibrary(session.link(), document, target, archive ? kSaveKindArchive : kSaveKindCairn, ui,
-                              nullptr);
+    outcome = SaveWithLibrary(session.link(), document, save.target, save.archive ? kSaveKindArchive : kSaveKindCairn,
+                              ui, nullptr);
   }
   if (outcome != SaveOutcome::kSaved) {
-    PrintFailureDetail();
+    if (save.tellFailure) save.tellFailure();
+    else PrintFailureDetail();
     return kExitFailure;
   }
-  std::printf("%s\n", PrintablePath(target).c_str());
+  std::printf("%s\n", PrintablePath(save.target).c_str());
   return kExitOk;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Saving the document that a JSON text built in the library: the archive its
 // attachments are carried from, the codes, the output checks, the save.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,27 +20,37 @@ std::optional<CairnFile> OpenCarriedArchive(LibrarySession& session, const std::
 // Tells why the text |file| (as messages name it) was refused: nothing was written.
 void PrintTextRefusal(const std::string& file, const ltclib::TextRefusal& refusal);
 
+// Whether the document of |session| is saved as an archive: |textSaysArchive|
+// (its "format"), or it has attachments.
+bool SavesAsArchive(LibrarySession& session, bool textSaysArchive);
+
 struct TextSave {
-  bool archive = false;  // the text's "format" names an archive
-  std::string output;    // OUT as given
-  bool inPlace = false;  // |output| is written as named (an edit of it), never checked as a build's OUT
+  bool archive = false;
+  std::string target;                 // the file to write
+  std::optional<std::string> output;  // a build's OUT as given: checked before anything is written
   bool force = false;
   bool encrypt = false;  // --encrypt or --code-file
   bool decrypt = false;
   std::optional<std::string> codeFile;
-  const Secret* knownCode = nullptr;  // a code asked for already (CP932)
+  const Secret* carriedCode = nullptr;  // the code of the carried records, known already (CP932)
+  const Secret* newCode = nullptr;      // the attachments' new code (CP932), when another
   bool quiet = false;
+  std::function<void()> tellFailure;  // after a failed save; else the library's detail is printed
 };
 
-// The encrypted records among the attachments of the document in |session|
-// that are carried from |carried|.
+// The records carried from |carried| that are encrypted, among the attachments
+// of the document in |session|.
 bool CarriesEncryptedRecords(LibrarySession& session, const CairnFile* carried);
 
-// Saves the document of |session|, built from a text: an archive when the text
-// says so or it has attachments (carried from |carried| when not local). The
-// attachments are encrypted when asked, or when the text says "encrypt" unless
-// --decrypt; the code (asked once) must open the carried encrypted records. Prints
-// the written path. The exit status.
+// Saves the document of |session|, built from a text, to |save|.target, as an
+// archive or a plain Cairn. The attachments are encrypted when asked, when the
+// text says "encrypt" (unless --decrypt) or under a new code; the code (read or
+// asked once) must open the carried encrypted records. Prints the written path.
+// The exit status.
 int SaveDocumentText(LibrarySession& session, const CairnFile* carried, const TextSave& save);
+
+// The code from |codeFile|, LTPK_CODE or the terminal (twice when |confirm|),
+// in code page 932; nothing, told, when none can be had or it is empty.
+std::optional<Secret> ObtainCp932Code(const std::optional<std::string>& codeFile, bool confirm);
 
 }  // namespace ltpk::cli

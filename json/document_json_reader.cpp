@@ -365,7 +365,7 @@ std::string PointerStep(std::string_view key) {
 std::optional<JsonRefusal> ReadDocumentJson(std::string_view text, CUAData& document, JsonDocument* read) {
   Json value;
   try {
-    value = Json::parse(text.begin(), text.end());
+    value = Json::parse(text.begin(), text.end(), nullptr, true, true);
   } catch (const Json::parse_error& e) {
     // byte: the 1-based position of the byte the parser stopped at.
     const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;

@@ -31,7 +31,7 @@ struct JsonDocument {
   std::vector<JsonAttachment> attachments;
 };
 
-// Reads |text| into |document|, which holds no tasks or browse entries yet. On
+// Reads |text| into |document| (comments, // and /* */, are skipped), which holds no tasks or browse entries yet. On
 // a refusal the document may hold a part of the text: the caller clears it.
 std::optional<JsonRefusal> ReadDocumentJson(std::string_view text, CUAData& document, JsonDocument* read);
 

@@ -105,7 +105,7 @@ LTCLIB_API int CheckArchive(LTCHandle handle, const char* path, const char* code
    names in the folder (1, the default) or refuses the whole load, changing
    nothing, when such a file is there as the files are put in place (0); the
    failure detail then names that file. */
-void SetUnpackReplaces(LTCHandle handle, int replace);
+LTCLIB_API void SetUnpackReplaces(LTCHandle handle, int replace);
 
 typedef struct LTCSizeDisagreement {
   const char* name;   /* the attachment's name */
@@ -117,7 +117,7 @@ typedef struct LTCSizeDisagreement {
    carried attachment whose record restored to another length than the size the
    document records for it, compared modulo 2^32 (a size is restored whole, as
    its data says). 1 and |out| filled, or 0 past the last. */
-int GetSizeDisagreement(LTCHandle handle, int n, LTCSizeDisagreement* out);
+LTCLIB_API int GetSizeDisagreement(LTCHandle handle, int n, LTCSizeDisagreement* out);
 
 /* What the latest failed file operation knew about its failure, beside the
    result and the last-error text, which stay as they are. SaveDocument,

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 #include <filesystem>
 #include <map>
@@ -191,6 +192,47 @@ TEST(CraftedArchive, RecordsTheDocumentDoesNotNameAreListed) {
   EXPECT_EQ(UnnamedRecords(document.archiveEntries, document), (std::vector<std::size_t>{0, 1}));
 }
 
+// The document's number holds 32 bits: a record of 4 GiB and more is compared
+// by its length modulo 2^32.
+TEST(CraftedArchive, RecordedSizesCompareModulo2To32) {
+  constexpr std::int64_t k4GiB = std::int64_t{1} << 32;
+  const struct {
+    std::uint64_t recorded;
+    std::int64_t restored;
+    bool disagrees;
+  } cases[] = {
+      {5, 5, false},          {1000, 4194304, true}, {6, 5, true},
+      {0, 7, false},          // nothing recorded
+      {5, -1, false},         // not restored
+      {1, k4GiB + 1, false},  {2, k4GiB + 1, true},  {k4GiB + 1, 1, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SizeDisagrees(c.recorded, c.restored), c.disagrees) << c.recorded << " " << c.restored;
+}
+
+// A name that fits a file name but makes a path in the folder longer than a
+// path may be is refused before anything is written.
+TEST(CraftedArchive, ANameTooLongForAPathInTheFolderIsRefused) {
+  test::IsolatedUser user;
+  std::string folder = user.root();
+  while (folder.size() + 201 < PATH_MAX - 1) folder += "/" + std::string(200, 'd');
+  ASSERT_TRUE(std::filesystem::create_directories(folder));
+  const std::string name(250, 'n');
+  test::ArchiveLayout layout;
+  layout.records = {Record("ok.txt", Gz("new")), Record(name, Gz("x"))};
+  layout.document = test::CairnWithAttachments({{"ok.txt"}, {name}});
+  const std::string path = user.root() + "/deep.cra";
+  ASSERT_TRUE(test::WriteFileBytes(path, test::BuildArchive(layout)));
+  CUAData document;
+  ArchiveFailure failure;
+  ResetFailureDetail();
+  EXPECT_EQ(LoadArchive(path.c_str(), folder.c_str(), document, nullptr, 0, &failure), 0);
+  EXPECT_EQ(failure.reason, reason::kPathTooLong);
+  EXPECT_EQ(failure.record, 1);
+  EXPECT_EQ(LastFailureDetail().systemError, ENAMETOOLONG);
+  EXPECT_TRUE(test::ListFolder(folder).empty());
+}
+
 // The disk fills as the bomb is restored: the restore stops before the free
 // space runs out, and nothing of the folder changes.
 TEST(CraftedArchive, ARestoreStopsBeforeTheDiskIsFull) {
@@ -211,6 +253,7 @@ TEST(CraftedArchive, ARestoreStopsBeforeTheDiskIsFull) {
   });
   CUAData document;
   ArchiveFailure failure;
+  ResetFailureDetail();
   const int loaded = LoadArchive(path.c_str(), folder.path().c_str(), document, nullptr, 0, &failure);
   SetFreeSpaceProbe({});
   EXPECT_EQ(loaded, 0);

@@ -74,6 +74,7 @@ std::vector<CraftedCase> Cases() {
        {{"ok.txt", "old"}}, {0, {}}, {1, {"record 2 at offset", kTooLong}},
        {1, {"a name is too long for the folder; nothing was extracted", kTooLong}}, {{"ok.txt", "old"}}, true},
       {"dot", {Gz(".", "e")}, {{"."}}, "", {}, {0, {}}, {1, {kNotPlain}}, {1, {kBadArchive, kNotPlain}}, {}},
+      {"empty_name", {Gz("", "e")}, {{""}}, "", {}, {0, {}}, {1, {kNotPlain}}, {1, {kBadArchive, kNotPlain}}, {}},
       {"dot_dot", {Gz("..", "e")}, {{".."}}, "", {}, {0, {}}, {1, {kNotPlain}}, {1, {kBadArchive, kNotPlain}}, {}},
       {"bomb_without_recorded_size", {Gz("a.bin", kBomb)}, {{"a.bin"}}, "", {}, {0, {"attachment: a.bin"}},
        {0, {"crafted.cra: ok"}}, {0, {"out/a.bin"}}, {{"a.bin", kBomb}}},

@@ -107,6 +107,7 @@ SaveOutcome SaveWithLibrary(const LibraryLink& library, int document, const std:
     ProgressRelay relay(progress);
     saved = library.ops->SaveDocument(library.handle, document, path->c_str(), kind) == 1;
     stopped = relay.stopped();
+    if (progress) progress->Finished();
     told = messages.texts();
   }
   if (saved) {

@@ -17,6 +17,8 @@ class SaveProgressSink {
  public:
   virtual ~SaveProgressSink() = default;
   virtual bool Continue(long long done, long long total) = 0;
+  // The save has ended, before anything about it is shown: the progress goes.
+  virtual void Finished() {}
 };
 
 enum class SaveOutcome { kSaved, kFailed, kStopped };

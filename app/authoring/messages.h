@@ -83,6 +83,7 @@ inline constexpr auto kTemporaryFolderBox = Shown("MainDialog", "一時フォル
 inline constexpr auto kNameLabel = Shown("MainDialog", "名前");
 inline constexpr auto kTitleLabel = Shown("MainDialog", "タイトル");
 inline constexpr auto kSubtitleBox = Shown("MainDialog", "サブタイトル");
+inline constexpr auto kItemListName = Shown("MainDialog", "項目の一覧");
 inline constexpr auto kPasteButton = Shown("MainDialog", "貼り付け");
 inline constexpr auto kEditButton = Shown("MainDialog", "編集");
 inline constexpr auto kDeleteButton = Shown("MainDialog", "削除");

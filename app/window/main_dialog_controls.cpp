@@ -20,6 +20,7 @@
 #include "app/window/cp932_limit.h"
 #include "app/window/dialog_units.h"
 #include "app/window/item_list_view.h"
+#include "app/window/mnemonic.h"
 #include "app/window/qt_text.h"
 #include "app/window/window_interface.h"
 #include "library/ltclib.h"
@@ -34,23 +35,15 @@ QLineEdit* LimitedEdit(QWidget* parent, const char* objectName, std::size_t limi
   return edit;
 }
 
-// |text| with the mnemonic |key|: on the key's letter where the text has it ("&Save"),
-// else after it, as Japanese buttons show it: "保存(&S)".
-QString WithMnemonic(const text::Shown& text, char key) {
-  const QString shown = Q(text);
-  const qsizetype at = shown.indexOf(QLatin1Char(key), 0, Qt::CaseInsensitive);
-  if (at >= 0) return shown.left(at) + QLatin1Char('&') + shown.mid(at);
-  return shown + QStringLiteral("(&") + QLatin1Char(key) + QLatin1Char(')');
-}
-
 QPushButton* Button(QWidget* parent, const char* objectName, const text::Shown& text, char mnemonic) {
   auto* button = new QPushButton(WithMnemonic(text, mnemonic), parent);
   button->setObjectName(objectName);
   return button;
 }
 
-QCheckBox* CheckBox(QWidget* parent, const char* objectName, const text::Shown& text) {
-  auto* box = new QCheckBox(Q(text), parent);
+QCheckBox* CheckBox(QWidget* parent, const char* objectName, const text::Shown& text, char mnemonic) {
+  auto* box = new QCheckBox(WithMnemonic(text, mnemonic), parent);
+  box->setAccessibleName(WithoutMnemonic(Q(text)));
   box->setObjectName(objectName);
   return box;
 }
@@ -59,11 +52,11 @@ QCheckBox* CheckBox(QWidget* parent, const char* objectName, const text::Shown& 
 
 void CLTpkDlg::CreateControls() {
   // In template order, which is the tab order.
-  temporaryFolderBox_ = CheckBox(this, "temporaryFolder", text::kTemporaryFolderBox);
+  temporaryFolderBox_ = CheckBox(this, "temporaryFolder", text::kTemporaryFolderBox, 'F');
   nameEdit_ = LimitedEdit(this, "name", LTC_MAX_TEXT_BYTES);
   nameEdit_->setPlaceholderText(Q(text::kNamePrompt));
   titleEdit_ = LimitedEdit(this, "title", LTC_MAX_TEXT_BYTES);
-  subtitleBox_ = CheckBox(this, "useSubtitle", text::kSubtitleBox);
+  subtitleBox_ = CheckBox(this, "useSubtitle", text::kSubtitleBox, 'B');
   subtitleEdit_ = LimitedEdit(this, "subtitle", LTC_MAX_TEXT_BYTES);
   pasteButton_ = Button(this, "paste", text::kPasteButton, 'V');
   editButton_ = Button(this, "edit", text::kEditButton, 'E');
@@ -75,7 +68,7 @@ void CLTpkDlg::CreateControls() {
   urlEdit_ = new QLineEdit(this);
   urlEdit_->setObjectName("url");
   addButton_ = Button(this, "add", text::kAddButton, 'I');
-  encryptBox_ = CheckBox(this, "encrypt", text::kEncryptBox);
+  encryptBox_ = CheckBox(this, "encrypt", text::kEncryptBox, 'R');
   codeEdit_ = LimitedEdit(this, "code", LTC_CODE_BYTES);
   codeEdit_->setEchoMode(QLineEdit::Password);
   confirmationEdit_ = LimitedEdit(this, "confirmation", LTC_CODE_BYTES);
@@ -94,14 +87,17 @@ void CLTpkDlg::CreateControls() {
   sendButton_ = Button(this, "send", text::kSendButton, 'M');
   saveButton_ = Button(this, "save", text::kSaveButton, 'S');
   exitButton_ = Button(this, "exit", text::kExitButton, 'X');
-  auto* nameLabel = new QLabel(Q(text::kNameLabel), this);
-  auto* titleLabel = new QLabel(Q(text::kTitleLabel), this);
-  auto* urlLabel = new QLabel(Q(text::kUrlLabel), this);
-  codeLabel_ = new QLabel(Q(text::kCodeLabel), this);
+  auto* nameLabel = BuddyLabel(this, Q(text::kNameLabel), 'N', nameEdit_);
+  auto* titleLabel = BuddyLabel(this, Q(text::kTitleLabel), 'T', titleEdit_);
+  // The subtitle's box is its label; its name goes to the field it enables.
+  subtitleEdit_->setAccessibleName(WithoutMnemonic(Q(text::kSubtitleBox)));
+  auto* urlLabel = BuddyLabel(this, Q(text::kUrlLabel), 'U', urlEdit_);
+  codeLabel_ = BuddyLabel(this, Q(text::kCodeLabel), 'C', codeEdit_);
   codeLabel_->setObjectName("codeLabel");
   auto* group = new QGroupBox(Q(text::kEncryptionGroup), this);
-  confirmationLabel_ = new QLabel(Q(text::kConfirmationLabel), this);
+  confirmationLabel_ = BuddyLabel(this, Q(text::kConfirmationLabel), 'K', confirmationEdit_);
   confirmationLabel_->setObjectName("confirmationLabel");
+  listView_->setAccessibleName(Q(text::kItemListName));
 
   saveButton_->setDefault(true);
   QWidget* const order[] = {temporaryFolderBox_, nameEdit_,     titleEdit_,       subtitleBox_, subtitleEdit_,

@@ -7,6 +7,7 @@
 #include "app/authoring/messages.h"
 #include "app/window/cp932_limit.h"
 #include "app/window/dialog_units.h"
+#include "app/window/mnemonic.h"
 #include "app/window/qt_text.h"
 #include "library/ltclib.h"
 
@@ -32,8 +33,8 @@ CSaveNameDlg::CSaveNameDlg(QWidget* parent)
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
-  auto* saveNameLabel = new QLabel(Q(text::kSaveNameLabel), this);
-  auto* sourceLabel = new QLabel(Q(text::kSourceLabel), this);
+  auto* saveNameLabel = BuddyLabel(this, Q(text::kSaveNameLabel), 'N', saveName_);
+  auto* sourceLabel = BuddyLabel(this, Q(text::kSourceLabel), 'F', source_);
   DialogUnits units(font());
   units.Lay({
       {saveName_, 10, 23, 100, 12, false},

@@ -18,6 +18,8 @@ SaveProgress::SaveProgress(QWidget* owner) : owner_(owner) {}
 
 SaveProgress::~SaveProgress() = default;
 
+void SaveProgress::Finished() { dialog_.reset(); }
+
 bool SaveProgress::Continue(long long done, long long total) {
   if (total <= 0) return true;
   if (!dialog_) {

@@ -104,12 +104,12 @@ TEST_P(LanguageTest, TheLibrarysStoredDefaultNameStillMeansNoName) {
 INSTANTIATE_TEST_SUITE_P(
     Window, LanguageTest,
     ::testing::Values(
-        LanguageCase{"english", Language::kEnglish, "&Save", "Paste(&V)", "&Help", "Save in a temporary folder",
-                     "Encryption", "Code", "File name / URL", "Type a name here", "Change the Save Name",
+        LanguageCase{"english", Language::kEnglish, "&Save", "&Paste", "&Help", "Save in a temporary &folder",
+                     "Encryption", "&Code", "File name / URL", "Type a name here", "Change the Save Name",
                      "About Lattice Packwright Pro", "M Error stop: File not found",
                      "Q Lattice Packwright Pro: Exit now?"},
-        LanguageCase{"japanese", Language::kJapanese, "保存(&S)", "貼り付け(&V)", "ヘルプ(&H)", "一時フォルダに保存する",
-                     "暗号化", "暗号コード", "ファイル名・ＵＲＬ", "ここに名前を入力してください", "保存名の変更",
+        LanguageCase{"japanese", Language::kJapanese, "保存(&S)", "貼り付け(&V)", "ヘルプ(&H)", "一時フォルダに保存する(&F)",
+                     "暗号化", "暗号コード(&C)", "ファイル名・ＵＲＬ", "ここに名前を入力してください", "保存名の変更",
                      "Lattice Packwright Pro のﾊﾞｰｼﾞｮﾝ情報", "M エラー stop: ファイルが見つかりません",
                      "Q Lattice Packwright Pro: 終了してよろしいですか？"}),
     [](const auto& row) { return std::string(row.param.label); });

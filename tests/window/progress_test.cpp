@@ -51,6 +51,21 @@ TEST_F(ProgressTest, CancelStopsTheSaveAndKeepsTheOldFile) {
   EXPECT_EQ(dialog->findChild<QProgressDialog*>("saveProgress"), nullptr);
 }
 
+TEST_F(ProgressTest, TheProgressBoxGoesWhenTheSaveEndsBeforeTheMailOrAMessage) {
+  StartDialog({MakeFile("big.bin", Noise(4u << 20))});
+  // A library message during the save is shown after it.
+  QTimer::singleShot(0, [] { ltc::ShowMessage(Sjis("保存中の知らせ")); });
+  bool sawProgress = false;
+  QTimer::singleShot(0, [&] { sawProgress = dialog->findChild<QProgressDialog*>("saveProgress") != nullptr; });
+  std::vector<bool> progressWhileShown;
+  ui.whileShown = [&] { progressWhileShown.push_back(dialog->findChild<QProgressDialog*>("saveProgress") != nullptr); };
+  ui.mailResult = false;
+  Click("send");
+  EXPECT_TRUE(sawProgress) << "the save showed its progress";
+  EXPECT_THAT(ui.log, ElementsAre("M エラー stop: 保存中の知らせ", ::testing::StartsWith("S ")));
+  EXPECT_EQ(progressWhileShown, (std::vector<bool>{false, false}));
+}
+
 TEST_F(ProgressTest, LibraryMessagesOutsideASaveGoToABoxUnderTheProgramsTitle) {
   LibraryMessageBoxes boxes(ui);
   dialog = std::make_unique<CLTpkDlg>(MainDialogContext{ui, session->link(), *document, {}, helpPath});

@@ -32,6 +32,7 @@ QApplication& TestApplication() {
 }
 
 bool FakeWindowUi::SendMail(const std::string& attachmentPath) {
+  if (whileShown) whileShown();
   log.push_back("S " + attachmentPath);
   mailedBytes.push_back(ltc::test::ReadFileBytes(attachmentPath).value_or("<missing>"));
   return mailResult;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ class FakeWindowUi : public ScriptedUser<WindowUserInterface> {
  public:
   std::deque<std::size_t> choiceAnswers;  // the button pressed; unscripted: the last
   bool mailResult = true;
+  // Called as each message box or mail hand-off is shown, before it is logged.
+  std::function<void()> whileShown;
   bool pageShown = true;
   // The bytes of each file SendMail was shown, read while it still existed.
   std::vector<std::string> mailedBytes;
@@ -39,6 +42,10 @@ class FakeWindowUi : public ScriptedUser<WindowUserInterface> {
   FileStatus StatusOf(const std::string& path) override { return LocalFileStatus(path); }
   std::vector<FolderEntry> ListFolder(const std::string& path) override { return LocalFolderEntries(path); }
   bool SendMail(const std::string& attachmentPath) override;
+  void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override {
+    if (whileShown) whileShown();
+    ScriptedUser<WindowUserInterface>::ShowMessage(text, caption, icon);
+  }
   bool OpenPage(const std::string& path) override;
   void SetOwner(QWidget*) override {}
   // "A <caption>: <text> [<button>|<button>...]" in the log; answered from choiceAnswers.

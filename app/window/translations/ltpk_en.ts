@@ -64,39 +64,39 @@
     <name>MainDialog</name>
     <message>
         <source>一時フォルダに保存する</source>
-        <translation>Save in a temporary folder</translation>
+        <translation>Save in a temporary &amp;folder</translation>
     </message>
     <message>
         <source>名前</source>
-        <translation>Name</translation>
+        <translation>Na&amp;me</translation>
     </message>
     <message>
         <source>タイトル</source>
-        <translation>Title</translation>
+        <translation>&amp;Title</translation>
     </message>
     <message>
         <source>サブタイトル</source>
-        <translation>Subtitle</translation>
+        <translation>Su&amp;btitle</translation>
     </message>
     <message>
         <source>貼り付け</source>
-        <translation>Paste</translation>
+        <translation>&amp;Paste</translation>
     </message>
     <message>
         <source>編集</source>
-        <translation>Edit</translation>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
         <source>削除</source>
-        <translation>Delete</translation>
+        <translation>&amp;Delete</translation>
     </message>
     <message>
         <source>すべて削除</source>
-        <translation>Delete All</translation>
+        <translation>Delete A&amp;ll</translation>
     </message>
     <message>
         <source>追加↑</source>
-        <translation>Add↑</translation>
+        <translation>&amp;Add↑</translation>
     </message>
     <message>
         <source>暗号化</source>
@@ -104,31 +104,31 @@
     </message>
     <message>
         <source>添付ファイルの暗号化を行う</source>
-        <translation>Encrypt the attachments</translation>
+        <translation>Encr&amp;ypt the attachments</translation>
     </message>
     <message>
         <source>暗号コード</source>
-        <translation>Code</translation>
+        <translation>&amp;Code</translation>
     </message>
     <message>
         <source>確認</source>
-        <translation>Confirm</translation>
+        <translation>Conf&amp;irm</translation>
     </message>
     <message>
         <source>ヘルプ</source>
-        <translation>Help</translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <source>送信</source>
-        <translation>Send</translation>
+        <translation>Se&amp;nd</translation>
     </message>
     <message>
         <source>保存</source>
-        <translation>Save</translation>
+        <translation>&amp;Save</translation>
     </message>
     <message>
         <source>終了</source>
-        <translation>Exit</translation>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
         <source>保存名はかならず入力してください。</source>
@@ -153,6 +153,10 @@
     <message>
         <source>保存名またはファイル名・ＵＲＬに、Shift-JIS（コードページ932）で表せない文字が含まれています。</source>
         <translation>The save name or the file name / URL holds characters that Shift-JIS (code page 932) cannot represent.</translation>
+    </message>
+    <message>
+        <source>項目の一覧</source>
+        <translation>Items</translation>
     </message>
 </context>
 <context>

@@ -59,10 +59,13 @@ bool StartServer(const std::string& logs, Server& server) {
     _exit(127);
   }
   close(out[1]);
-  char line[32] = "";
-  const ssize_t n = read(out[0], line, sizeof line - 1);
+  // The port and its line feed may come in two writes: the whole line is read.
+  std::string line;
+  char buffer[32];
+  for (ssize_t n; line.find('\n') == std::string::npos && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    line.append(buffer, static_cast<std::size_t>(n));
   close(out[0]);
-  server.port = n > 0 ? std::atoi(line) : 0;
+  server.port = std::atoi(line.c_str());
   return server.port > 0;
 }
 

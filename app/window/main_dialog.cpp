@@ -23,6 +23,7 @@
 #include "app/window/program_icon.h"
 #include "app/window/qt_text.h"
 #include "app/window/save_progress.h"
+#include "app/window/source_check_dialog.h"
 #include "app/window/window_interface.h"
 
 namespace ltpk {
@@ -67,6 +68,8 @@ void CLTpkDlg::InitDialog() {
     addAction(openAction_);
     setContextMenuPolicy(Qt::ActionsContextMenu);
   }
+  if (!findChild<QAction*>("checkSources", Qt::FindDirectChildrenOnly))
+    AddSourceCheckAction(*this, context_.library, list_);
   if (!text::Tr(text::kAboutMenuEntry).empty() && !aboutAction_) {
     aboutAction_ = new QAction(Q(text::kAboutMenuEntry), this);
     aboutAction_->setObjectName("about");

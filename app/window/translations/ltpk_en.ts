@@ -392,6 +392,101 @@
     </message>
 </context>
 <context>
+    <name>SourceCheck</name>
+    <message>
+        <source>ソースを確認(&amp;C)...</source>
+        <translation>&amp;Check sources...</translation>
+    </message>
+    <message>
+        <source>ソースの確認</source>
+        <translation>Check sources</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>ソースを確認しています… %1 / %2</source>
+        <translation>Checking the sources… %1 / %2</translation>
+    </message>
+    <message>
+        <source>リストに FTP と HTTP の項目がありません。</source>
+        <translation>The list has no FTP or HTTP items.</translation>
+    </message>
+    <message>
+        <source>ソースを確認できませんでした。</source>
+        <translation>The sources could not be checked.</translation>
+    </message>
+    <message>
+        <source>%1 個のファイルがすべて応答しました。</source>
+        <translation>All %1 files answered.</translation>
+    </message>
+    <message>
+        <source>%1 個のファイルのうち %2 個が応答しませんでした。</source>
+        <translation>%2 of %1 files did not answer.</translation>
+    </message>
+    <message>
+        <source>確認を中止しました。</source>
+        <translation>The check was stopped.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>OK（%1 バイト）</source>
+        <translation>OK (%1 bytes)</translation>
+    </message>
+    <message>
+        <source>OK（%1 バイト、%2）</source>
+        <translation>OK (%1 bytes, %2)</translation>
+    </message>
+    <message>
+        <source>%1（転送 %2 回）</source>
+        <translation>%1 (redirected %2 times)</translation>
+    </message>
+    <message>
+        <source>ログインが拒否されました</source>
+        <translation>login refused</translation>
+    </message>
+    <message>
+        <source>%1 秒で時間切れになりました</source>
+        <translation>timed out after %1 s</translation>
+    </message>
+    <message>
+        <source>そのホストはありません</source>
+        <translation>no such host</translation>
+    </message>
+    <message>
+        <source>接続できません: %1</source>
+        <translation>no connection: %1</translation>
+    </message>
+    <message>
+        <source>転送が %1 回を超えました</source>
+        <translation>more than %1 redirects</translation>
+    </message>
+    <message>
+        <source>サーバーがありません</source>
+        <translation>no server</translation>
+    </message>
+    <message>
+        <source>プロキシに接続できません: %1</source>
+        <translation>the proxy cannot be reached: %1</translation>
+    </message>
+    <message>
+        <source>確認が中止されたため問い合わせていません</source>
+        <translation>not asked: the check was stopped</translation>
+    </message>
+    <message>
+        <source>失敗しました: %1</source>
+        <translation>failed: %1</translation>
+    </message>
+</context>
+<context>
     <name>StartUp</name>
     <message>
         <source>Lattice PackwrightPro のﾊﾞｰｼﾞｮﾝ情報(&amp;A)...</source>

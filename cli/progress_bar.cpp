@@ -35,7 +35,7 @@ bool ShouldDrawProgress(bool quiet) {
   return !quiet && IsTerminal(stderr) && !(term && std::string_view(term) == "dumb");
 }
 
-ProgressBar::ProgressBar(bool draw) : draw_(draw) {
+ProgressBar::ProgressBar(bool draw, ProgressUnit unit) : draw_(draw), unit_(unit) {
   if (draw_) {
     columns_ = TerminalColumns(stderr);
     g_resized = 0;
@@ -82,7 +82,7 @@ void ProgressBar::Draw(long long done, long long total) {
   lastPermille_ = permille;
   lastDraw_ = now;
 
-  ProgressFacts facts{done, total, columns_, std::nullopt, std::nullopt};
+  ProgressFacts facts{done, total, columns_, std::nullopt, std::nullopt, unit_};
   const double seconds = std::chrono::duration<double>(now - *start_).count();
   if (now - *start_ >= kRateDelay && done > startDone_) {
     const double rate = static_cast<double>(done - startDone_) / seconds;

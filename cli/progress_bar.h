@@ -16,7 +16,7 @@ namespace ltpk::cli {
 
 class ProgressBar {
  public:
-  explicit ProgressBar(bool draw);
+  explicit ProgressBar(bool draw, ProgressUnit unit = ProgressUnit::kBytes);
   ~ProgressBar();
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
@@ -36,6 +36,7 @@ class ProgressBar {
   void Clear();
 
   bool draw_;
+  ProgressUnit unit_;
   std::mutex mutex_;
   bool drawn_ = false;
   int columns_ = kDefaultColumns;

@@ -62,9 +62,12 @@ std::string DurationText(long long seconds) {
 std::string ProgressLine(const ProgressFacts& facts) {
   const int room = std::max(facts.columns, 1) - 1;
   // The details, the first to go first.
-  const std::string total = SizeText(facts.total);
-  std::vector<std::string> details = {Aligned(SizeText(facts.done), total.size()) + " / " + total};
-  if (facts.bytesPerSecond) details.push_back(Aligned(SizeText(*facts.bytesPerSecond) + "/s", kRateWidth));
+  const auto amount = [&](long long value) {
+    return facts.unit == ProgressUnit::kCount ? std::to_string(value) : SizeText(value);
+  };
+  const std::string total = amount(facts.total);
+  std::vector<std::string> details = {Aligned(amount(facts.done), total.size()) + " / " + total};
+  if (facts.bytesPerSecond) details.push_back(Aligned(amount(*facts.bytesPerSecond) + "/s", kRateWidth));
   if (facts.secondsLeft) details.push_back(Aligned(DurationText(*facts.secondsLeft) + " left", kLeftWidth));
 
   const std::string percent = Percent(facts.done, facts.total);

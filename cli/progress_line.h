@@ -6,12 +6,16 @@
 
 namespace ltpk::cli {
 
+// What the progress counts: bytes ("12.3 MiB"), or things such as files ("1234").
+enum class ProgressUnit { kBytes, kCount };
+
 struct ProgressFacts {
   long long done = 0;
   long long total = 0;
   int columns = 0;                              // the terminal's width
   std::optional<long long> bytesPerSecond;      // once it is known
   std::optional<long long> secondsLeft;         // once the rate is known
+  ProgressUnit unit = ProgressUnit::kBytes;
 };
 
 inline constexpr int kDefaultColumns = 80;   // a terminal whose width is unknown

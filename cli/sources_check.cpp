@@ -75,7 +75,7 @@ int CheckDocumentSources(LibrarySession& session, const CairnFile& file, const A
   check.context = &collected;
   int result = LTC_SOURCES_FAILED;
   {
-    const ProgressBar progress(ShouldDrawProgress(args.Has("quiet")));
+    const ProgressBar progress(ShouldDrawProgress(args.Has("quiet")), ProgressUnit::kCount);
     result = CheckSources(session.handle(), &check);
   }
   switch (result) {
@@ -88,7 +88,8 @@ int CheckDocumentSources(LibrarySession& session, const CairnFile& file, const A
     case LTC_SOURCES_PROXY_UNREACHABLE: {
       LTCFailureDetail detail{};
       GetFailureDetail(&detail);
-      PrintError(msg::Format(msg::kProxyUnreachable, *args.Value("proxy"), Printable(detail.reason)));
+      const std::string named = args.Value("proxy") ? *args.Value("proxy") : Utf8(detail.item);
+      PrintError(msg::Format(msg::kProxyUnreachable, Printable(named), Printable(detail.reason)));
       return kExitFailure;
     }
     case LTC_SOURCES_CHECKED:

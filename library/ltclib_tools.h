@@ -236,7 +236,8 @@ enum {
   LTC_SOURCES_CHECKED = 1,           /* every file reported (each with its result) */
   LTC_SOURCES_NONE = 0,              /* the document has no file of an HTTP or FTP source */
   LTC_SOURCES_NO_PROXY = -1,         /* the store holds no proxy of that name */
-  LTC_SOURCES_PROXY_UNREACHABLE = -2, /* the proxy does not answer; the failure detail says why */
+  LTC_SOURCES_PROXY_UNREACHABLE = -2, /* the proxy does not answer: the failure detail says why, and
+                                         for a proxy of the environment names it ("http_proxy=URL") as its item */
   LTC_SOURCES_STOPPED = -3,          /* the progress hook stopped it; what was asked is reported */
   LTC_SOURCES_FAILED = -4            /* no handle or check */
 };

@@ -11,6 +11,7 @@
 #include "platform/cp932.h"
 #include "platform/failure_detail.h"
 #include "platform/notify.h"
+#include "sources/environment_proxy.h"
 #include "sources/source_check.h"
 #include "sources/source_limits.h"
 
@@ -101,6 +102,15 @@ int Check(LTCHandle handle, const LTCSourceCheck& options) {
     if (std::string why; !ProxyReachable(*settings.proxy, settings.timeoutSeconds, &why)) {
       NoteFailureReason(why);
       return LTC_SOURCES_PROXY_UNREACHABLE;
+    }
+  } else {
+    bool http = false, ftp = false;
+    for (const FileCheck& check : checks) (check.source->protocol == Protocol::kHttp ? http : ftp) = true;
+    for (const EnvironmentProxy& proxy : EnvironmentProxies(http, ftp)) {
+      if (std::string why; !ProxyUrlReachable(proxy.url, settings.timeoutSeconds, &why)) {
+        NoteItemFailure(proxy.variable + "=" + proxy.url, ItemProblem::kNone, why);
+        return LTC_SOURCES_PROXY_UNREACHABLE;
+      }
     }
   }
   bool stopped = false;

@@ -53,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"no_room_at_all", {20 * kMiB, 40 * kMiB, 1, std::nullopt, std::nullopt}, ""},
         // More done than the total, or no total: the bar is full.
         LineCase{"past_the_total", {50, 40, 40, std::nullopt, std::nullopt}, Bar(19, 0) + "100%  50 B / 40 B"},
-        LineCase{"nothing_to_do", {0, 0, 40, std::nullopt, std::nullopt}, Bar(21, 0) + "100%  0 B / 0 B"}),
+        LineCase{"nothing_to_do", {0, 0, 40, std::nullopt, std::nullopt}, Bar(21, 0) + "100%  0 B / 0 B"},
+        // Files counted, not bytes.
+        LineCase{"counted", {300, 1000, 80, 250, 3, ProgressUnit::kCount},
+                 Bar(10, 24) + " 30%   300 / 1000         250/s  0:03 left"}),
     [](const auto& row) { return std::string(row.param.label); });
 
 TEST(ProgressLineTest, SizesAndDurations) {

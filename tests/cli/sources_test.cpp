@@ -224,6 +224,13 @@ TEST_F(SourcesTest, AProxyThatDoesNotAnswerIsOneError) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("cairn: proxy dead cannot be reached: ", 0), 0u) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  // The environment's proxy too, named by its variable.
+  const std::string dead = "http://127.0.0.1:" + std::to_string(closed);
+  const CairnResult env = Cairn({"check", "--sources", doc}, {{"http_proxy", dead}});
+  EXPECT_EQ(env.status, 1);
+  EXPECT_EQ(env.out, "");
+  EXPECT_EQ(env.err.rfind("cairn: proxy http_proxy=" + dead + " cannot be reached: ", 0), 0u) << env.err;
+  EXPECT_EQ(std::count(env.err.begin(), env.err.end(), '\n'), 1) << env.err;
   const CairnResult unknown = Cairn({"check", "--sources", "--proxy", "nobody", doc});
   EXPECT_EQ(unknown.status, 1);
   EXPECT_EQ(unknown.err, "cairn: --proxy nobody: no such proxy in the store\n");

@@ -11,10 +11,12 @@
 
 namespace ltc {
 
-// A user and password for a server or a proxy; the password is wiped when it goes.
+// A user and password for a server or a proxy; the password is wiped when it goes,
+// and while one is held the process is not dumpable.
 struct ServerLogin {
   std::string user;
   std::string password;
+  SecretHold hold;
 
   ServerLogin() = default;
   ServerLogin(std::string u, std::string p) : user(std::move(u)), password(std::move(p)) {}

@@ -7,6 +7,7 @@
 #include <memory>
 #include <tuple>
 
+#include "app/authoring/progress_relay.h"
 #include "app/authoring/url_parser.h"
 #include "app/authoring/version.h"
 
@@ -64,24 +65,6 @@ void Collect(const LTCSourceReport* report, void* context) {
   answer.detail = report->detail;
   static_cast<std::vector<SourceAnswer>*>(context)->push_back(std::move(answer));
 }
-
-class ProgressRelay {
- public:
-  explicit ProgressRelay(SaveProgressSink* sink) : sink_(sink) {
-    if (sink_) SetProgressHook(&ProgressRelay::Report, this);
-  }
-  ~ProgressRelay() {
-    if (sink_) SetProgressHook(nullptr, nullptr);
-  }
-  ProgressRelay(const ProgressRelay&) = delete;
-  ProgressRelay& operator=(const ProgressRelay&) = delete;
-
- private:
-  static int Report(long long done, long long total, void* context) {
-    return static_cast<ProgressRelay*>(context)->sink_->Continue(done, total) ? 1 : 0;
-  }
-  SaveProgressSink* sink_;
-};
 
 }  // namespace
 

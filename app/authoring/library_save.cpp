@@ -6,6 +6,7 @@
 
 #include "app/authoring/document_build.h"
 #include "app/authoring/messages.h"
+#include "app/authoring/progress_relay.h"
 #include "library/ltclib_tools.h"
 
 namespace ltpk {
@@ -35,31 +36,6 @@ class HeldMessages {
   std::vector<std::string> texts_;
   LTCMessageHook previousHook_ = nullptr;
   void* previousContext_ = nullptr;
-};
-
-// With a sink, the library's progress goes to it for one save, and a stop is noted.
-class ProgressRelay {
- public:
-  explicit ProgressRelay(SaveProgressSink* sink) : sink_(sink) {
-    if (sink_) SetProgressHook(&ProgressRelay::Report, this);
-  }
-  ~ProgressRelay() {
-    if (sink_) SetProgressHook(nullptr, nullptr);
-  }
-  ProgressRelay(const ProgressRelay&) = delete;
-  ProgressRelay& operator=(const ProgressRelay&) = delete;
-
-  bool stopped() const { return stopped_; }
-
- private:
-  static int Report(long long done, long long total, void* context) {
-    auto* self = static_cast<ProgressRelay*>(context);
-    if (!self->stopped_ && !self->sink_->Continue(done, total)) self->stopped_ = true;
-    return self->stopped_ ? 0 : 1;
-  }
-
-  SaveProgressSink* sink_;
-  bool stopped_ = false;
 };
 
 // What is wrong with the item a failure names, as the user is told it.

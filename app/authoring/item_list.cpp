@@ -195,11 +195,25 @@ void ItemList::Append(ItemEntry entry) {
   if (observer_) observer_->RowAppended(entries_.size() - 1);
 }
 
-void ItemList::RemoveAt(std::size_t index) {
-  if (index >= entries_.size()) return;
-  index_.Remove(entries_[index]);
-  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
-  if (observer_) observer_->RowRemoved(index);
+void ItemList::RemoveAt(std::size_t index) { RemoveRows({index}); }
+
+void ItemList::RemoveRows(std::vector<std::size_t> rows) {
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  rows.erase(std::lower_bound(rows.begin(), rows.end(), entries_.size()), rows.end());
+  if (rows.empty()) return;
+  // One pass: every kept entry moves up past the removed ones before it.
+  std::size_t kept = rows.front();
+  for (std::size_t i = rows.front(), r = 0; i < entries_.size(); ++i) {
+    if (r < rows.size() && rows[r] == i) {
+      index_.Remove(entries_[i]);
+      ++r;
+      continue;
+    }
+    entries_[kept++] = std::move(entries_[i]);
+  }
+  entries_.resize(kept);
+  if (observer_) observer_->RowsRemoved(rows);
 }
 
 bool ItemList::RenameAt(std::size_t index, std::string_view saveName) {
@@ -212,14 +226,16 @@ bool ItemList::RenameAt(std::size_t index, std::string_view saveName) {
 }
 
 void ItemList::ReplaceAll(std::vector<ItemEntry> entries) {
-  RemoveAll();
-  for (ItemEntry& entry : entries) Append(std::move(entry));
+  entries_ = std::move(entries);
+  index_.Clear();
+  for (const ItemEntry& entry : entries_) index_.Add(entry);
+  if (observer_) observer_->AllReplaced();
 }
 
 void ItemList::RemoveAll() {
   entries_.clear();
   index_.Clear();
-  if (observer_) observer_->AllRemoved();
+  if (observer_) observer_->AllReplaced();
 }
 
 bool ItemList::IsSaveNameUnique(std::string_view saveName, std::size_t index) const {

@@ -18,8 +18,10 @@ class ItemListObserver {
   virtual ~ItemListObserver() = default;
   virtual void RowAppended(std::size_t index) = 0;
   virtual void RowChanged(std::size_t index) = 0;
-  virtual void RowRemoved(std::size_t index) = 0;
-  virtual void AllRemoved() = 0;
+  // The rows numbered |rows| before (ascending, at least one) are gone; the others moved up.
+  virtual void RowsRemoved(const std::vector<std::size_t>& rows) = 0;
+  // Every row may have changed: the list holds entries() now (none after RemoveAll).
+  virtual void AllReplaced() = 0;
 };
 
 class ItemList {
@@ -45,6 +47,9 @@ class ItemList {
   const std::vector<ItemEntry>& entries() const { return entries_; }
 
   void RemoveAt(std::size_t index);
+  // Removes the entries at |rows| (in any order; repeats and rows past the end are
+  // ignored) in one pass, told as one RowsRemoved.
+  void RemoveRows(std::vector<std::size_t> rows);
   void RemoveAll();
   // Gives entry |index| the CP932 |saveName|; false (and nothing changed) when it is
   // empty or another entry has it.

@@ -2,12 +2,19 @@
 
 #include "app/authoring/messages.h"
 #include "app/window/qt_text.h"
+#include "app/window/window_limits.h"
 
 namespace ltpk {
 
 ItemListModel::ItemListModel(ItemList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {
-  for (std::size_t i = 0; i < list_.size(); ++i) rows_.push_back(RowOf(i));
+  ReadRows();
   list_.SetObserver(this);
+}
+
+void ItemListModel::ReadRows() {
+  rows_.clear();
+  rows_.reserve(list_.size());
+  for (std::size_t i = 0; i < list_.size(); ++i) rows_.push_back(RowOf(i));
 }
 
 ItemListModel::~ItemListModel() { list_.SetObserver(nullptr); }
@@ -48,16 +55,26 @@ void ItemListModel::RowChanged(std::size_t index) {
   emit dataChanged(this->index(row, 0), this->index(row, 1));
 }
 
-void ItemListModel::RowRemoved(std::size_t index) {
-  const int row = static_cast<int>(index);
-  beginRemoveRows({}, row, row);
-  rows_.erase(rows_.begin() + row);
-  endRemoveRows();
+void ItemListModel::RowsRemoved(const std::vector<std::size_t>& rows) {
+  std::vector<std::pair<std::size_t, std::size_t>> runs;  // first row, last row
+  for (const std::size_t row : rows) {
+    if (!runs.empty() && runs.back().second + 1 == row)
+      runs.back().second = row;
+    else
+      runs.emplace_back(row, row);
+  }
+  if (runs.size() > kRemovedRunsTold) return AllReplaced();
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    beginRemoveRows({}, static_cast<int>(run->first), static_cast<int>(run->second));
+    const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(run->first);
+    rows_.erase(first, first + static_cast<std::ptrdiff_t>(run->second - run->first + 1));
+    endRemoveRows();
+  }
 }
 
-void ItemListModel::AllRemoved() {
+void ItemListModel::AllReplaced() {
   beginResetModel();
-  rows_.clear();
+  ReadRows();
   endResetModel();
 }
 

@@ -25,12 +25,16 @@ class ItemListModel : public QAbstractTableModel, public ItemListObserver {
 
   void RowAppended(std::size_t index) override;
   void RowChanged(std::size_t index) override;
-  void RowRemoved(std::size_t index) override;
-  void AllRemoved() override;
+  // Each run of neighbouring rows is told to the view as removed, from the last run
+  // on; beyond kRemovedRunsTold runs the view is reset instead (each removal Qt tells
+  // costs as much as the view's whole selection and its persistent indexes).
+  void RowsRemoved(const std::vector<std::size_t>& rows) override;
+  void AllReplaced() override;
 
  private:
   using Row = std::array<QString, 2>;
   Row RowOf(std::size_t index) const;
+  void ReadRows();  // rows_ made anew from the list
 
   ItemList& list_;
   std::vector<Row> rows_;

@@ -33,10 +33,11 @@ CItemListCtrl::CItemListCtrl(ItemList& list, QWidget* parent)
   header()->setSectionsClickable(false);
   header()->setStretchLastSection(true);
   header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // Fitting the column measures every row: once after a batch of changes, not per row.
   for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-    connect(model_, signal, this, &CItemListCtrl::SizeColumns);
-  connect(model_, &QAbstractItemModel::dataChanged, this, &CItemListCtrl::SizeColumns);
-  connect(model_, &QAbstractItemModel::modelReset, this, &CItemListCtrl::SizeColumns);
+    connect(model_, signal, this, &CItemListCtrl::SizeColumnsSoon);
+  connect(model_, &QAbstractItemModel::dataChanged, this, &CItemListCtrl::SizeColumnsSoon);
+  connect(model_, &QAbstractItemModel::modelReset, this, &CItemListCtrl::SizeColumnsSoon);
   connect(this, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& index) { emit editRequested(static_cast<std::size_t>(index.row())); });
 }
@@ -44,6 +45,15 @@ CItemListCtrl::CItemListCtrl(ItemList& list, QWidget* parent)
 void CItemListCtrl::RegisterDropTarget() {
   setAcceptDrops(true);
   viewport()->setAcceptDrops(true);
+}
+
+void CItemListCtrl::SizeColumnsSoon() {
+  if (sizingPosted_) return;
+  sizingPosted_ = true;
+  QMetaObject::invokeMethod(this, [this] {
+    sizingPosted_ = false;
+    SizeColumns();
+  }, Qt::QueuedConnection);
 }
 
 void CItemListCtrl::SizeColumns() {
@@ -58,9 +68,13 @@ std::optional<std::size_t> CItemListCtrl::FirstSelectedRow() const {
 }
 
 std::vector<std::size_t> CItemListCtrl::SelectedRows() const {
+  // Rows are selected whole, so every range is a run of whole rows (selectedRows()
+  // would test each row against every range: quadratic in a scattered selection).
   std::vector<std::size_t> rows;
-  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(static_cast<std::size_t>(index.row()));
+  for (const QItemSelectionRange& range : selectionModel()->selection())
+    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(static_cast<std::size_t>(row));
   std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
 }
 

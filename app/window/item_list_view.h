@@ -24,6 +24,8 @@ class CItemListCtrl : public QTreeView {
   void RegisterDropTarget();
   // The save-name column fitted to its names; the other column fills the rest.
   void SizeColumns();
+  // SizeColumns once the changes in hand are done (when the event loop next runs).
+  void SizeColumnsSoon();
 
   // The lowest selected row, if any.
   std::optional<std::size_t> FirstSelectedRow() const;
@@ -47,6 +49,7 @@ class CItemListCtrl : public QTreeView {
  private:
   ItemListModel* model_;
   CItemDropTarget dropTarget_;
+  bool sizingPosted_ = false;
 };
 
 }  // namespace ltpk

@@ -256,8 +256,7 @@ void CLTpkDlg::OnEdit() {
 void CLTpkDlg::OnEditRow(std::size_t row) { list_.EditItem(row); }
 
 void CLTpkDlg::OnDelete() {
-  const std::vector<std::size_t> rows = listView_->SelectedRows();
-  for (auto row = rows.rbegin(); row != rows.rend(); ++row) list_.RemoveAt(*row);
+  list_.RemoveRows(listView_->SelectedRows());
 }
 
 void CLTpkDlg::OnDeleteAll() { list_.ConfirmRemoveAll(); }

@@ -366,13 +366,19 @@ class RecordingObserver : public ItemListObserver {
  public:
   void RowAppended(std::size_t i) override { events.push_back("append " + std::to_string(i)); }
   void RowChanged(std::size_t i) override { events.push_back("change " + std::to_string(i)); }
-  void RowRemoved(std::size_t i) override { events.push_back("remove " + std::to_string(i)); }
-  void AllRemoved() override { events.push_back("clear"); }
+  void RowsRemoved(const std::vector<std::size_t>& rows) override {
+    std::string event = "remove";
+    for (const std::size_t row : rows) event += " " + std::to_string(row);
+    events.push_back(event);
+  }
+  void AllReplaced() override { events.push_back("reset " + std::to_string(list->size())); }
+  const ItemList* list = nullptr;
   std::vector<std::string> events;
 };
 
 TEST_F(ItemListTest, ObserverFollowsEveryChange) {
   RecordingObserver observer;
+  observer.list = &list;
   list.SetObserver(&observer);
   ASSERT_TRUE(list.AddItem("http://h/a.zip"));
   ASSERT_TRUE(list.AddItem("http://h/b.zip"));
@@ -381,8 +387,17 @@ TEST_F(ItemListTest, ObserverFollowsEveryChange) {
   ASSERT_TRUE(list.EditItem(1));
   list.RemoveAt(0);
   list.RemoveAt(7);
+  for (const char* url : {"http://h/d.zip", "http://h/e.zip", "http://h/f.zip", "http://h/g.zip"})
+    ASSERT_TRUE(list.AddItem(url));
+  // Rows c d e f g: d, e and g go, told at once; repeats and rows past the end are ignored.
+  list.RemoveRows({4, 1, 2, 9, 2});
+  EXPECT_EQ(Rows(), (std::vector<Row>{{"c.zip", "http://h/c.zip"}, {"f.zip", "http://h/f.zip"}}));
+  EXPECT_TRUE(list.AddItem("http://h/e.zip"));  // its name and item are free again
+  list.ReplaceAll(std::vector<ItemEntry>(3));
   list.RemoveAll();
-  EXPECT_EQ(observer.events, (std::vector<std::string>{"append 0", "append 1", "change 1", "remove 0", "clear"}));
+  EXPECT_EQ(observer.events,
+            (std::vector<std::string>{"append 0", "append 1", "change 1", "remove 0", "append 1", "append 2",
+                                      "append 3", "append 4", "remove 1 2 4", "append 2", "reset 3", "reset 0"}));
 }
 
 }  // namespace

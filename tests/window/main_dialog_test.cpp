@@ -205,6 +205,27 @@ TEST_F(MainDialogTest, DeleteButtonAndKeyRemoveEverySelectedRowWithoutAsking) {
   }
 }
 
+// Few runs of selected rows are removed run by run, many reset the view: either
+// way the view shows what the list holds.
+TEST_F(MainDialogTest, DeletingScatteredRowsLeavesTheViewShowingTheList) {
+  std::vector<std::string> urls;
+  for (int i = 0; i < 300; ++i) urls.push_back("http://a.example/" + std::to_string(i) + ".zip");
+  std::vector<int> few = {0, 1, 2, 50, 299}, many;
+  for (int row = 1; row < 300; row += 2) many.push_back(row);
+  for (const std::vector<int>* rows : {&few, &many}) {
+    SCOPED_TRACE(rows->size());
+    StartDialog(urls);
+    SelectRows(*rows);
+    Click("delete");
+    ASSERT_EQ(dialog->list().size(), urls.size() - rows->size());
+    const QAbstractItemModel* model = dialog->listView()->model();
+    ASSERT_EQ(static_cast<std::size_t>(model->rowCount()), dialog->list().size());
+    for (std::size_t i = 0; i < dialog->list().size(); ++i)
+      EXPECT_EQ(U(model->index(static_cast<int>(i), 0).data().toString()), dialog->list().at(i).SaveNameUtf8()) << i;
+    EXPECT_EQ(dialog->list().at(0).SaveNameUtf8(), rows == &few ? "3.zip" : "0.zip");
+  }
+}
+
 TEST_F(MainDialogTest, ADoubleClickEditsTheRowClicked) {
   StartDialog({"http://a.example/0.zip", "http://a.example/1.zip"});
   dialog->show();
@@ -317,6 +338,7 @@ TEST_F(MainDialogTest, TheSaveNameColumnFitsItsNames) {
   EXPECT_EQ(dialog->listView()->columnWidth(0), 100);
   const QString name = QStringLiteral("日本語ファイル名のとても長いテスト.txt");
   dialog->list().AddItem("http://a.example/" + U(name));
+  QCoreApplication::processEvents();  // the column is fitted once the additions are done
   EXPECT_GT(dialog->listView()->columnWidth(0), dialog->listView()->fontMetrics().horizontalAdvance(name));
 }
 

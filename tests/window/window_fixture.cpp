@@ -97,7 +97,7 @@ void WindowTest::Click(const char* objectName) const {
   if (button) QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void WindowTest::SelectRows(std::initializer_list<int> rows) const {
+void WindowTest::SelectRows(const std::vector<int>& rows) const {
   QItemSelectionModel* selection = dialog->listView()->selectionModel();
   selection->clearSelection();
   for (const int row : rows)

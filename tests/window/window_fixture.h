@@ -82,7 +82,7 @@ class WindowTest : public ::testing::Test {
   }
   QLineEdit* Edit(const char* objectName) const;
   void Click(const char* objectName) const;
-  void SelectRows(std::initializer_list<int> rows) const;
+  void SelectRows(const std::vector<int>& rows) const;
   std::vector<std::string> SaveNames() const;
   std::vector<std::string> Sources() const;
 

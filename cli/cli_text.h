@@ -137,6 +137,11 @@ inline constexpr Text kInPlaceNeedsFile = N_("%s cannot be replaced: give -o OUT
 inline constexpr Text kKindArchive = N_("Cairn archive (.cra)");
 inline constexpr Text kKindCairn = N_("plain Cairn (.cr)");
 inline constexpr Text kCodeNeededFor = N_("%s: the attachments are encrypted and no code was given");
+inline constexpr Text kSettingsUnread = N_("warning: %s: %s; none of its settings is used");
+inline constexpr Text kBadThreadsSetting = N_("warning: %s: [archive] Threads=%s is not a thread count from 1 to %s; every core is used");
+inline constexpr Text kStoreUnreadable = N_("the account and proxy store cannot be read");
+inline constexpr Text kTheTerminal = N_("the answer typed on the terminal");
+inline constexpr Text kSecretHoldsNul = N_("%s: holds a NUL byte, which a code or password cannot carry");
 inline constexpr Text kChangedWhileEdited = N_("%s changed while it was being edited; nothing was written");
 inline constexpr Text kRecordsDropped = N_("%s: not carried into the new file, as the document does not name them: %s");
 

@@ -244,7 +244,15 @@ int RunAccounts(std::span<const std::string> words) {
   const std::unique_ptr<LibrarySession> session = OpenSession();
   if (!session) return kExitFailure;
   Store store(*session);
-  if (list) return List(store, args->Has("json"));
+  if (list) {
+    // The load reads nothing from a store it cannot read; the listing would be empty, not true.
+    if (GetFailureDetail(nullptr) == 1) {
+      PrintError(msg::kStoreUnreadable);
+      PrintFailureDetail();
+      return kExitFailure;
+    }
+    return List(store, args->Has("json"));
+  }
   if (action == "add") return Add(store, *args, operands[1]);
   return Remove(store, *args, operands[1]);
 }

@@ -11,6 +11,7 @@
 #include "cli/arguments.h"
 #include "cli/authoring_language.h"
 #include "cli/cli_text.h"
+#include "cli/settings_warning.h"
 #include "cli/commands.h"
 #include "cli/library_reader.h"
 #include "cli/terminal.h"
@@ -60,7 +61,10 @@ int Run(const std::vector<std::string>& words) {
   if (operands.empty()) return UsageError("", msg::kNoCommand);
   const std::string& first = operands.front();
   for (const Command& command : kCommands)
-    if (first == command.name) return command.run(std::span(operands).subspan(1));
+    if (first == command.name) {
+      WarnAboutSettings();
+      return command.run(std::span(operands).subspan(1));
+    }
   return UsageError("", msg::Format(msg::kUnknownCommand, first));
 }
 

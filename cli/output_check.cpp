@@ -73,9 +73,12 @@ bool OutputMayBeWritten(const std::string& given, const std::string& target,
                         const std::vector<std::string>& localItems, bool force) {
   struct stat status {};
   // A device or pipe is not a file to save into (nor is "/dev/null" + ".cr").
-  if (stat(given.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-    PrintError(msg::Format(msg::kOutNotRegular, given));
-    return false;
+  // The probe below would wait on a FIFO at the target (the name with the extension added) too.
+  for (const std::string& path : {given, target}) {
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
+      PrintError(msg::Format(msg::kOutNotRegular, path));
+      return false;
+    }
   }
   for (const std::string& path : {given, target}) {
     if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {

@@ -21,6 +21,18 @@ bool CopyNth(const Table& table, int n, Record& out) {
   return exists;
 }
 
+// Notes in the failure detail why the store file at |path| was not read.
+// |error|: the errno of a failed system call, 0 when the reason is the file's kind or size.
+void NoteStoreProblem(const std::string& path, StoreRead read, const std::string& reason, int error) {
+  if (read == StoreRead::kForeignKey) {
+    NoteFileFailure(path, 0);
+    NoteFileReason(path, kForeignKeyReason);
+  } else if (read == StoreRead::kUnreadable) {
+    if (error != 0) NoteFileFailure(path, error);
+    else NoteFileReason(path, reason);
+  }
+}
+
 }  // namespace
 
 AccountStore& AccountStore::Instance() {
@@ -33,7 +45,14 @@ const StoreKey& AccountStore::Key() {
   return *key_;
 }
 
-void AccountStore::Load() { ReadStoreFile(StoreFilePath(), FieldCodec(Key()), tables_); }
+// An unreadable file loads nothing, as before; the failure detail says why.
+void AccountStore::Load() {
+  ResetFailureDetail();
+  std::string reason;
+  const std::string& path = StoreFilePath();
+  const StoreRead read = ReadStoreFile(path, FieldCodec(Key()), tables_, &reason);
+  NoteStoreProblem(path, read, reason, errno);
+}
 
 void AccountStore::Discard() { tables_ = StoreTables(); }
 
@@ -45,16 +64,11 @@ void AccountStore::ChangeFile(int failureRow, Change&& change) {
   if (!lock) throw CLTCException(failureRow);
   const FieldCodec codec(Key());
   StoreTables current;
-  switch (ReadStoreFile(path, codec, current)) {
-    case StoreRead::kRead:
-    case StoreRead::kMissing: break;
-    case StoreRead::kUnreadable:
-      NoteFileFailure(path, errno);
-      throw CLTCException(failureRow);
-    case StoreRead::kForeignKey:
-      NoteFileFailure(path, 0);
-      NoteFailureReason(kForeignKeyReason);
-      throw CLTCException(failureRow);
+  std::string reason;
+  const StoreRead read = ReadStoreFile(path, codec, current, &reason);
+  if (read == StoreRead::kUnreadable || read == StoreRead::kForeignKey) {
+    NoteStoreProblem(path, read, reason, errno);
+    throw CLTCException(failureRow);
   }
   change(current);
   if (!WriteStoreFile(path, codec, current)) throw CLTCException(failureRow);

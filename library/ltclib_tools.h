@@ -324,6 +324,18 @@ struct DocumentTextLoad {
    read last, carried as it is. On a refusal the document is left empty. */
 LTCLIB_API DocumentTextLoad LoadDocumentText(LTCHandle handle, std::string_view text, const std::string& folder);
 
+/* What keeps settings of the settings file from being used. |path| is the file's
+   (UTF-8); |problem| says in English why none of its settings is read (not a
+   regular file, larger than 4 MiB, a system reason), or is empty; |badThreads|
+   holds an [archive] Threads value that is no thread count from 1 to
+   LTC_MAX_ARCHIVE_THREADS (every online core is used instead). */
+struct SettingsFacts {
+  std::string path;
+  std::string problem;
+  std::optional<std::string> badThreads;
+};
+LTCLIB_API SettingsFacts ReadSettingsFacts();
+
 /* The temporary folder: $TMPDIR when set and not empty, else /tmp. */
 LTCLIB_API std::string TempFolder();
 /* The program's data folder: $LTPK_DATA_DIR, else data/ beside the executable,

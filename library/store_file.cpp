@@ -1,14 +1,17 @@
 #include "library/store_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "platform/limits.h"
+#include "platform/small_file.h"
 #include "platform/temp_file.h"
 
 namespace ltc {
@@ -115,20 +118,29 @@ void ReadStoreLine(std::string_view line, const FieldCodec& codec, StoreTables& 
   }
 }
 
-StoreRead ReadStoreFile(const std::string& path, const FieldCodec& codec, StoreTables& tables) {
-  if (path.empty()) return StoreRead::kUnreadable;
-  const UniqueFile file(std::fopen(path.c_str(), "rb"));
-  if (!file) return errno == ENOENT ? StoreRead::kMissing : StoreRead::kUnreadable;
+StoreRead ReadStoreFile(const std::string& path, const FieldCodec& codec, StoreTables& tables, std::string* reason) {
+  const auto unreadable = [&](SmallFileOpen result, int error) {
+    if (reason) *reason = SmallFileReason(result, error, kSmallFileBytes);
+    errno = error;
+    return StoreRead::kUnreadable;
+  };
+  if (path.empty()) return unreadable(SmallFileOpen::kUnreadable, ENOENT);
+  SmallFile opened = OpenSmallFile(path, kSmallFileBytes);
+  if (opened.result == SmallFileOpen::kMissing) return StoreRead::kMissing;
+  if (opened.result != SmallFileOpen::kOpened) return unreadable(opened.result, opened.error);
+  const UniqueFile file = std::move(opened.file);
   // Records go to tables of their own first, so that a read error changes nothing.
   StoreTables read;
   std::string line;
   bool tooLong = false;
   // The header tells this key's store from any other file.
   if (NextLine(file.get(), line, tooLong) && (tooLong || codec.Decode(line) != kStoreHeader))
-    return std::ferror(file.get()) ? StoreRead::kUnreadable : StoreRead::kForeignKey;
+    return std::ferror(file.get()) ? unreadable(SmallFileOpen::kUnreadable, EIO) : StoreRead::kForeignKey;
   while (NextLine(file.get(), line, tooLong))
     if (!tooLong) ReadStoreLine(line, codec, read);
-  if (std::ferror(file.get())) return StoreRead::kUnreadable;
+  if (std::ferror(file.get())) return unreadable(SmallFileOpen::kUnreadable, EIO);
+  // A file that grew past the bound since it was opened.
+  if (std::ftell(file.get()) > static_cast<long>(kSmallFileBytes)) return unreadable(SmallFileOpen::kTooLarge, 0);
   for (auto& [name, account] : read.accounts) tables.accounts.insert_or_assign(name, std::move(account));
   for (auto& [name, proxy] : read.proxies) tables.proxies.insert_or_assign(name, std::move(proxy));
   return StoreRead::kRead;
@@ -136,7 +148,19 @@ StoreRead ReadStoreFile(const std::string& path, const FieldCodec& codec, StoreT
 
 bool WriteStoreFile(const std::string& path, const FieldCodec& codec, const StoreTables& tables) {
   if (path.empty()) return false;
-  std::optional<ReplacingFile> out = ReplacingFile::Open(path, kStoreFileMode);
+  // A store that is a symbolic link is written where the link points; the link stays.
+  std::string target = path;
+  struct stat status {};
+  if (lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
+    std::string linked(4096, '\0');
+    const ssize_t n = readlink(path.c_str(), linked.data(), linked.size());
+    if (resolved) target = resolved.get();
+    else if (n > 0 && static_cast<std::size_t>(n) < linked.size())  // a link to a file not made yet
+      target = linked[0] == '/' ? linked.substr(0, static_cast<std::size_t>(n))
+                                : path.substr(0, path.rfind('/') + 1) + linked.substr(0, static_cast<std::size_t>(n));
+  }
+  std::optional<ReplacingFile> out = ReplacingFile::Open(target, kStoreFileMode);
   if (!out) return false;
   // An existing file keeps its mode through ReplacingFile; the store is owner-only whatever it was.
   if (fchmod(fileno(out->file()), kStoreFileMode) != 0) return false;

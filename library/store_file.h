@@ -44,11 +44,14 @@ enum class StoreRead { kRead, kMissing, kUnreadable, kForeignKey };
 // one of the same name. Lines that are too short, too long or whose marker is
 // neither an account's nor a proxy's are skipped; an empty file holds no
 // records. kMissing when there is no file, kUnreadable when it exists but
-// cannot be read, kForeignKey as above; |tables| is then unchanged.
-StoreRead ReadStoreFile(const std::string& path, const FieldCodec& codec, StoreTables& tables);
+// cannot be read (also when it is not a regular file, which is not waited on, or
+// is larger than kSmallFileBytes; errno and |reason| say why), kForeignKey as
+// above; |tables| is then unchanged.
+StoreRead ReadStoreFile(const std::string& path, const FieldCodec& codec, StoreTables& tables,
+                        std::string* reason = nullptr);
 
-// Replaces the store file at |path| with |tables|, accounts first, through a
-// temporary file in the same folder; the file is left owner-only (0600). False
+// Replaces the store file at |path| (or the file it links to) with |tables|,
+// accounts first, through a temporary file in the same folder; the file is left owner-only (0600). False
 // when it could not be written whole: the old file then stays as it was.
 bool WriteStoreFile(const std::string& path, const FieldCodec& codec, const StoreTables& tables);
 

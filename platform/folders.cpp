@@ -14,9 +14,11 @@
 namespace ltc {
 namespace {
 
-std::string EnvOr(const char* name, const std::string& fallback) {
+// A base folder from the environment: a relative value is ignored, as the XDG base
+// directory rules say, and so is an empty one.
+std::string AbsoluteEnvOr(const char* name, const std::string& fallback) {
   const char* v = std::getenv(name);
-  return v && *v ? std::string(v) : fallback;
+  return v && *v == '/' ? std::string(v) : fallback;
 }
 
 std::string ExecutableFolder() {
@@ -39,9 +41,9 @@ std::string HomeFolder() {
   return "/";
 }
 
-std::string ConfigFolder() { return EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config"); }
+std::string ConfigFolder() { return AbsoluteEnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config"); }
 
-std::string AppDataFolder() { return EnvOr("XDG_DATA_HOME", HomeFolder() + "/.local/share"); }
+std::string AppDataFolder() { return AbsoluteEnvOr("XDG_DATA_HOME", HomeFolder() + "/.local/share"); }
 
 std::string ProgramDataFolder() {
   if (const char* dir = std::getenv("LTPK_DATA_DIR"); dir && *dir) return dir;

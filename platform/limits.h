@@ -14,6 +14,7 @@ inline constexpr std::size_t kGzipChunkBytes = 8192;    // compression chunks
 inline constexpr std::size_t kCipherChunkBytes = 32768; // file encryption chunks
 inline constexpr std::size_t kStoreKeyBytes = 16;       // the account store's cipher key
 inline constexpr std::size_t kStoreLineBytes = 8192;    // longest store-file line read; longer ones are damaged
+inline constexpr std::size_t kSmallFileBytes = 4 << 20;   // the settings file and the store are read up to this size; larger ones are refused
 inline constexpr std::size_t kArchiveMaxTasks = 64;          // task count an archive may hold
 inline constexpr std::size_t kArchiveMaxFirstIndex = 512;    // largest task-table value read
 inline constexpr std::size_t kArchiveNameLimit = 16384;      // attachment names are shorter

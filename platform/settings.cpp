@@ -1,12 +1,17 @@
 #include "platform/settings.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <sstream>
 #include <vector>
 
 #include "platform/file_lock.h"
 #include "platform/file_paths.h"
 #include "platform/folders.h"
+#include "platform/limits.h"
+#include "platform/small_file.h"
 #include "platform/temp_file.h"
 
 namespace ltc {
@@ -53,9 +58,40 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::vector<Entry> ReadAll() {
+std::mutex g_problemLock;
+std::string g_problem;  // why the settings file was not read, the last time it was read
+
+void NoteProblem(std::string reason) {
+  const std::lock_guard<std::mutex> lock(g_problemLock);
+  g_problem = std::move(reason);
+}
+
+// Every entry of the file (none when it is missing); nothing, the reason noted,
+// when it is not a regular file of at most kSmallFileBytes or cannot be read.
+std::optional<std::vector<Entry>> ReadAll() {
   std::vector<Entry> entries;
-  std::ifstream in(SettingsFilePath(), std::ios::binary);
+  const SmallFile opened = OpenSmallFile(SettingsFilePath(), kSmallFileBytes);
+  if (opened.result == SmallFileOpen::kMissing) {
+    NoteProblem({});
+    return entries;
+  }
+  std::string text;
+  if (opened.result == SmallFileOpen::kOpened) {
+    char chunk[4096];
+    std::size_t got = 0;
+    while (text.size() <= kSmallFileBytes && (got = std::fread(chunk, 1, sizeof chunk, opened.file.get())) > 0)
+      text.append(chunk, got);
+  }
+  const SmallFileOpen result = opened.result != SmallFileOpen::kOpened ? opened.result
+                               : std::ferror(opened.file.get())      ? SmallFileOpen::kUnreadable
+                               : text.size() > kSmallFileBytes       ? SmallFileOpen::kTooLarge
+                                                                     : SmallFileOpen::kOpened;
+  if (result != SmallFileOpen::kOpened) {
+    NoteProblem(SmallFileReason(result, opened.error != 0 ? opened.error : EIO, kSmallFileBytes));
+    return std::nullopt;
+  }
+  NoteProblem({});
+  std::istringstream in(text);
   std::string line, group;
   while (std::getline(in, line)) {
     const std::string_view l = Trim(line);
@@ -80,7 +116,9 @@ std::string SettingsFilePath() {
 }
 
 std::optional<std::string> ReadSetting(std::string_view group, std::string_view key) {
-  for (const Entry& e : ReadAll())
+  const std::optional<std::vector<Entry>> entries = ReadAll();
+  if (!entries) return std::nullopt;
+  for (const Entry& e : *entries)
     if (e.group == group && e.key == key) return e.value;
   return std::nullopt;
 }
@@ -91,7 +129,10 @@ bool WriteSetting(std::string_view group, std::string_view key, std::string_view
   // Another process may write the file meanwhile: its entries are read under the lock.
   const std::optional<FileLock> lock = FileLock::Acquire(path + kLockSuffix);
   if (!lock) return false;
-  std::vector<Entry> entries = ReadAll();
+  // A file that cannot be read is not replaced by one that has lost its entries.
+  std::optional<std::vector<Entry>> read = ReadAll();
+  if (!read) return false;
+  std::vector<Entry> entries = std::move(*read);
   bool found = false;
   for (Entry& e : entries)
     if (e.group == group && e.key == key) {
@@ -115,6 +156,11 @@ bool WriteSetting(std::string_view group, std::string_view key, std::string_view
   }
   if (std::fwrite(text.data(), 1, text.size(), out->file()) != text.size()) return false;
   return out->Commit();
+}
+
+std::string SettingsFileProblem() {
+  const std::lock_guard<std::mutex> lock(g_problemLock);
+  return g_problem;
 }
 
 }  // namespace ltc

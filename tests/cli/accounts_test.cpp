@@ -79,7 +79,7 @@ struct StoreCase {
   std::string setting;                                                  // a store key set after the first add
   int status;
   std::string err;                                                      // %R as above
-  std::string listed;
+  std::string listed;  // empty: list fails, as the store cannot be read
 };
 
 TEST(AccountsTest, StoreOnAFreshAccount) {
@@ -93,7 +93,7 @@ TEST(AccountsTest, StoreOnAFreshAccount) {
       {"store key changed", {}, "another key", 1,
        cannotAdd + "cairn: %R/data/Harbourline/Lattice/ant: the store file does not open under the store key now "
                    "set ([store] StoreKey); it is left as it is\n",
-       "no accounts or proxies stored\n"},
+       ""},
   };
   const auto fill = [](std::string text, const std::string& root) {
     for (std::size_t at; (at = text.find("%R")) != std::string::npos;) text.replace(at, 2, root);

@@ -19,7 +19,6 @@ namespace {
 constexpr const char* kProgram = LTPK_TEST_BIN_DIR "/cairn";
 constexpr const char* kLoadNote = "XML document loaded successfully\n";
 // A guard against a program that waits for input it will never get.
-constexpr auto kHangGuard = std::chrono::seconds(20);
 
 void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
@@ -104,7 +103,7 @@ CairnResult RunCairn(const CairnCall& call) {
   CairnResult result;
   std::size_t step = 0, seen = 0;  // the next script line; screen bytes already matched
   bool resized = call.resizeWhen.empty();
-  const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+  const auto deadline = std::chrono::steady_clock::now() + call.hangGuard;
   bool outOpen = true, errOpen = true, screenOpen = master >= 0;
   while (outOpen || errOpen) {
     pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {master, POLLIN, 0}};

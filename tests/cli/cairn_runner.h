@@ -2,6 +2,7 @@
 // Runs the built cairn program as a user would: its own session (so no
 // controlling terminal unless the call gives it one), standard input from a
 // text, standard output and error captured.
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,6 +37,8 @@ struct CairnCall {
   // output is held meanwhile, so that the program writes nothing more until then.
   std::string resizeWhen;
   unsigned short resizeTo = 0;
+  // A run that lasts longer is killed (its status is then -1).
+  std::chrono::seconds hangGuard{20};
 };
 
 struct CairnResult {

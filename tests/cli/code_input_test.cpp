@@ -97,5 +97,29 @@ TEST(CodeInputTest, AnEditThroughALinkKeepsTheLink) {
   EXPECT_NE(RunCairn({{"show", "doc.cra"}, user.root()}).out.find("name: M\n"), std::string::npos);
 }
 
+// A code or password goes on as a C string: a NUL would cut it short unseen.
+TEST(CodeInputTest, ANulInACodeOrPasswordIsRefused) {
+  IsolatedUser user;
+  const std::string root = user.root();
+  ASSERT_TRUE(WriteFileBytes(root + "/a.txt", "text"));
+  ASSERT_TRUE(WriteFileBytes(root + "/code", std::string("ab\0cd\n", 6)));
+  ASSERT_TRUE(WriteFileBytes(root + "/good", "abcd\n"));
+  ASSERT_EQ(RunCairn({{"build", "-q", "--name", "N", "--code-file", "good", "-o", "ok.cra", "a.txt"}, root}).status, 0);
+  const std::vector<std::vector<std::string>> refused = {
+      {"build", "-q", "--name", "N", "--code-file", "code", "-o", "x.cra", "a.txt"},
+      {"edit", "ok.cra", "--code-file", "good", "--new-code-file", "code", "-o", "x.cra"},
+      {"check", "--code-file", "code", "ok.cra"},
+      {"accounts", "add", "--server", "s", "--password-file", "code", "acc"},
+  };
+  for (const std::vector<std::string>& args : refused) {
+    SCOPED_TRACE(args.front());
+    const CairnResult r = RunCairn({args, root});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("code: holds a NUL byte, which a code or password cannot carry"), std::string::npos) << r.err;
+    EXPECT_FALSE(ReadFileBytes(root + "/x.cra"));
+  }
+  EXPECT_EQ(RunCairn({{"accounts", "list"}, root}).out, "no accounts or proxies stored\n");
+}
+
 }  // namespace
 }  // namespace ltc::test

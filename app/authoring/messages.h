@@ -44,6 +44,8 @@ inline constexpr auto kLibraryInvalid = Shown("StartUp",  // 104
     "プログラム・サブモジュールが正しくありません。インストールしなおしてください。");
 inline constexpr auto kHelpNotShown = Shown("StartUp", "ヘルプファイルを表示できません。");  // 105
 inline constexpr auto kVersionEntry = Shown("StartUp", "バージョン情報");
+// Below the data folder; the translation names the page in its language.
+inline constexpr auto kHelpPage = Shown("StartUp", "/Help/LTpkPro/index.htm");
 inline constexpr auto kNamePrompt = Shown("StartUp", "ここに名前を入力してください");  // the library's stored default
 inline constexpr auto kAboutCaption = Shown("StartUp", "Lattice Packwright Pro のﾊﾞｰｼﾞｮﾝ情報");
 inline constexpr auto kAboutVersion = Shown("StartUp", "Lattice Packwright Pro バージョン %s");  // 180

@@ -9,10 +9,6 @@
 #include "library/ltclib_tools.h"
 
 namespace ltpk {
-namespace {
-constexpr std::string_view kHelpPage = "/Help/LTpkPro/index.htm";
-}
-
 CLTpkApp::CLTpkApp(WindowUserInterface& ui) : ui_(ui) {}
 
 CLTpkApp::~CLTpkApp() {
@@ -28,8 +24,10 @@ bool CLTpkApp::InitInstance(const QStringList& arguments) {
     return false;
   }
   messages_ = std::make_unique<LibraryMessageBoxes>(ui_);
+  SetLoadNotes(0);  // a window has no terminal to note its loads on
   storedName_ = library_->StoredName();
-  helpPath_ = ltclib::ProgramDataFolder() + std::string(kHelpPage);
+  // The page in the language the window speaks.
+  helpPath_ = ltclib::ProgramDataFolder() + text::Tr(text::kHelpPage);
 
   parameters_.clear();
   CLTpkCommandLineInfo commandLine(parameters_);

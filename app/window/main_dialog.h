@@ -127,6 +127,7 @@ class CLTpkDlg : public QDialog {
   std::optional<ltclib::SecretHold> codeHold_;
 
   QCheckBox* temporaryFolderBox_ = nullptr;  // 1010
+  QPushButton* openButton_ = nullptr;
   QLineEdit* nameEdit_ = nullptr;            // 1008
   QLineEdit* titleEdit_ = nullptr;           // 1007
   QCheckBox* subtitleBox_ = nullptr;         // 1002

@@ -53,6 +53,8 @@ QCheckBox* CheckBox(QWidget* parent, const char* objectName, const text::Shown& 
 void CLTpkDlg::CreateControls() {
   // In template order, which is the tab order.
   temporaryFolderBox_ = CheckBox(this, "temporaryFolder", text::kTemporaryFolderBox, 'F');
+  // Open where it is seen, beside the first control (Ctrl+O too).
+  openButton_ = Button(this, "openButton", text::kOpenEntry, 'O');
   nameEdit_ = LimitedEdit(this, "name", LTC_MAX_TEXT_BYTES);
   nameEdit_->setPlaceholderText(Q(text::kNamePrompt));
   titleEdit_ = LimitedEdit(this, "title", LTC_MAX_TEXT_BYTES);
@@ -100,7 +102,7 @@ void CLTpkDlg::CreateControls() {
   listView_->setAccessibleName(Q(text::kItemListName));
 
   saveButton_->setDefault(true);
-  QWidget* const order[] = {temporaryFolderBox_, nameEdit_,     titleEdit_,       subtitleBox_, subtitleEdit_,
+  QWidget* const order[] = {temporaryFolderBox_, openButton_, nameEdit_,     titleEdit_,       subtitleBox_, subtitleEdit_,
                             pasteButton_,       editButton_,   deleteButton_,    deleteAllButton_, listView_,
                             urlEdit_,           addButton_,    encryptBox_,      codeEdit_,    confirmationEdit_,
                             helpButton_,        sendButton_,   saveButton_,      exitButton_};
@@ -109,6 +111,7 @@ void CLTpkDlg::CreateControls() {
   DialogUnits units(font());
   units.Lay({
       {temporaryFolderBox_, 30, 5, 87, 10, true},
+      {openButton_, 167, 3, 50, 14, true},
       {nameEdit_, 30, 23, 187, 15, false},
       {titleEdit_, 30, 50, 186, 15, false},
       {subtitleBox_, 5, 74, 51, 10, true},
@@ -141,6 +144,7 @@ void CLTpkDlg::CreateControls() {
   setMinimumSize(templateSize_);
   resize(templateSize_);
 
+  connect(openButton_, &QPushButton::clicked, this, &CLTpkDlg::OnOpen);
   connect(pasteButton_, &QPushButton::clicked, this, &CLTpkDlg::OnPaste);
   connect(editButton_, &QPushButton::clicked, this, &CLTpkDlg::OnEdit);
   connect(deleteButton_, &QPushButton::clicked, this, &CLTpkDlg::OnDelete);
@@ -211,6 +215,7 @@ void CLTpkDlg::AnchorControls(QGroupBox* group, std::initializer_list<QWidget*> 
     anchors_.Add(widget, kMovesDown);
   for (QWidget* widget : {codeEdit_, confirmationEdit_}) anchors_.Add(widget, kMovesDown | kGrowsWide);
   for (QWidget* widget : {sendButton_, saveButton_, exitButton_}) anchors_.Add(widget, kMovesDown | kMovesRight);
+  anchors_.Add(openButton_, kMovesRight);
 }
 
 void CLTpkDlg::resizeEvent(QResizeEvent* event) {

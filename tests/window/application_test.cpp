@@ -7,9 +7,13 @@
 
 #include <filesystem>
 
+#include "app/authoring/document_build.h"
+#include "app/authoring/item_list.h"
 #include "app/window/application.h"
+#include "app/window/application_setup.h"
 #include "app/window/main_dialog.h"
 #include "app/window/qt_text.h"
+#include "library/ltclib_tools.h"
 #include "window_fixture.h"
 
 namespace ltpk::test {
@@ -89,6 +93,44 @@ TEST_F(ApplicationTest, ANameTypedButNeverTakenIsNotStored) {
   }
   auto program = Start({});
   EXPECT_NE(NameEdit(*program)->text(), QStringLiteral("typed only"));
+}
+
+TEST_F(ApplicationTest, TheHelpPageSpeaksTheWindowsLanguageAndTellsWhatItDoesNow) {
+  struct Case {
+    Language language;
+    const char* page;  // below the data folder
+    std::vector<std::string> phrases;
+  };
+  const std::vector<Case> cases = {
+      {Language::kJapanese, "Help/LTpkPro/index.htm",
+       {"lang=\"ja\"", "ケルンを開いて編集する", "URL 欄で <kbd>Enter</kbd> キーを押しても追加", "選択したすべての行",
+        "何も表示せずに保存を中止"}},
+      {Language::kEnglish, "Help/LTpkPro/en/index.htm",
+       {"lang=\"en\"", "Opening and editing a Cairn", "<kbd>Enter</kbd> in the field adds too", "Removes every selected row",
+        "stops it quietly"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    ASSERT_TRUE(UseLanguage(c.language));
+    auto program = Start({});
+    EXPECT_EQ(program->helpPath(), ltclib::ProgramDataFolder() + "/" + c.page);
+    const std::string page = ltc::test::ReadFileBytes(program->helpPath()).value_or("");
+    for (const std::string& phrase : c.phrases) EXPECT_THAT(page, ::testing::HasSubstr(phrase));
+  }
+  UseLanguage(Language::kJapanese);
+}
+
+TEST_F(ApplicationTest, OpeningACairnWritesNothingOnStandardError) {
+  ItemList items(ui);
+  ASSERT_TRUE(items.AddItem("http://a.example/a.zip"));
+  DocumentFields fields;
+  fields.name = "n";
+  const std::string path = files / "doc.cr";
+  ASSERT_TRUE(BuildAndSave(fields, items.entries(), session->link(), ui, path));
+  ::testing::internal::CaptureStderr();
+  auto program = Start({QString::fromStdString(path)});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_THAT(ListedSources(*program), ElementsAre("http://a.example/a.zip"));
 }
 
 TEST_F(ApplicationTest, TheHelpPageIsTheShippedOne) {

@@ -94,7 +94,7 @@ TEST_F(MainDialogTest, NotDumpableWhileACodeIsTyped) {
 
 TEST_F(MainDialogTest, TabOrderFollowsTheTemplate) {
   StartDialog();
-  const std::vector<std::string> expected{"temporaryFolder", "name", "title", "useSubtitle", "subtitle", "paste",
+  const std::vector<std::string> expected{"temporaryFolder", "openButton", "name", "title", "useSubtitle", "subtitle", "paste",
                                           "edit", "delete", "deleteAll", "list", "url", "add", "encrypt", "code",
                                           "confirmation", "help", "send", "save", "exit"};
   std::vector<std::string> order;

@@ -2,6 +2,7 @@
 // the unsaved-changes mark and the questions it brings.
 #include <gmock/gmock.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
@@ -14,6 +15,7 @@
 #include "app/authoring/item_list.h"
 #include "app/authoring/messages.h"
 #include "app/window/item_list_view.h"
+#include "app/window/qt_text.h"
 #include "window_fixture.h"
 
 namespace ltpk::test {
@@ -91,6 +93,20 @@ TEST_F(OpenTest, OpenAsksBeforeItDropsUnsavedChangesAndSaveProposesTheOpenedFile
   EXPECT_THAT(ui.log, ElementsAre("C Cairn アーカイブ (*.cra) .cra [" + path + "]"));
   EXPECT_EQ(Caption(), "again.cra[*] - Lattice Packwright Pro");
   EXPECT_THAT(Sources(), ElementsAre("(アーカイブ内) 2,000 バイト"));
+}
+
+TEST_F(OpenTest, TheOpenButtonBesideTheFirstFieldOpensAChosenCairn) {
+  const std::string path = SavedArchive("doc.cra");
+  StartDialog();
+  QAbstractButton* button = dialog->findChild<QAbstractButton*>("openButton");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(U(button->text()), "開く(&O)...");
+  EXPECT_FALSE(button->shortcut().isEmpty());
+  ui.chooserAnswers = {path};
+  Click("openButton");
+  EXPECT_THAT(ui.log, ElementsAre("O Cairn (*.cr *.cra)"));
+  EXPECT_THAT(SaveNames(), ElementsAre("a.bin"));
+  EXPECT_EQ(Caption(), "doc.cra[*] - Lattice Packwright Pro");
 }
 
 TEST_F(OpenTest, ADroppedCairnAsksWhetherToOpenItOrAddIt) {

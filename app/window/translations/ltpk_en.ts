@@ -524,6 +524,10 @@
         <source>Lattice Packwright Pro バージョン %s</source>
         <translation>Lattice Packwright Pro version %s</translation>
     </message>
+    <message>
+        <source>/Help/LTpkPro/index.htm</source>
+        <translation>/Help/LTpkPro/en/index.htm</translation>
+    </message>
 </context>
 <context>
     <name>Window</name>

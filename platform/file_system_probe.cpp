@@ -21,7 +21,7 @@ FreeSpaceProbe& SpaceProbe() {
 
 void SetCommitStepProbe(CommitStepProbe probe) { StepProbe() = std::move(probe); }
 
-int ProbeCommitStep(std::size_t step) { return StepProbe() ? StepProbe()(step) : 0; }
+int ProbeCommitStep(std::size_t step, CommitCall call) { return StepProbe() ? StepProbe()(step, call) : 0; }
 
 void SetFreeSpaceProbe(FreeSpaceProbe probe) { SpaceProbe() = std::move(probe); }
 

@@ -8,12 +8,15 @@
 
 namespace ltc {
 
-// Called before each step of a folder commit that names or renames a file,
-// counted from 0 through the commit: 0 lets the step run, an errno value makes
-// it fail as the system would. Empty: every step runs.
-using CommitStepProbe = std::function<int(std::size_t step)>;
+// The system calls of a folder commit that name or rename a file.
+enum class CommitCall { kLink, kRenameNoReplace, kRenameExchange, kRename };
+
+// Called before each such call of a folder commit, counted from 0 through the
+// commit: 0 lets the call run, an errno value is the call's failure instead
+// (the call is not made). Empty: every call runs.
+using CommitStepProbe = std::function<int(std::size_t step, CommitCall call)>;
 void SetCommitStepProbe(CommitStepProbe probe);
-int ProbeCommitStep(std::size_t step);
+int ProbeCommitStep(std::size_t step, CommitCall call);
 
 // The bytes an unprivileged writer may still add to the file system of |fd|;
 // nothing when the system does not say.

@@ -9,7 +9,6 @@
 #include <cerrno>
 
 #include "platform/failure_detail.h"
-#include "platform/file_system_probe.h"
 
 namespace ltc {
 namespace {
@@ -32,16 +31,6 @@ int DescriptorBudget(std::size_t wanted) {
   }
   const rlim_t soft = limit.rlim_cur == RLIM_INFINITY ? rlim_t{1} << 20 : limit.rlim_cur;
   return soft > static_cast<rlim_t>(kSpareDescriptors) ? static_cast<int>(soft) - kSpareDescriptors : 0;
-}
-
-// renameat2 without replacing; where the file system knows no flags, a link
-// and the removal of the old name do the same.
-int RenameNoReplace(int dirfd, const std::string& from, const std::string& to) {
-  if (renameat2(dirfd, from.c_str(), dirfd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return -1;
-  if (linkat(dirfd, from.c_str(), dirfd, to.c_str(), 0) != 0) return -1;
-  unlinkat(dirfd, from.c_str(), 0);
-  return 0;
 }
 
 }  // namespace
@@ -149,20 +138,32 @@ bool FolderCommit::Ready() {
   return false;
 }
 
-bool FolderCommit::Step() {
-  if (const int injected = ProbeCommitStep(step_++); injected != 0) {
+int FolderCommit::Call(CommitCall call, const std::string& from, const std::string& to) {
+  if (const int injected = ProbeCommitStep(step_++, call); injected != 0) {
     errno = injected;
-    return false;
+    return -1;
   }
-  return true;
+  switch (call) {
+    case CommitCall::kLink:
+      return from.starts_with('/') ? linkat(AT_FDCWD, from.c_str(), dirfd_, to.c_str(), AT_SYMLINK_FOLLOW)
+                                   : linkat(dirfd_, from.c_str(), dirfd_, to.c_str(), 0);
+    case CommitCall::kRenameNoReplace:
+      return renameat2(dirfd_, from.c_str(), dirfd_, to.c_str(), RENAME_NOREPLACE);
+    case CommitCall::kRenameExchange:
+      return renameat2(dirfd_, from.c_str(), dirfd_, to.c_str(), RENAME_EXCHANGE);
+    case CommitCall::kRename: return renameat(dirfd_, from.c_str(), dirfd_, to.c_str());
+  }
+  errno = EINVAL;
+  return -1;
 }
 
 bool FolderCommit::PutNew(Pending& p) {
-  if (!Step()) return false;
   if (p.fd >= 0) {
-    if (linkat(AT_FDCWD, SelfLink(p.fd).c_str(), dirfd_, p.name.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
-  } else if (RenameNoReplace(dirfd_, p.hidden, p.name) != 0) {
-    return false;
+    if (Call(CommitCall::kLink, SelfLink(p.fd), p.name) != 0) return false;
+  } else if (Call(CommitCall::kRenameNoReplace, p.hidden, p.name) != 0) {
+    // A file system without the flag: a second name never replaces either.
+    if ((errno != EINVAL && errno != ENOSYS) || Call(CommitCall::kLink, p.hidden, p.name) != 0) return false;
+    unlinkat(dirfd_, p.hidden.c_str(), 0);
   }
   p.hidden.clear();
   return true;
@@ -172,7 +173,7 @@ bool FolderCommit::NameHidden(Pending& p) {
   if (!p.hidden.empty()) return true;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = HiddenFileName();
-    if (linkat(AT_FDCWD, SelfLink(p.fd).c_str(), dirfd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (Call(CommitCall::kLink, SelfLink(p.fd), name) == 0) {
       p.hidden = std::move(name);
       return true;
     }
@@ -181,20 +182,26 @@ bool FolderCommit::NameHidden(Pending& p) {
   return false;
 }
 
+// A second name for the file in the way, for a file system without the exchange.
+std::string FolderCommit::KeepOld(const std::string& name) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string backup = HiddenFileName();
+    if (Call(CommitCall::kLink, name, backup) == 0) return backup;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
 bool FolderCommit::Swap(Pending& p, std::vector<Placed>& placed) {
-  if (!Step() || !NameHidden(p) || !Step()) return false;
-  if (renameat2(dirfd_, p.hidden.c_str(), dirfd_, p.name.c_str(), RENAME_EXCHANGE) != 0) {
+  if (!NameHidden(p)) return false;
+  if (Call(CommitCall::kRenameExchange, p.hidden, p.name) != 0) {
     if (errno != EINVAL && errno != ENOSYS) return false;
-    // No exchange on this file system: the old file keeps a second name, then the new one replaces it.
-    std::string backup;
-    for (int attempt = 0; attempt < kNameAttempts && backup.empty(); ++attempt) {
-      std::string name = HiddenFileName();
-      if (linkat(dirfd_, p.name.c_str(), dirfd_, name.c_str(), 0) == 0) backup = std::move(name);
-      else if (errno != EEXIST) return false;
-    }
-    if (backup.empty() || !Step() || renameat(dirfd_, p.hidden.c_str(), dirfd_, p.name.c_str()) != 0) {
+    // The old file keeps a second name, then the new one replaces it.
+    std::string backup = KeepOld(p.name);
+    if (backup.empty()) return false;
+    if (Call(CommitCall::kRename, p.hidden, p.name) != 0) {
       const int reason = errno;
-      if (!backup.empty()) unlinkat(dirfd_, backup.c_str(), 0);
+      unlinkat(dirfd_, backup.c_str(), 0);
       errno = reason;
       return false;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system_probe.h"
 #include "platform/signal_cleanup.h"
 #include "platform/temp_file.h"
 
@@ -63,11 +64,13 @@ class FolderCommit {
 
   FolderCommit(std::string folder, int dirfd, Existing existing, int descriptorBudget)
       : folder_(std::move(folder)), dirfd_(dirfd), existing_(existing), descriptorBudget_(descriptorBudget) {}
-  bool Step();
+  // One system call of the commit (linkat's |from| is a /proc link when absolute).
+  int Call(CommitCall call, const std::string& from, const std::string& to);
   bool Place(Pending& p, std::vector<Placed>& placed);
   bool PutNew(Pending& p);
   bool Swap(Pending& p, std::vector<Placed>& placed);
   bool NameHidden(Pending& p);
+  std::string KeepOld(const std::string& name);
   void Undo(const std::vector<Placed>& placed);
   void Drop(Pending& p);
   void Discard();

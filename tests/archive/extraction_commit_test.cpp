@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -126,7 +127,7 @@ class ExtractionCommitTest : public ::testing::Test {
   std::size_t CommitSteps() {
     Fill(old_);
     std::size_t steps = 0;
-    SetCommitStepProbe([&steps](std::size_t) {
+    SetCommitStepProbe([&steps](std::size_t, CommitCall) {
       ++steps;
       return 0;
     });
@@ -173,7 +174,7 @@ TEST_F(ExtractionCommitTest, AFailureAtAnyStepUndoesTheStepsDone) {
   for (std::size_t k = 0; k < steps; ++k) {
     SCOPED_TRACE("failure at step " + std::to_string(k) + " of " + std::to_string(steps));
     Fill(old_);
-    SetCommitStepProbe([k](std::size_t step) { return step == k ? EIO : 0; });
+    SetCommitStepProbe([k](std::size_t step, CommitCall) { return step == k ? EIO : 0; });
     ArchiveFailure failure;
     EXPECT_EQ(Extract(FilesInTheWay::kReplace, &failure), 0);
     EXPECT_EQ(failure.reason, reason::kNotPlaced);
@@ -202,7 +203,7 @@ TEST_F(ExtractionCommitTest, ASignalAtAnyStepWaitsForTheWholeCommit) {
           idle = std::thread([&done] {
             while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
           });
-        SetCommitStepProbe([k, toProcess](std::size_t step) {
+        SetCommitStepProbe([k, toProcess](std::size_t step, CommitCall) {
           if (step == k && toProcess) kill(getpid(), SIGTERM);
           if (step == k && !toProcess) raise(SIGTERM);
           return 0;
@@ -228,7 +229,7 @@ TEST_F(ExtractionCommitTest, AFileThatAppearsBeforeTheCommitRefusesTheWholeExtra
     Fill({});
     const std::string appearing = folder_ + "/" + FileName(7);
     // Between the restore and the commit.
-    SetCommitStepProbe([&](std::size_t step) {
+    SetCommitStepProbe([&](std::size_t step, CommitCall) {
       if (step == 0) {
         EXPECT_TRUE(test::WriteFileBytes(appearing, "the user's"));
       }
@@ -253,7 +254,7 @@ TEST_F(ExtractionCommitTest, AFileThatAppearsBeforeTheCommitRefusesTheWholeExtra
 TEST_F(ExtractionCommitTest, RestoredFilesHaveNoNameBeforeTheCommit) {
   Fill(old_);
   std::vector<std::string> atCommit;
-  SetCommitStepProbe([&](std::size_t step) {
+  SetCommitStepProbe([&](std::size_t step, CommitCall) {
     if (step == 0) atCommit = test::ListFolder(folder_);
     return 0;
   });
@@ -275,7 +276,7 @@ TEST_F(ExtractionCommitTest, FilesBeyondTheDescriptorsWaitHiddenAndOwnerOnly) {
     if (setrlimit(RLIMIT_NOFILE, &few) != 0) return 5;
     int hidden = 0;
     bool ownerOnly = true;
-    SetCommitStepProbe([&](std::size_t step) {
+    SetCommitStepProbe([&](std::size_t step, CommitCall) {
       if (step != 0) return 0;
       for (const std::string& name : test::ListFolder(folder_))
         if (name.starts_with(".LT")) {
@@ -293,6 +294,37 @@ TEST_F(ExtractionCommitTest, FilesBeyondTheDescriptorsWaitHiddenAndOwnerOnly) {
   EXPECT_EQ(Contents(folder_), fresh_);
   EXPECT_EQ(ModeOf(folder_ + "/" + FileName(0)), 0640u);
   for (int i = 1; i < kFiles; i += 2) EXPECT_EQ(ModeOf(folder_ + "/" + FileName(i)), NewFileMode(0666)) << i;
+}
+
+// A file system whose renameat2 knows no flags (EINVAL): new names are links,
+// a file in the way keeps a second name until the new one has replaced it, and
+// a failure at any step still undoes every step done. With few descriptors, so
+// that files wait under hidden names too.
+TEST_F(ExtractionCommitTest, WithoutRenameFlagsTheCommitIsStillWholeOrUndone) {
+  const int status = InChild([&]() -> int {
+    const rlimit few{80, 80};
+    if (setrlimit(RLIMIT_NOFILE, &few) != 0) return 5;
+    std::size_t steps = 0;
+    std::size_t failAt = SIZE_MAX;
+    SetCommitStepProbe([&](std::size_t step, CommitCall call) {
+      steps = step + 1;
+      if (step == failAt) return EIO;
+      return call == CommitCall::kRenameExchange || call == CommitCall::kRenameNoReplace ? EINVAL : 0;
+    });
+    Fill(old_);
+    if (Extract(FilesInTheWay::kReplace) != 1 || Contents(folder_) != fresh_) return 6;
+    if (ModeOf(folder_ + "/" + FileName(0)) != 0640u) return 7;
+    const std::size_t whole = steps;
+    if (whole < static_cast<std::size_t>(kFiles)) return 10;
+    for (failAt = 0; failAt < whole; ++failAt) {
+      Fill(old_);
+      if (Extract(FilesInTheWay::kReplace) != 0) return 8;
+      if (Contents(folder_) != old_ || ModeOf(folder_ + "/" + FileName(0)) != 0640u) return 9;
+    }
+    return 0;
+  });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A folder in the way is never swapped out: the commit goes back whole.

@@ -1,8 +1,14 @@
 // cairn check --sources against servers of the test's own on the loopback: an
 // HTTP server, an FTP server with an account and anonymous, an HTTP proxy.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
+
+#include <chrono>
+#include <thread>
 
 #include "cairn_runner.h"
 #include "loopback_server.h"
@@ -243,6 +249,43 @@ TEST_F(SourcesTest, ADocumentWithoutServersSaysSo) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "local.cra: no HTTP or FTP sources\n");
   EXPECT_EQ(r.err, "");
+}
+
+// Ctrl-C while a server keeps it waiting: the program ends by the signal at once
+// (a shell shows status 130), not after the timeout.
+TEST_F(SourcesTest, AnInterruptStopsTheCheck) {
+  const std::string doc = Write("slow.cr", Document({{"http", http_->port(), "", {{"", {"/slow/a", "/slow/b"}}}}}));
+  const std::string program = std::string(LTPK_TEST_BIN_DIR) + "/cairn";
+  const std::string folder = user_.root();
+  const pid_t child = fork();
+  if (child == 0) {
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGINT, SIG_DFL);
+    for (const char* name : {"http_proxy", "all_proxy", "ALL_PROXY"}) unsetenv(name);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    execl(program.c_str(), "cairn", "check", "--sources", "--timeout", "60", doc.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(child, 0);
+  const auto start = std::chrono::steady_clock::now();
+  const auto guard = start + std::chrono::seconds(20);
+  while (Log("requests").find("/slow/") == std::string::npos && std::chrono::steady_clock::now() < guard)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  kill(child, SIGINT);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > guard) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      FAIL() << "cairn did not stop on SIGINT";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
 }
 
 TEST_F(SourcesTest, OptionsOfTheCheckOfSources) {

@@ -7,8 +7,9 @@
 namespace ltc {
 
 unsigned ArchiveThreads();
-// Of |threads|, as many as a stream of |bytes| has deflate blocks to give them (at
-// least 1): a small file is packed on the single-thread path, without a pool to start.
+// Of |threads|, as many as a stream of |bytes| has 256 KiB blocks to give them (at
+// least 1): a small file is packed, or a small record restored, on the single-thread
+// path, without threads to start.
 unsigned ThreadsForBytes(unsigned threads, std::uint64_t bytes);
 // Sets the count for this process (0 returns to the setting and the cores).
 void SetArchiveThreadCount(unsigned threads);

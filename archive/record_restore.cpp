@@ -53,7 +53,7 @@ bool RestoreRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlo
 
   LimitedSink counted(out, std::numeric_limits<std::uint64_t>::max());
   RestoreStream restore(counted, head->compressed != 0, head->encrypted ? cipher : nullptr, head->plainLength,
-                        ArchiveThreads());
+                        ThreadsForBytes(ArchiveThreads(), head->storedLength));
   if (!restore.ok()) return Fail(failure, reason::kBadGzip, at(), record);
 
   const bool pumped = PumpArchive(in, head->storedLength, restore, meter);

@@ -124,7 +124,8 @@ bool FolderCommit::Ready() {
   if (pending_.empty() || !pending_.back().stream) return false;
   Pending& p = pending_.back();
   std::FILE* f = p.stream.get();
-  bool ok = std::fflush(f) == 0 && !std::ferror(f) && fsync(fileno(f)) == 0;
+  // Synced with every other file of the commit, by one syncfs before any is placed.
+  bool ok = std::fflush(f) == 0 && !std::ferror(f);
   int reason = errno;
   if (std::fclose(p.stream.release()) != 0 && ok) {
     reason = errno;
@@ -246,6 +247,15 @@ void FolderCommit::Undo(const std::vector<Placed>& placed) {
 }
 
 bool FolderCommit::Commit(std::string* failed) {
+  // Every new file on the disk before any takes a name: one sync of the file
+  // system for all of them, not one per file (it reports a failed write-back of any).
+  if (!pending_.empty() && syncfs(dirfd_) != 0) {
+    const int reason = errno;
+    Discard();
+    NoteFileFailure(folder_, reason);
+    errno = reason;
+    return false;
+  }
   const ProcessSignalHold hold;
   std::vector<Placed> placed;
   placed.reserve(pending_.size());

@@ -34,11 +34,13 @@ class FolderCommit {
   // or null, noted, when no file can be made or |name| is a folder or another
   // file that is neither a regular file nor a link.
   std::FILE* Add(const std::string& name, unsigned mode = 0666);
-  // The latest added file flushed, synced and closed; false, noted and the file
-  // removed, on failure.
+  // The latest added file flushed and closed (the commit syncs it); false, noted
+  // and the file removed, on failure.
   bool Ready();
 
-  // Puts every ready file in place, with the signals held over the whole commit:
+  // Syncs the folder's file system once (syncfs: every ready file is on the disk,
+  // or nothing is placed), then puts every ready file in place, with the signals
+  // held over the whole commit:
   // a new name is made without replacing (linkat, RENAME_NOREPLACE); a file in
   // the way is swapped with the new one (RENAME_EXCHANGE) and removed only when
   // every file is in place, or the commit is refused with EEXIST (kRefuse). When

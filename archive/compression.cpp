@@ -138,14 +138,15 @@ std::uint64_t SourceBytes(const char* source) {
 }
 
 }  // namespace
+
+int CompressFile(const char* target, const char* source) {
+  const unsigned threads = ThreadsForBytes(ArchiveThreads(), SourceBytes(source));
+  return threads > 1 ? CompressParallel(target, source, threads) : Compress(target, source);
+}
+
+int UncompressFile(const char* target, const char* source) {
+  const unsigned threads = ArchiveThreads();
+  return threads > 1 ? UncompressParallel(target, source, threads) : Uncompress(target, source);
+}
+
 }  // namespace ltc
-
-extern "C" int compfile(const char* target, const char* source) {
-  const unsigned threads = ltc::ThreadsForBytes(ltc::ArchiveThreads(), ltc::SourceBytes(source));
-  return threads > 1 ? ltc::CompressParallel(target, source, threads) : ltc::Compress(target, source);
-}
-
-extern "C" int uncompfile(const char* target, const char* source) {
-  const unsigned threads = ltc::ArchiveThreads();
-  return threads > 1 ? ltc::UncompressParallel(target, source, threads) : ltc::Uncompress(target, source);
-}

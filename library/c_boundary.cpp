@@ -24,4 +24,8 @@ void RecordLastError(const CLTCException& e) noexcept {
 
 }  // namespace ltc
 
-extern "C" const char* GetLastErrorText(void) { return g_lastError; }
+extern "C" const char* GetLastErrorText(void) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, static_cast<const char*>(g_lastError), [] {
+    return static_cast<const char*>(g_lastError);
+  });
+}

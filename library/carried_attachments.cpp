@@ -2,14 +2,15 @@
 // the archive loaded last, and the code those records are under.
 #include <string>
 
+#include "library/c_boundary.h"
 #include "library/library_handle.h"
 #include "library/ltclib_tools.h"
 #include "model/exceptions.h"
 #include "platform/limits.h"
 
-extern "C" {
+namespace {
 
-int CarryAttachment(LTCHandle handle, int attachmentId, const char* entryName) {
+int Carry(LTCHandle handle, int attachmentId, const char* entryName) {
   if (!handle || !entryName || attachmentId < 0 || attachmentId >= handle->library.ObjectCount()) return 0;
   ltc::CLibrary& library = handle->library;
   ltc::ObjectEntry& object = library.Entry(attachmentId);
@@ -23,11 +24,23 @@ int CarryAttachment(LTCHandle handle, int attachmentId, const char* entryName) {
   return 1;
 }
 
-int SetCarriedCode(LTCHandle handle, const char* code, int codeLength) {
+int CarriedCode(LTCHandle handle, const char* code, int codeLength) {
   if (!handle || codeLength < 0 || codeLength > static_cast<int>(ltc::kCodeBytes)) return 0;
   handle->library.document.sourceArchiveCode =
       code && codeLength > 0 ? std::string(code, static_cast<std::size_t>(codeLength)) : std::string();
   return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+int CarryAttachment(LTCHandle handle, int attachmentId, const char* entryName) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] { return Carry(handle, attachmentId, entryName); });
+}
+
+int SetCarriedCode(LTCHandle handle, const char* code, int codeLength) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] { return CarriedCode(handle, code, codeLength); });
 }
 
 }  // extern "C"

@@ -251,6 +251,18 @@ LTCLIB_API int CheckSources(LTCHandle handle, const LTCSourceCheck* check);
 enum { LTC_MAX_ARCHIVE_THREADS = 32 };
 LTCLIB_API void SetArchiveThreads(int threads);
 
+/* ---- File compression ----------------------------------------------------------
+   gzip files on the archive's threads. Paths are code page 932, the file to be
+   written first; 1 on success, 0 on failure. Neither deletes anything: a target
+   left half-written by a failure is the caller's to remove. */
+
+/* Compresses |source| into a new gzip file |target| (one member, no name or time). */
+LTCLIB_API int compfile(const char* target, const char* source);
+/* Restores the gzip file |source| into |target|; input without the gzip signature
+   is copied unchanged. 0 when the stream is damaged, its check value is wrong or
+   it is cut short. */
+LTCLIB_API int uncompfile(const char* target, const char* source);
+
 #ifdef __cplusplus
 }
 

@@ -198,6 +198,8 @@ void SetProgressHook(LTCProgressHook hook, void* context) {
   AtCBoundary([=] { ltc::InstallProgressHook(hook, context); });
 }
 
-void SetLoadNotes(int shown) { ltc::ShowLoadNotes(shown != 0); }
+void SetLoadNotes(int shown) {
+  AtCBoundary([=] { ltc::ShowLoadNotes(shown != 0); });
+}
 
 }  // extern "C"

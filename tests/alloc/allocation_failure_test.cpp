@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_document.h"
 #include "failing_new.h"
 #include "library_fixture.h"
 
@@ -57,24 +58,7 @@ class AllocationFailure : public LibraryTest, public ::testing::WithParamInterfa
   // A library holding one document: a task whose attachment is |payload|.
   LTCHandle Built() {
     const LTCHandle h = ops.CreateLibrary();
-    const auto make = [&](int kind) { return ops.CreateObject(h, kind); };
-    document_ = make(LTC_KIND_DOCUMENT);
-    const int task = make(LTC_KIND_TASK), source = make(LTC_KIND_SOURCE), list = make(LTC_KIND_FILE_LIST);
-    const int file = make(LTC_KIND_FILE), attachment = make(LTC_KIND_ATTACHMENT);
-    ops.SetTextProperty(h, task, LTC_PROP_DESTINATION_FOLDER, "down");
-    const bool plain = GetParam().saveKind == 1;  // a plain Cairn carries no attachment
-    ops.SetIntProperty(h, source, LTC_PROP_PROTOCOL, plain ? LTC_CODE_HTTP : LTC_CODE_ATTACHMENT);
-    if (plain) ops.SetTextProperty(h, source, LTC_PROP_SERVER_NAME, "example.com");
-    ops.SetIntProperty(h, list, LTC_PROP_METHOD, LTC_CODE_MGET);
-    ops.SetTextProperty(h, file, LTC_PROP_FILE_NAME, "p.txt");
-    ops.SetTextProperty(h, attachment, LTC_PROP_NAME, "p.txt");
-    ops.SetTextProperty(h, attachment, LTC_PROP_SOURCE_PATH, payload.c_str());
-    ops.SetIntProperty(h, list, LTC_PROP_FILES, file);
-    ops.SetIntProperty(h, source, LTC_PROP_FILE_LISTS, list);
-    ops.SetIntProperty(h, task, LTC_PROP_SOURCES, source);
-    if (!plain) ops.SetIntProperty(h, task, LTC_PROP_ATTACHMENTS, attachment);
-    ops.SetIntProperty(h, document_, LTC_PROP_TASK_LIST, task);
-    if (GetParam().code) ops.SetTextProperty(h, document_, LTC_PROP_ENCRYPTION_CODE, GetParam().code);
+    document_ = BuildSmallDocument(h, payload, GetParam().saveKind == 1, GetParam().code).document;
     return h;
   }
 

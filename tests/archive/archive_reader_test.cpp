@@ -31,7 +31,7 @@ class ArchiveReader : public ::testing::Test {
   }
   std::string Gzip(const std::string& plain) {
     const std::string source = Put("plain.bin", plain), target = user_.root() + "/plain.gz";
-    EXPECT_EQ(compfile(target.c_str(), source.c_str()), 1);
+    EXPECT_EQ(CompressFile(target.c_str(), source.c_str()), 1);
     const std::string gz = test::ReadFileBytes(target).value_or("");
     unlink(source.c_str());
     unlink(target.c_str());

@@ -93,7 +93,7 @@ class ArchiveRoundTrip : public ::testing::Test {
   std::string Gzip(const std::string& plain) {
     const std::string source = files_ / "gz-source", target = files_ / "gz-target";
     EXPECT_TRUE(test::WriteFileBytes(source, plain));
-    EXPECT_EQ(compfile(target.c_str(), source.c_str()), 1);
+    EXPECT_EQ(CompressFile(target.c_str(), source.c_str()), 1);
     return test::ReadFileBytes(target).value_or("");
   }
   std::vector<std::string> LtFiles() const {
@@ -133,7 +133,7 @@ TEST_F(ArchiveRoundTrip, DocumentWithoutAttachmentsIsHeaderDocumentAndChecks) {
   EXPECT_EQ(test::ListFolder(out_.path()), std::vector<std::string>{"plain.cra"});
 }
 
-// The records hold exactly compfile's gzip stream, or its Blowfish encryption.
+// The records hold exactly CompressFile's gzip stream, or its Blowfish encryption.
 TEST_F(ArchiveRoundTrip, RecordsHoldTheGzipStreamOfEachFile) {
   const std::vector<std::vector<Attached>> tasks = {
       {{"a.txt", "alpha"}, {"b.bin", Mixed(70000, 1)}, {"empty", ""}}, {{"d.txt", "delta"}, {"e.bin", Mixed(9000, 2)}}};

@@ -29,13 +29,13 @@ class Compression : public ::testing::Test {
   }
   std::string Compressed(const std::string& plain) {
     const std::string source = Put("plain", plain), target = dir_ / "packed.gz";
-    EXPECT_EQ(compfile(target.c_str(), source.c_str()), 1);
+    EXPECT_EQ(CompressFile(target.c_str(), source.c_str()), 1);
     return test::ReadFileBytes(target).value_or("");
   }
   // uncompfile of |gz|, and the bytes it left in the target.
   std::pair<int, std::string> Restore(const std::string& gz) {
     const std::string source = Put("in.gz", gz), target = dir_ / "restored";
-    const int result = uncompfile(target.c_str(), source.c_str());
+    const int result = UncompressFile(target.c_str(), source.c_str());
     return {result, test::ReadFileBytes(target).value_or("<none>")};
   }
   test::ScopedTempDir dir_;
@@ -55,9 +55,9 @@ TEST_F(Compression, RoundTripGivesTheSourceBack) {
 
 TEST_F(Compression, MissingSourceCreatesNoTarget) {
   const std::string missing = dir_ / "missing", target = dir_ / "target.gz";
-  EXPECT_EQ(compfile(target.c_str(), missing.c_str()), 0);
+  EXPECT_EQ(CompressFile(target.c_str(), missing.c_str()), 0);
   EXPECT_FALSE(test::ReadFileBytes(target));
-  EXPECT_EQ(uncompfile(target.c_str(), missing.c_str()), 0);
+  EXPECT_EQ(UncompressFile(target.c_str(), missing.c_str()), 0);
   EXPECT_FALSE(test::ReadFileBytes(target));
 }
 
@@ -68,17 +68,17 @@ TEST_F(Compression, DataWithoutSignatureIsCopied) {
 
 TEST_F(Compression, TargetInMissingFolderFails) {
   const std::string source = Put("plain", "abc"), target = dir_ / "none/target";
-  EXPECT_EQ(compfile(target.c_str(), source.c_str()), 0);
+  EXPECT_EQ(CompressFile(target.c_str(), source.c_str()), 0);
   const std::string gz = Put("ok.gz", Compressed("abc"));
-  EXPECT_EQ(uncompfile(target.c_str(), gz.c_str()), 0);
+  EXPECT_EQ(UncompressFile(target.c_str(), gz.c_str()), 0);
 }
 
 TEST_F(Compression, FailedWritesFail) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   const std::string source = Put("plain", Mixed(100000));
-  EXPECT_EQ(compfile("/dev/full", source.c_str()), 0);
+  EXPECT_EQ(CompressFile("/dev/full", source.c_str()), 0);
   const std::string gz = Put("ok.gz", Compressed(Mixed(100000)));
-  EXPECT_EQ(uncompfile("/dev/full", gz.c_str()), 0);
+  EXPECT_EQ(UncompressFile("/dev/full", gz.c_str()), 0);
 }
 
 // Damage that zlib finds only late: in the data, in the check value, in the length, or a cut.

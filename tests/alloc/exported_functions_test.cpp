@@ -231,6 +231,10 @@ const Exported kExported[] = {
     {"CarryAttachment", 0, 0, Setup::kLoaded,
      [](World& w) { return CarryAttachment(w.handle, w.carriable, kRecord); }},
     {"SetCarriedCode", 0, 0, Setup::kLoaded, [](World& w) { return SetCarriedCode(w.handle, kCode, kCodeLength); }},
+    {"CheckSources", LTC_SOURCES_FAILED, 0, Setup::kBuilt, [](World& w) {
+       const LTCSourceCheck check{};  // the archive's document names no server: nothing is asked
+       return CheckSources(w.handle, &check);
+     }},
     {"GetFormatMessageText", 0, 0, Setup::kBuilt, [](World&) { return Text(GetFormatMessageText(39)); }},
     {"SetArchiveThreads", 0, 0, Setup::kBuilt, [](World&) {
        SetArchiveThreads(3);

@@ -235,6 +235,14 @@ const Exported kExported[] = {
        const LTCSourceCheck check{};  // the archive's document names no server: nothing is asked
        return CheckSources(w.handle, &check);
      }},
+    {"SetUnpackReplaces", 0, 0, Setup::kBuilt, [](World& w) {
+       SetUnpackReplaces(w.handle, 0);
+       return 0;
+     }},
+    {"GetSizeDisagreement", 0, 0, Setup::kLoaded, [](World& w) {
+       LTCSizeDisagreement disagreement{};
+       return GetSizeDisagreement(w.handle, 0, &disagreement);
+     }},
     {"GetFormatMessageText", 0, 0, Setup::kBuilt, [](World&) { return Text(GetFormatMessageText(39)); }},
     {"SetArchiveThreads", 0, 0, Setup::kBuilt, [](World&) {
        SetArchiveThreads(3);
@@ -246,8 +254,9 @@ const Exported kExported[] = {
     {"uncompfile", 0, 1, Setup::kBuilt, [](World& w) { return uncompfile(w.restored.c_str(), w.gz.c_str()); }},
 };
 
-// The C functions the public headers declare, outside comments and type definitions.
-std::set<std::string> DeclaredFunctions() {
+// The C functions the public headers declare, outside comments and type
+// definitions; those without the export mark LTCLIB_API go into |unmarked|.
+std::set<std::string> DeclaredFunctions(std::set<std::string>* unmarked = nullptr) {
   std::set<std::string> names;
   for (const char* header : {"ltclib.h", "ltclib_tools.h"}) {
     std::ifstream in(std::string(LTPK_TEST_FIXTURES) + "/../../library/" + header);
@@ -255,9 +264,12 @@ std::set<std::string> DeclaredFunctions() {
     text << in.rdbuf();
     std::string c = std::regex_replace(text.str(), std::regex(R"(/\*[^*]*\*+([^/*][^*]*\*+)*/|//[^\n]*)"), " ");
     c = c.substr(0, c.find("namespace ltclib"));  // the C++ tools after it are no C boundary
-    const std::regex declaration(R"(^(?:LTCLIB_API\s+)?(?!typedef\b)[A-Za-z_][\w\s\*]*?\b(\w+)\s*\([^;{]*\)\s*;)",
+    const std::regex declaration(R"(^(LTCLIB_API\s+)?(?!typedef\b)[A-Za-z_][\w\s\*]*?\b(\w+)\s*\([^;{]*\)\s*;)",
                                  std::regex::multiline);
-    for (std::sregex_iterator it(c.begin(), c.end(), declaration), end; it != end; ++it) names.insert((*it)[1]);
+    for (std::sregex_iterator it(c.begin(), c.end(), declaration), end; it != end; ++it) {
+      names.insert((*it)[2]);
+      if (!(*it)[1].matched && unmarked) unmarked->insert((*it)[2]);
+    }
   }
   return names;
 }
@@ -265,9 +277,11 @@ std::set<std::string> DeclaredFunctions() {
 TEST(ExportedFunctionTable, HoldsEveryFunctionThePublicHeadersDeclare) {
   std::set<std::string> rows;
   for (const Exported& row : kExported) rows.insert(row.name);
-  const std::set<std::string> declared = DeclaredFunctions();
+  std::set<std::string> unmarked;
+  const std::set<std::string> declared = DeclaredFunctions(&unmarked);
   EXPECT_GT(declared.size(), 40u) << "the headers were not read";
   EXPECT_EQ(rows, declared);
+  EXPECT_EQ(unmarked, std::set<std::string>{}) << "declared without LTCLIB_API: not exported";
 }
 
 class ExportedFunctions : public ::testing::TestWithParam<Exported> {

@@ -15,6 +15,10 @@ namespace ltc {
 namespace {
 
 constexpr std::uint32_t kMinFileBuffer = 256;
+
+// A file buffer holds whole blocks: a chunk that ended inside one would be padded
+// in the middle of the file, and the blocks after it would no longer line up.
+bool IsFileBufferSize(std::uint32_t size) { return size >= kMinFileBuffer && size % kBlowfishBlockBytes == 0; }
 constexpr int kLanes = 6;  // blocks enciphered together in the buffer loops (6 keeps the most lookups in flight)
 
 std::uint32_t LoadLe32(const std::uint8_t* b) {
@@ -161,8 +165,8 @@ void CBlowfish::DecryptBuffer(const void* in, void* out, std::uint32_t length) c
 }
 
 std::uint32_t CBlowfish::EncryptFile(const char* source, const char* target, std::uint32_t bufferSize) const {
-  if (bufferSize < kMinFileBuffer) return 0;
-  std::vector<std::uint8_t> buffer(RoundUpToBlock(bufferSize));
+  if (!IsFileBufferSize(bufferSize)) return 0;
+  std::vector<std::uint8_t> buffer(bufferSize);
   const UniqueFile in = OpenFile(source, "rb");
   if (!in) return 0;
   UniqueFile out = OpenFile(target, "wb");
@@ -182,8 +186,8 @@ std::uint32_t CBlowfish::EncryptFile(const char* source, const char* target, std
 
 int CBlowfish::DecryptFile(const char* source, const char* target, std::uint32_t plainLength,
                            std::uint32_t bufferSize) const {
-  if (bufferSize < kMinFileBuffer) return 0;
-  std::vector<std::uint8_t> buffer(RoundUpToBlock(bufferSize));
+  if (!IsFileBufferSize(bufferSize)) return 0;
+  std::vector<std::uint8_t> buffer(bufferSize);
   const UniqueFile in = OpenFile(source, "rb");
   if (!in) return 0;
   UniqueFile out = OpenFile(target, "wb");

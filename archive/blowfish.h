@@ -40,13 +40,15 @@ class CBlowfish {
   void DecryptBuffer(const void* in, void* out, std::uint32_t length) const;
 
   // Encrypts the file |source| into |target| (CP932 paths) through one buffer of
-  // |bufferSize| bytes. Returns the number of plain bytes read; 0 when the buffer
-  // size is below 256, a file cannot be opened, or a read or write fails (a
-  // half-written target is left for the caller to remove).
+  // |bufferSize| bytes, a whole number of cipher blocks (a multiple of 8) of at
+  // least 256 bytes. Returns the number of plain bytes read; 0 when the buffer
+  // size is below 256 or not a multiple of 8 (no file is touched then), a file
+  // cannot be opened, or a read or write fails (a half-written target is left
+  // for the caller to remove).
   std::uint32_t EncryptFile(const char* source, const char* target, std::uint32_t bufferSize) const;
   // Decrypts |source| into |target|, writing at most |plainLength| bytes (all of
-  // them when it is 0). Nonzero when the source was processed to its end; 0 for
-  // the failures of EncryptFile.
+  // them when it is 0), through a buffer as EncryptFile's. Nonzero when the
+  // source was processed to its end; 0 for the failures of EncryptFile.
   int DecryptFile(const char* source, const char* target, std::uint32_t plainLength,
                   std::uint32_t bufferSize) const;
 

@@ -223,6 +223,30 @@ TEST_F(BlowfishFiles, RefusesSmallBuffersMissingSourcesAndEmptyFiles) {
   EXPECT_EQ(SizeOf(target), 0u);
 }
 
+// A buffer of part of a block would pad every chunk inside the file: such sizes
+// are refused before any file is touched, whole-block sizes round-trip.
+TEST_F(BlowfishFiles, BufferSizesOfPartBlocksAreRefused) {
+  const std::string plain = Write("plain", 1001);
+  for (const std::uint32_t size : {257u, 260u, 1001u, 32769u, 32772u}) {
+    SCOPED_TRACE(size);
+    const std::string target = dir_ / ("enc" + std::to_string(size));
+    EXPECT_EQ(bf_.EncryptFile(plain.c_str(), target.c_str(), size), 0u);
+    EXPECT_EQ(bf_.DecryptFile(plain.c_str(), target.c_str(), 1001, size), 0);
+    EXPECT_FALSE(test::ReadFileBytes(target));
+  }
+  for (const std::uint32_t size : {256u, 264u, 1000u, 1008u}) {
+    SCOPED_TRACE(size);
+    const std::string enc = dir_ / "enc", dec = dir_ / "dec";
+    EXPECT_EQ(bf_.EncryptFile(plain.c_str(), enc.c_str(), size), 1001u);
+    auto whole = Pattern(1001, 3);
+    whole.resize(1008, 0);
+    bf_.EncryptBuffer(whole.data(), whole.data(), 1001);
+    EXPECT_EQ(test::ReadFileBytes(enc), std::string(whole.begin(), whole.end()));
+    EXPECT_NE(bf_.DecryptFile(enc.c_str(), dec.c_str(), 1001, size), 0);
+    EXPECT_EQ(test::ReadFileBytes(dec), test::ReadFileBytes(plain));
+  }
+}
+
 TEST_F(BlowfishFiles, FailedWriteIsAFailure) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   const std::string plain = Write("plain", 40000);

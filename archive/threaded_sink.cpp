@@ -1,7 +1,9 @@
 #include "archive/threaded_sink.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "archive/thread_start.h"
 #include "platform/limits.h"
 
 namespace ltc {
@@ -27,8 +29,10 @@ std::deque<std::size_t> FreeBuffers() {
 }  // namespace
 
 ThreadedSink::ThreadedSink(ByteSink& next)
-    : next_(next), buffers_(MakeBuffers()), used_(kStageBuffers, 0), filling_(0), free_(FreeBuffers()),
-      thread_([this] { Run(); }) {}
+    : next_(next), buffers_(MakeBuffers()), used_(kStageBuffers, 0), filling_(0), free_(FreeBuffers()) {
+  int error = 0;
+  if (std::optional<std::thread> thread = StartThread([this] { Run(); }, error)) thread_ = std::move(*thread);
+}
 
 ThreadedSink::~ThreadedSink() {
   {
@@ -36,7 +40,7 @@ ThreadedSink::~ThreadedSink() {
     stopping_ = true;
   }
   changed_.notify_all();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 void ThreadedSink::Run() {
@@ -63,8 +67,13 @@ void ThreadedSink::Run() {
   }
 }
 
-// Queues the buffer being filled and takes a free one.
+// Queues the buffer being filled and takes a free one; without a thread, passes it on now.
 bool ThreadedSink::HandOff() {
+  if (!thread_.joinable()) {
+    if (!failed_ && used_[filling_] > 0 && !next_.Write(buffers_[filling_].get(), used_[filling_])) failed_ = true;
+    used_[filling_] = 0;
+    return !failed_;
+  }
   std::unique_lock lock(mutex_);
   if (used_[filling_] > 0) {
     full_.push_back(filling_);

@@ -15,6 +15,8 @@ namespace ltc {
 
 class ThreadedSink : public ByteSink {
  public:
+  // When the system refuses the stage a thread, what is written goes on to
+  // |next| at once, on the writer's thread.
   explicit ThreadedSink(ByteSink& next);
   // Stops the thread; what was not passed on yet is dropped.
   ~ThreadedSink() override;
@@ -43,7 +45,7 @@ class ThreadedSink : public ByteSink {
   bool passing_ = false;  // the thread is writing a buffer
   bool failed_ = false;
   bool stopping_ = false;
-  std::thread thread_;  // last: started once everything else is there
+  std::thread thread_;  // last: started once everything else is there; none when refused
 };
 
 }  // namespace ltc

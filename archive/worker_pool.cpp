@@ -1,6 +1,10 @@
 #include "archive/worker_pool.h"
 
+#include "archive/thread_start.h"
+
 namespace ltc {
+
+WorkerPool::WorkerPool(unsigned threads) : limit_(threads) { threads_.reserve(limit_); }
 
 WorkerPool::~WorkerPool() {
   {
@@ -15,10 +19,25 @@ WorkerPool::~WorkerPool() {
 void WorkerPool::Submit(std::function<void()> job) {
   {
     const std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
-    if (idle_ < jobs_.size() && threads_.size() < limit_) threads_.emplace_back([this] { Run(); });
+    if (idle_ <= jobs_.size() && threads_.size() < limit_ && !refused_) {
+      int error = 0;
+      if (std::optional<std::thread> t = StartThread([this] { Run(); }, error))
+        threads_.push_back(std::move(*t));
+      else
+        refused_ = true;
+    }
+    if (!threads_.empty()) {
+      jobs_.push_back(std::move(job));
+      job = nullptr;
+    }
   }
+  if (job) return job();  // no worker could be started: the caller's thread is the one
   wake_.notify_one();
+}
+
+unsigned WorkerPool::workers() {
+  const std::lock_guard lock(mutex_);
+  return static_cast<unsigned>(threads_.size());
 }
 
 void WorkerPool::Run() {

@@ -12,14 +12,19 @@ namespace ltc {
 class WorkerPool {
  public:
   // Threads are started as jobs arrive, at most |threads| of them.
-  explicit WorkerPool(unsigned threads) : limit_(threads) {}
+  explicit WorkerPool(unsigned threads);
   // Drops the jobs not yet started and waits for the running ones.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   // Jobs start in submission order: a job never waits on one handed in after it.
+  // When the system refuses a thread, the pool goes on with the workers it has
+  // and starts no more; with none at all, Submit runs the job itself, on the
+  // caller's thread, before it returns.
   void Submit(std::function<void()> job);
+  // Workers running now.
+  unsigned workers();
 
  private:
   void Run();
@@ -27,8 +32,9 @@ class WorkerPool {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
-  std::vector<std::thread> threads_;
+  std::vector<std::thread> threads_;  // room for |limit_| made up front: a started thread is always kept
   unsigned idle_ = 0;
+  bool refused_ = false;  // the system refused a thread: no more are tried
   bool stopping_ = false;
 };
 

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <random>
@@ -21,7 +25,9 @@
 #include "archive/pack_stream.h"
 #include "archive/restore_stream.h"
 #include "archive/stream_pump.h"
+#include "archive/thread_start.h"
 #include "archive/threaded_sink.h"
+#include "archive/worker_pool.h"
 #include "platform/limits.h"
 #include "platform/settings.h"
 #include "platform/temp_file.h"
@@ -363,11 +369,26 @@ TEST(ParallelStream, PumpsReadStraightIntoTheRoomAStageLends) {
   }
 }
 
+// Thread starts refused after |starts| more, for the life of the object.
+class ThreadStartLimit {
+ public:
+  explicit ThreadStartLimit(int starts) { LimitThreadStarts(starts); }
+  ~ThreadStartLimit() { LimitThreadStarts(-1); }
+  ThreadStartLimit(const ThreadStartLimit&) = delete;
+  ThreadStartLimit& operator=(const ThreadStartLimit&) = delete;
+};
+
+// With its own thread, and with none (the system refused it): the same bytes.
 TEST(ParallelStream, ThreadedSinkPassesWhatIsWrittenIntoItsRoomInOrder) {
   const std::string data = Noise(3 * kStageBufferBytes + 5, 12);
-  for (const std::size_t limit : {SIZE_MAX, std::size_t{10}}) {
-    SCOPED_TRACE(limit);
-    StringSink out(limit);
+  struct Case {
+    int starts;  // -1: the stage's thread starts
+    std::size_t limit;
+  };
+  for (const Case c : {Case{-1, SIZE_MAX}, Case{-1, 10}, Case{0, SIZE_MAX}, Case{0, 10}}) {
+    SCOPED_TRACE(testing::Message() << "limit " << c.limit << ", thread starts " << c.starts);
+    const ThreadStartLimit refused(c.starts);
+    StringSink out(c.limit);
     bool written = true;
     {
       ThreadedSink stage(out);
@@ -386,10 +407,67 @@ TEST(ParallelStream, ThreadedSinkPassesWhatIsWrittenIntoItsRoomInOrder) {
       }
       written = stage.Finish() && written;
     }
-    EXPECT_EQ(written, limit == SIZE_MAX);
+    EXPECT_EQ(written, c.limit == SIZE_MAX);
     if (written) {
       EXPECT_EQ(out.bytes, data);
     }
+  }
+}
+
+// Runs |work| and ends the process when it has not finished in two minutes:
+// an engine waiting for a worker that never started fails the run instead of hanging it.
+template <class Work>
+void WithinMinutes(Work work) {
+  std::future<void> done = std::async(std::launch::async, std::move(work));
+  if (done.wait_for(std::chrono::minutes(2)) == std::future_status::timeout) {
+    std::fprintf(stderr, "the engines hung with refused threads\n");
+    std::abort();
+  }
+  done.get();
+}
+
+// Threads the system refuses: the engines go on with the workers that started,
+// down to none, where the caller's thread does the work; the bytes stay the same.
+TEST(ParallelStream, RefusedThreadsLeaveTheWorkToThoseThatStarted) {
+  WithinMinutes([] {
+    test::ScopedTempDir dir;
+    const std::string data = Text(5 * kBlock) + Noise(3 * kBlock + 77, 5);
+    const std::string source = InFile(dir, "source", data);
+    CBlowfish cipher;
+    cipher.SetKey("secret", 6);
+    for (const CBlowfish* key : {static_cast<const CBlowfish*>(nullptr), static_cast<const CBlowfish*>(&cipher)}) {
+      const Packed reference = Pack(source, key, 8);
+      for (const int starts : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << (key ? "with code, " : "") << starts << " thread starts");
+        const ThreadStartLimit refused(starts);
+        const Packed p = Pack(source, key, 8);
+        EXPECT_EQ(p.stored, reference.stored);
+        EXPECT_EQ(Restore(p.stored, true, key, static_cast<std::uint32_t>(p.streamBytes), 8), data);
+      }
+    }
+  });
+}
+
+TEST(ParallelStream, APoolKeepsTheWorkersThatStartedAndRunsEveryJob) {
+  constexpr int kJobs = 40;
+  for (const int starts : {0, 1, 3}) {
+    SCOPED_TRACE(testing::Message() << starts << " thread starts");
+    const ThreadStartLimit refused(starts);
+    std::mutex mutex;
+    std::condition_variable done;
+    int ran = 0;
+    WorkerPool pool(8);
+    for (int i = 0; i < kJobs; ++i)
+      pool.Submit([&] {
+        const std::lock_guard lock(mutex);
+        ++ran;
+        done.notify_all();
+      });
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(done.wait_for(lock, std::chrono::seconds(60), [&] { return ran == kJobs; })) << ran << " jobs ran";
+    const unsigned workers = pool.workers();
+    EXPECT_LE(workers, static_cast<unsigned>(starts));
+    EXPECT_EQ(workers > 0, starts > 0);
   }
 }
 

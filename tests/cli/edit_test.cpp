@@ -33,7 +33,9 @@ TEST_F(EditTest, ListPrintsTheItemsAsTheWindowShowsThem) {
   BuildArchive();
   const CairnResult listed = Cairn({"edit", "--list", "doc.cra"});
   EXPECT_EQ(listed.status, 0) << listed.err;
-  EXPECT_EQ(listed.out, Cairn({"edit", "--list", "doc.cra"}).out);
+  // Save name, a tab, then the source: the URL, or the record carried in the archive with its size.
+  EXPECT_EQ(listed.out, "x.zip\thttp://w.example/x.zip\na.txt\t(in the archive) 3,000 bytes\n");
+  EXPECT_EQ(listed.err, "");
 }
 
 TEST_F(EditTest, AnUnchangedEditKeepsACairnByteForByte) {

@@ -39,6 +39,8 @@ inline constexpr std::string_view kNameTooLong = "name is longer than a file nam
 inline constexpr std::string_view kPathTooLong = "name makes a path in the folder longer than a path may be";
 inline constexpr std::string_view kFileAppeared = "a file of that name appeared in the folder during the extraction";
 inline constexpr std::string_view kNotPlaced = "the unpacked file cannot be put in place";
+inline constexpr std::string_view kLengthsDisagree = "stored length does not hold the plain length";
+inline constexpr std::string_view kRecordTooLarge = "under the new code the record would reach 4 GiB";
 inline constexpr std::string_view kCancelled = "cancelled";
 }  // namespace archive_reason
 

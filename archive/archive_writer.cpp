@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_failure.h"
 #include "archive/archive_file.h"
 #include "archive/archive_threads.h"
 #include "archive/blowfish.h"
@@ -78,7 +80,11 @@ bool PlanAttachments(CUAData& document, bool haveSourceArchive, std::vector<Plan
       }
       Planned p{a, {}, 0};
       if (a->carried) {
-        if (!haveSourceArchive) return false;
+        if (!haveSourceArchive) {
+          Fail(nullptr, archive_reason::kNoSourceArchive);
+          NoteItemFailure(a->entry.name, ItemProblem::kRecordNotSound, {});
+          return false;
+        }
         p.bytes = static_cast<std::uint64_t>(a->entry.recordSize);
       } else {
         const auto path = ToFileSystemPath(a->sourcePath);
@@ -136,6 +142,29 @@ bool CopyDocument(ArchiveOutput& out, const TempFile& xml) {
   const std::uint64_t start = out.position() + 4;
   return out.U32(static_cast<std::uint32_t>(st.st_size)) && PumpFile(in.get(), out, kArchiveCopyBytes, nullptr) &&
          out.position() - start == static_cast<std::uint64_t>(st.st_size);
+}
+
+// Copies the carried record of |entry| from the source archive at |sourcePath|,
+// opening it on first use. A failure of the source names it and the record.
+bool CarryFromSource(ArchiveOutput& out, const CUAData& document, const std::string& sourcePath,
+                     std::optional<ArchiveInput>& source, const ArchiveEntry& entry, const CarryKeys& keys,
+                     ProgressMeter& meter, std::uint64_t& stored) {
+  if (!source) {
+    errno = 0;
+    source = ArchiveInput::Open(sourcePath);
+    if (!source) {
+      NoteFileFailure(sourcePath, errno != 0 ? errno : EINVAL);
+      Fail(nullptr, archive_reason::kCannotOpen);
+      return RefuseCarried(sourcePath, entry.name);
+    }
+  }
+  int record = -1;
+  for (std::size_t i = 0; i < document.archiveEntries.size(); ++i)
+    if (document.archiveEntries[i].offset == entry.offset) record = static_cast<int>(i);
+  ArchiveFailure failure;
+  if (CarryRecord(out, *source, entry, record, keys, meter, stored, &failure)) return true;
+  if (failure && failure.reason != archive_reason::kCancelled) RefuseCarried(sourcePath, entry.name);
+  return false;
 }
 
 int Cancelled() {
@@ -221,8 +250,7 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
     const std::uint64_t offset = out.position();
     std::uint64_t stored = 0;
     if (a.carried) {
-      if (!sourceArchive) sourceArchive = ArchiveInput::Open(*sourceArchivePath);
-      ok = sourceArchive && CarryRecord(out, *sourceArchive, a.entry, keys, meter, stored);
+      ok = CarryFromSource(out, document, *sourceArchivePath, sourceArchive, a.entry, keys, meter, stored);
     } else {
       ok = WriteNewRecord(out, p, cipher ? &*cipher : nullptr, meter, stored);
     }

@@ -9,6 +9,7 @@
 #include "archive/archive_reader.h"
 #include "archive/blowfish.h"
 #include "archive/byte_sink.h"
+#include "archive/carried_record.h"
 #include "archive/progress_meter.h"
 #include "archive/record_restore.h"
 #include "model/exceptions.h"
@@ -30,13 +31,6 @@ std::optional<int> RecordOf(const ArchiveIndex& index, const ArchiveEntry& entry
       return static_cast<int>(i);
   }
   return std::nullopt;
-}
-
-// The source archive's file named in the detail beside the reason, and the record's name as its item.
-bool Refuse(const std::string& archivePath, const std::string& recordName) {
-  NoteFileReason(archivePath, {});
-  if (!recordName.empty()) NoteItemFailure(recordName, ItemProblem::kRecordNotSound, {});
-  return false;
 }
 
 }  // namespace
@@ -62,14 +56,14 @@ bool VerifyCarriedRecords(const CUAData& document, ArchiveFailure* failure) {
   errno = 0;
   if (!ReadArchiveIndex(document.sourceArchivePath.c_str(), index, &found)) {
     if (failure) *failure = found;
-    return Refuse(*path, {});
+    return RefuseCarried(*path, {});
   }
   index.document.reset();
   std::optional<ArchiveInput> in = ArchiveInput::Open(*path);
   if (!in) {
     NoteFileFailure(*path, errno);
     Fail(failure, reason::kCannotOpen);
-    return Refuse(*path, {});
+    return RefuseCarried(*path, {});
   }
 
   const std::string& code = document.sourceArchiveCode;
@@ -82,12 +76,12 @@ bool VerifyCarriedRecords(const CUAData& document, ArchiveFailure* failure) {
     const std::optional<int> record = RecordOf(index, entry);
     if (!record) {
       Fail(failure, reason::kSourceChanged, entry.offset);
-      return Refuse(*path, entry.name);
+      return RefuseCarried(*path, entry.name);
     }
     CountingSink nothing;
     if (!RestoreRecord(*in, entry.offset, *record, cipher ? &*cipher : nullptr, nothing, &meter, failure)) {
       ok = false;
-      if (!meter.cancelled()) return Refuse(*path, entry.name);
+      if (!meter.cancelled()) return RefuseCarried(*path, entry.name);
     }
   }
   ok = ok && meter.Finish();

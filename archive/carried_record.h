@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/archive_failure.h"
 #include "archive/archive_file.h"
 #include "archive/blowfish.h"
 #include "archive/progress_meter.h"
@@ -24,10 +25,18 @@ struct CarryKeys {
 // source key and/or enciphered with the target key as it passes, so the new
 // archive holds one code only. |stored| gets the new stored length.
 //
-// False when the bytes before the entry's offset do not hold its name (the file
-// changed since it was read), when the head is not sound, when the source key is
-// needed and not given, or on a short read, a refused write or a cancel.
-bool CarryRecord(ArchiveOutput& out, ArchiveInput& source, const ArchiveEntry& entry, const CarryKeys& keys,
-                 ProgressMeter& meter, std::uint64_t& stored);
+// False when the bytes before the entry's offset do not hold its name or the
+// source ends early (the file changed since it was read), when the head is not
+// sound, when the source key is needed and not given, on a refused write or on a
+// cancel. Each but the refused write is noted through Fail() in |failure| with
+// |record|, the record's position in the source archive's index; a refused write
+// is noted by the output, naming the file written.
+bool CarryRecord(ArchiveOutput& out, ArchiveInput& source, const ArchiveEntry& entry, int record,
+                 const CarryKeys& keys, ProgressMeter& meter, std::uint64_t& stored, ArchiveFailure* failure);
+
+// Names, in the failure detail, the source archive |fileSystemPath| that a save
+// carries records from and the record |recordName| (empty: none) as the item
+// that does not carry; returns false.
+bool RefuseCarried(const std::string& fileSystemPath, const std::string& recordName);
 
 }  // namespace ltc

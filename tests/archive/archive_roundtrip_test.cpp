@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "archive/archive_file.h"
+#include "archive/archive_failure.h"
 #include "archive/archive_reader.h"
 #include "archive/archive_writer.h"
 #include "archive/blowfish.h"
 #include "archive/compression.h"
 #include "archive_bytes.h"
 #include "model/exceptions.h"
+#include "platform/failure_detail.h"
 #include "platform/notify.h"
 #include "test_env.h"
 
@@ -359,30 +363,60 @@ TEST_F(ArchiveRoundTrip, CarriedRecordsEndUnderTheNewArchivesCodeOnly) {
   }
 }
 
-TEST_F(ArchiveRoundTrip, CarriedRecordOfAnArchiveThatChangedSinceItsLoadIsRefused) {
-  CUAData first, other;
-  Build(first, {{{"a.txt", "carried one"}, {"b.bin", Mixed(5000)}}});
-  Build(other, {{{"zz.txt", "another archive, other names and offsets"}}});
-  const std::string original = Save(first, "first.cra");
-  CUAData loaded;
-  test::ScopedTempDir unpacked;
-  ASSERT_EQ(Load(original, unpacked.path(), loaded), 1);
-  Save(other, "first.cra");  // replaces the source under the same path
-  const std::string target = out_ / "again.cra";
-  EXPECT_EQ(SaveArchive(target.c_str(), loaded, 0, "", 0), 0);
-  EXPECT_FALSE(test::ReadFileBytes(target));
-}
-
-TEST_F(ArchiveRoundTrip, CarriedAttachmentWithoutSourceArchiveFails) {
-  CUAData loaded;
-  test::ScopedTempDir unpacked;
-  CUAData first;
-  Build(first, {{{"a.txt", "x"}}});
-  ASSERT_EQ(Load(Save(first, "first.cra"), unpacked.path(), loaded), 1);
-  loaded.sourceArchivePath.clear();
-  const std::string target = out_ / "again.cra";
-  EXPECT_EQ(SaveArchive(target.c_str(), loaded, 0, "", 0), 0);
-  EXPECT_FALSE(test::ReadFileBytes(target));
+// A save that carries records fails as a load does: the reason, the record, and
+// the source archive named as the file (never the target, which stays unwritten).
+TEST_F(ArchiveRoundTrip, CarriedRecordFailuresNameTheSourceArchiveAndTheRecord) {
+  struct Case {
+    const char* label;
+    std::string code;                                               // the source archive's
+    std::function<void(const std::string& source, CUAData& loaded)> change;  // after the load
+    std::string_view reason;
+    int systemError;
+    bool namesSource;
+  };
+  const Case cases[] = {
+      {"source archive deleted", "", [](const std::string& source, CUAData&) { std::remove(source.c_str()); },
+       archive_reason::kCannotOpen, ENOENT, true},
+      {"source archive replaced by another",
+       "",
+       [this](const std::string&, CUAData&) {
+         CUAData other;
+         Build(other, {{{"zz.txt", "another archive, other names and offsets"}}});
+         Save(other, "first.cra");
+       },
+       archive_reason::kSourceChanged, 0, true},
+      {"source opened without its code", "k",
+       [](const std::string&, CUAData& loaded) { loaded.sourceArchiveCode.clear(); }, archive_reason::kCodeNeeded, 0,
+       true},
+      {"no source archive", "", [](const std::string&, CUAData& loaded) { loaded.sourceArchivePath.clear(); },
+       archive_reason::kNoSourceArchive, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CUAData first;
+    Build(first, {{{"a.txt", "carried one"}, {"b.bin", Mixed(5000)}}});
+    const std::string source = Save(first, "first.cra", c.code);
+    CUAData loaded;
+    test::ScopedTempDir unpacked;
+    ASSERT_EQ(Load(source, unpacked.path(), loaded, c.code), 1);
+    c.change(source, loaded);
+    const std::string target = out_ / "again.cra";
+    ResetFailureDetail();
+    EXPECT_EQ(SaveArchive(target.c_str(), loaded, 0, "", 0), 0);
+    EXPECT_FALSE(test::ReadFileBytes(target));
+    const FailureDetail& d = LastFailureDetail();
+    EXPECT_NE(d.reason.find(c.reason), std::string::npos) << d.reason;
+    EXPECT_EQ(d.path, c.namesSource ? source : "");
+    EXPECT_EQ(d.systemError, c.systemError);
+    EXPECT_EQ(d.item, "a.txt");
+    EXPECT_EQ(d.itemProblem, ItemProblem::kRecordNotSound);
+    if (c.reason != archive_reason::kCannotOpen && c.reason != archive_reason::kNoSourceArchive) {
+      EXPECT_EQ(d.record, 0);
+      EXPECT_EQ(d.reason.rfind("record 1 at offset ", 0), 0u) << d.reason;
+    }
+    std::remove(source.c_str());
+  }
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(ArchiveRoundTrip, RefusedSavesLeaveNoFile) {

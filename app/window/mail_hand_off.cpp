@@ -17,7 +17,7 @@ extern char** environ;
 namespace ltpk {
 namespace {
 
-constexpr int kExitToolMissing = 3;  // xdg-email: a required tool could not be found
+constexpr int kExitToolMissing = 3;  // xdg-email, xdg-open: a required tool could not be found
 constexpr int kPollMs = 10;
 
 }  // namespace
@@ -29,11 +29,18 @@ void MailHandOff::ReapEnded() {
 }
 
 MailHandOffResult MailHandOff::Send(const std::string& attachmentPath) {
+  return Run({"xdg-email", "--attach", attachmentPath});
+}
+
+MailHandOffResult MailHandOff::Open(const std::string& path) { return Run({"xdg-open", path}); }
+
+MailHandOffResult MailHandOff::Run(std::vector<std::string> arguments) {
   ReapEnded();
-  std::string program = "xdg-email", option = "--attach", path = attachmentPath;
-  char* argv[] = {program.data(), option.data(), path.data(), nullptr};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+  if (posix_spawnp(&pid, argv.front(), nullptr, nullptr, argv.data(), environ) != 0)
     return MailHandOffResult::kNotStarted;
 
   QElapsedTimer waited;

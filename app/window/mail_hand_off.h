@@ -1,7 +1,8 @@
 #pragma once
-// Hands a file to the desktop's mail program with xdg-email. The mail program may
-// stay in the foreground of xdg-email for its whole run, so the answer is awaited
-// only for a while (kMailHandOffWaitMs) and a program still running counts as taken.
+// Hands a file to the desktop: to its mail program with xdg-email, to its viewer with
+// xdg-open. The program started may stay in the foreground of the tool for its whole
+// run, so the answer is awaited only for a while (kMailHandOffWaitMs) and a program
+// still running counts as taken.
 #include <sys/types.h>
 
 #include <string>
@@ -21,8 +22,11 @@ class MailHandOff {
   // Runs "xdg-email --attach <path>" (no shell). While it waits, the window repaints
   // but takes no input.
   MailHandOffResult Send(const std::string& attachmentPath);
+  // Runs "xdg-open <path>" the same way: the desktop's viewer for the file's type.
+  MailHandOffResult Open(const std::string& path);
 
  private:
+  MailHandOffResult Run(std::vector<std::string> arguments);
   void ReapEnded();
   std::vector<pid_t> running_;
 };

@@ -19,6 +19,7 @@
 #include "app/authoring/messages.h"
 #include "app/window/cp932_limit.h"
 #include "app/window/dialog_units.h"
+#include "app/window/field_drop_relay.h"
 #include "app/window/item_list_view.h"
 #include "app/window/mnemonic.h"
 #include "app/window/qt_text.h"
@@ -130,12 +131,12 @@ void CLTpkDlg::CreateControls() {
       {sendButton_, 50, 342, 50, 14, true},
       {saveButton_, 106, 342, 50, 14, true},
       {exitButton_, 167, 342, 50, 14, true},
-      {nameLabel, 13, 26, 15, 8, true},
-      {titleLabel, 5, 53, 23, 8, true},
-      {urlLabel, 8, 248, 14, 8, true},
-      {codeLabel_, 60, 291, 32, 8, true},
+      {nameLabel, 13, 25, 15, 10, true},
+      {titleLabel, 5, 52, 23, 10, true},
+      {urlLabel, 8, 247, 14, 10, true},
+      {codeLabel_, 60, 290, 32, 10, true},
       {group, 5, 264, 213, 69, false},
-      {confirmationLabel_, 77, 314, 15, 8, true},
+      {confirmationLabel_, 77, 313, 15, 10, true},
   });
   group->lower();  // the frame stays behind the controls it surrounds
   FitIntoGroup(group, {encryptBox_, codeLabel_, codeEdit_, confirmationLabel_, confirmationEdit_});
@@ -174,6 +175,12 @@ void CLTpkDlg::CreateControls() {
     if (choice == 0) OpenDocument(path);
     return true;
   });
+
+  // Files and URLs dropped on the name fields become items, as on the list.
+  auto* relay = new FieldDropRelay(listView_->dropTarget(), this);
+  for (QLineEdit* field : {nameEdit_, titleEdit_, subtitleEdit_}) relay->Watch(field);
+  // Ctrl+V adds items wherever a text field does not take it for itself.
+  new QShortcut(QKeySequence::Paste, this, this, &CLTpkDlg::OnPaste);
 
   // F1 is where Linux users look for help.
   new QShortcut(QKeySequence::HelpContents, this, this, &CLTpkDlg::OnHelp);

@@ -1,14 +1,12 @@
 #include "app/window/qt_user_interface.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -16,6 +14,7 @@
 #include "app/window/dialog_units.h"
 #include "app/window/qt_text.h"
 #include "app/window/save_name_dialog.h"
+#include "app/window/wrappable_text.h"
 
 namespace ltpk {
 namespace {
@@ -37,10 +36,10 @@ void QtUserInterface::ShowMessage(const std::string& text, const std::string& ca
 
 void QtUserInterface::ShowDetailedMessage(const std::string& text, const std::string& detail,
                                           const std::string& caption, MessageIcon icon) {
-  QMessageBox box(BoxIcon(icon), Q(caption), Q(text), QMessageBox::Ok, owner_);
+  QMessageBox box(BoxIcon(icon), Q(caption), Wrappable(Q(text)), QMessageBox::Ok, owner_);
   box.setObjectName("message");
   box.setFont(DialogFont());
-  box.setInformativeText(Q(detail));
+  box.setInformativeText(Wrappable(Q(detail)));
   box.button(QMessageBox::Ok)->setText(Q(text::kOkButton));
   box.exec();
 }
@@ -129,9 +128,9 @@ bool QtUserInterface::SendMail(const std::string& attachmentPath) {
 }
 
 bool QtUserInterface::OpenPage(const std::string& path) {
-  // The desktop's opener starts detached and reports nothing: a missing page is found here.
+  // xdg-open's answer tells whether a viewer took the page; a missing page is found here.
   const QFileInfo page(Q(path));
-  return page.isFile() && page.isReadable() && QDesktopServices::openUrl(QUrl::fromLocalFile(page.absoluteFilePath()));
+  return page.isFile() && page.isReadable() && mail_.Open(U(page.absoluteFilePath())) == MailHandOffResult::kTaken;
 }
 
 }  // namespace ltpk

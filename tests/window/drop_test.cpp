@@ -117,6 +117,56 @@ TEST_F(DropTest, ALongUrlPastedIntoTheUrlFieldIsRefusedWholeAsADropIs) {
   EXPECT_EQ(field->text().toStdString(), url) << "kept for the user to shorten";
 }
 
+TEST_F(DropTest, FilesDroppedOnANameFieldAreAddedAndTheFieldKeepsItsText) {
+  StartDialog();
+  const std::string a = MakeFile("a.txt");
+  for (const char* field : {"name", "title", "subtitle"}) {
+    SCOPED_TRACE(field);
+    dialog->list().RemoveAll();
+    QLineEdit* edit = Edit(field);
+    edit->setEnabled(true);
+    const QString before = edit->text();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)), QUrl("http://a.example/b.zip")});
+    data.setText(QString::fromStdString("file://" + a));
+    QDragEnterEvent enter(QPoint(3, 3), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(3, 3), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+    EXPECT_THAT(Sources(), ElementsAre(a, "http://a.example/b.zip"));
+    EXPECT_EQ(edit->text(), before);
+  }
+  EXPECT_THAT(ui.log, IsEmpty());
+}
+
+// Ctrl+V adds items with the focus anywhere but in a text field, which pastes its text.
+TEST_F(DropTest, CtrlVAddsItemsWhereverAFieldDoesNotTakeIt) {
+  StartDialog();
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  QApplication::clipboard()->setText("http://a.example/p.zip");
+  QWidget* start = QApplication::focusWidget();
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->objectName(), "temporaryFolder") << "the focus at start";
+  QTest::keyClick(start, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_THAT(Sources(), ElementsAre("http://a.example/p.zip"));
+
+  dialog->list().RemoveAll();
+  Find<QWidget>("save")->setFocus();
+  QApplication::clipboard()->setText("http://a.example/q.zip");
+  QTest::keyClick(Find<QWidget>("save"), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_THAT(Sources(), ElementsAre("http://a.example/q.zip"));
+
+  dialog->list().RemoveAll();
+  QLineEdit* title = Edit("title");
+  title->clear();
+  title->setFocus();
+  QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(title->text(), QStringLiteral("http://a.example/q.zip"));
+  EXPECT_THAT(Sources(), IsEmpty());
+}
+
 TEST_F(DropTest, OtherDataIsRefused) {
   StartDialog();
   QMimeData data;

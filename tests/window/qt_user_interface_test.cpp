@@ -8,10 +8,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QFontMetrics>
 #include <QTimer>
 #include <QWindow>
 
 #include "app/window/mail_hand_off.h"
+#include "app/window/wrappable_text.h"
 #include "app/window/qt_text.h"
 #include "app/window/qt_user_interface.h"
 #include "window_fixture.h"
@@ -61,6 +63,28 @@ TEST(MailHandOffTest, WithoutXdgEmailNoMailProgramStarts) {
   EXPECT_EQ(mail.Send("/tmp/x.cr"), MailHandOffResult::kNotStarted);
 }
 
+// The help page goes to xdg-open, whose failure (no viewer) is the window's to tell.
+TEST(QtUserInterfaceTest, TheHelpPageIsShownOnlyWhenTheDesktopsViewerTakesIt) {
+  TestApplication();
+  ScopedTempDir pages;
+  ASSERT_TRUE(WriteFileBytes(pages / "index.htm", "<html></html>"));
+  for (const auto& [status, shown] : {std::pair{0, true}, std::pair{3, false}, std::pair{4, false}}) {
+    ScopedTempDir bin;
+    const std::string script = "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + bin.path() + "/arguments\"\nexit " +
+                               std::to_string(status) + "\n";
+    ASSERT_TRUE(WriteFileBytes(bin / "xdg-open", script));
+    chmod((bin / "xdg-open").c_str(), 0700);
+    ScopedEnv path("PATH", bin.path() + ":/usr/bin:/bin");
+    QtUserInterface ui;
+    EXPECT_EQ(ui.OpenPage(pages / "index.htm"), shown) << status;
+    EXPECT_EQ(ReadFileBytes(bin / "arguments"), pages / "index.htm\n");
+  }
+  ScopedTempDir empty;
+  ScopedEnv path("PATH", empty.path());
+  QtUserInterface ui;
+  EXPECT_FALSE(ui.OpenPage(pages / "index.htm")) << "no xdg-open";
+}
+
 TEST(QtUserInterfaceTest, AMissingHelpPageIsNotShown) {
   TestApplication();
   QtUserInterface ui;
@@ -105,6 +129,22 @@ TEST(QtUserInterfaceTest, BoxesShowTheirCaptionAloneAndTheDetailUnderTheMessage)
     EXPECT_EQ(U(shown.informative), c.detail);
   }
   EXPECT_EQ(U(ReadNextBox([&] { ui.ShowMessage("m", "注意", MessageIcon::kExclamation); }).windowTitle), "注意");
+}
+
+// A URL too long for a document is shown whole: the box can wrap it and stays on the screen.
+TEST(QtUserInterfaceTest, ALongUrlInAMessageIsShownWholeAndWrapped) {
+  TestApplication();
+  QtUserInterface ui;
+  const std::string url = "http://a.example/" + std::string(302, 'p') + ".zip";
+  const std::string message = url + " は長すぎるため追加できません。";
+  const ShownBox shown = ReadNextBox([&] { ui.ShowMessage(message, "エラー", MessageIcon::kStop); });
+  EXPECT_EQ(U(QString(shown.text).remove(QChar(0x200B))), message);
+  // Wrapped at a box's width, no line is wider: the URL breaks where it must.
+  const QFontMetrics metrics(QApplication::font());
+  const int boxWidth = metrics.horizontalAdvance(QString(50, 'p'));
+  EXPECT_LE(metrics.boundingRect(QRect(0, 0, boxWidth, 100000), Qt::TextWordWrap, shown.text).width(), boxWidth);
+  EXPECT_GT(metrics.boundingRect(QRect(0, 0, boxWidth, 100000), Qt::TextWordWrap, Q(message)).width(), boxWidth);
+  EXPECT_EQ(U(Wrappable(QStringLiteral("短い文 http://a/b"))), "短い文 http://a/b");
 }
 
 // Also run on a real X display by the real-window check.

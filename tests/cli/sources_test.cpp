@@ -173,6 +173,28 @@ TEST_F(SourcesTest, ThePasswordNeverShowsNotEvenInTheTrace) {
   }
 }
 
+// An HTTP source's account logs in with Basic credentials, which the trace masks.
+TEST_F(SourcesTest, AnHttpAccountLogsIn) {
+  ScopedTempDir webLogs;
+  const auto web = LoopbackServer::Start("http_server.py", {webLogs.path(), Path("pw")});
+  ASSERT_TRUE(web);
+  Cairn({"accounts", "add", "web-main", "--server", "127.0.0.1", "--user", "alice", "--protocol", "http",
+         "--password-file", "pw"});
+  Cairn({"accounts", "add", "web-wrong", "--server", "127.0.0.1", "--user", "alice", "--protocol", "http",
+         "--password-file", "wrong"});
+  const std::string doc = Write("web.cr", Document({{"http", web->port(), "web-main", {{"", {"/auth/a"}}}},
+                                                    {"http", web->port(), "web-wrong", {{"", {"/auth/b"}}}},
+                                                    {"http", web->port(), "", {{"", {"/auth/c"}}}}}));
+  const CairnResult r = Cairn({"check", "--sources", "--verbose", doc});
+  const std::string origin = web->Origin("http");
+  EXPECT_EQ(r.out, origin + "/auth/a: ok, 12 bytes, " + kFileTimeText + "\n" + origin +
+                       "/auth/b: 401 Unauthorized\n" + origin + "/auth/c: 401 Unauthorized\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("> Authorization: Basic ****"), std::string::npos) << r.err;
+  for (const char* secret : {kPassword, "not-the-password", "YWxpY2U6"})  // base64 of "alice:" begins so
+    EXPECT_EQ(r.err.find(secret), std::string::npos) << secret;
+}
+
 TEST_F(SourcesTest, JsonGivesTheSameAsObjects) {
   const std::string doc = Write("j.cr", Document({{"http", http_->port(), "", {{"", {"/ok/a", "/moved/0", "/missing"}}}}}));
   const CairnResult r = Cairn({"check", "--sources", "--json", doc});

@@ -27,13 +27,6 @@ using bench::TimeProcess;
 constexpr std::size_t kMiB = 1 << 20;
 constexpr double kGoal = 1.2;
 
-std::string ProgramFolder() {
-  std::vector<char> buffer(4096);
-  const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  std::string self(buffer.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
-  return self.substr(0, self.rfind('/'));
-}
-
 // |mib| MiB that gzip cannot shrink, so the archive is as large as the file.
 bool WriteNoise(const std::string& path, std::size_t mib) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -84,7 +77,7 @@ int main(int argc, char** argv) {
     if (!mkdtemp(pattern)) return 1;
     folder = pattern;
   }
-  const std::string cairn = ProgramFolder() + "/cairn";
+  const std::string cairn = bench::ProgramFolder() + "/cairn";
   const std::string data = folder + "/data.bin", archive = folder + "/big.cra", copy = folder + "/copy.cra",
                     edited = folder + "/edited.cra", code = folder + "/code", other = folder + "/other";
   setenv("HOME", folder.c_str(), 1);

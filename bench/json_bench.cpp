@@ -25,26 +25,21 @@ using bench::TimeProcess;
 constexpr double kGoal = 2.0;
 constexpr std::size_t kFilesPerList = 1000;
 
-std::string ProgramFolder() {
-  std::vector<char> buffer(4096);
-  const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  std::string self(buffer.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
-  return self.substr(0, self.rfind('/'));
-}
-
 // A document of |files| files with every field of a file set.
 std::string DocumentText(std::size_t files) {
   std::string text = "{\"name\": \"bench\", \"tasks\": [{\"name\": \"all\", \"folder\": \"data\", \"sources\": [{\"name\": "
                      "\"mirror\", \"protocol\": \"ftp\", \"server\": \"ftp.example.com\", \"port\": 2121, \"fileLists\": [";
   for (std::size_t list = 0; list * kFilesPerList < files; ++list) {
-    text += (list ? ", " : "") + std::string("{\"name\": \"list") + std::to_string(list) +
-            "\", \"method\": \"mget\", \"mode\": \"binary\", \"remoteFolder\": \"/pub\", \"localFolder\": \"pub\\\\" +
-            std::to_string(list) + "\", \"files\": [";
+    const std::string l = std::to_string(list);
+    text.append(list ? ", " : "").append("{\"name\": \"list").append(l);
+    text.append("\", \"method\": \"mget\", \"mode\": \"binary\", \"remoteFolder\": \"/pub\", \"localFolder\": \"pub\\\\");
+    text.append(l).append("\", \"files\": [");
     for (std::size_t i = list * kFilesPerList; i < files && i < (list + 1) * kFilesPerList; ++i) {
       const std::string n = std::to_string(i);
-      text += (i % kFilesPerList ? ",\n" : "\n") + std::string("{\"name\": \"file") + n + ".dat\", \"remote\": \"/pub/file" + n +
-              ".dat\", \"browseId\": \"b" + n + "\", \"mode\": \"ascii\", \"synchronize\": true, \"time\": " +
-              std::to_string(1000000000 + i) + ", \"update\": \"up2date\", \"uncompress\": \"zip\"}";
+      text.append(i % kFilesPerList ? ",\n" : "\n").append("{\"name\": \"file").append(n);
+      text.append(".dat\", \"remote\": \"/pub/file").append(n).append(".dat\", \"browseId\": \"b").append(n);
+      text.append("\", \"mode\": \"ascii\", \"synchronize\": true, \"time\": ").append(std::to_string(1000000000 + i));
+      text.append(", \"update\": \"up2date\", \"uncompress\": \"zip\"}");
     }
     text += "]}";
   }
@@ -82,7 +77,7 @@ int main(int argc, char** argv) {
     if (!mkdtemp(pattern)) return 1;
     folder = pattern;
   }
-  const std::string cairn = ProgramFolder() + "/cairn";
+  const std::string cairn = bench::ProgramFolder() + "/cairn";
   const std::string json = folder + "/doc.json", built = folder + "/doc.cr";
   setenv("HOME", folder.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);

@@ -63,6 +63,14 @@ inline Run TimeProcess(const std::vector<std::string>& args, ChildOutput output 
   return run;
 }
 
+// The folder of this program, where the cairn program is built beside it.
+inline std::string ProgramFolder() {
+  std::vector<char> buffer(4096);
+  const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  std::string self(buffer.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
+  return self.substr(0, self.rfind('/'));
+}
+
 // Keeps the faster of |best| and |run| in |best| (|run| when |first|); a failed run stays.
 inline void KeepBest(Run& best, const Run& run, bool first) {
   if (first || (best.ok && (!run.ok || run.seconds < best.seconds))) best = run;

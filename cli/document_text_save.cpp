@@ -85,10 +85,6 @@ void PrintTextRefusal(const std::string& file, const ltclib::TextRefusal& refusa
   else PrintError(msg::Format(msg::kTextValueRefused, shown, Printable(refusal.pointer), refusal.message));
 }
 
-bool CarriesEncryptedRecords(LibrarySession& session, const CairnFile* carried) {
-  return !ListAttachments(session, carried).encryptedOffsets.empty();
-}
-
 bool SavesAsArchive(LibrarySession& session, bool textSaysArchive) {
   return textSaysArchive || ListAttachments(session, nullptr).any;
 }

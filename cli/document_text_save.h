@@ -38,10 +38,6 @@ struct TextSave {
   std::function<void()> tellFailure;  // after a failed save; else the library's detail is printed
 };
 
-// The records carried from |carried| that are encrypted, among the attachments
-// of the document in |session|.
-bool CarriesEncryptedRecords(LibrarySession& session, const CairnFile* carried);
-
 // Saves the document of |session|, built from a text, to |save|.target, as an
 // archive or a plain Cairn. The attachments are encrypted when asked, when the
 // text says "encrypt" (unless --decrypt) or under a new code; the code (read or

@@ -17,6 +17,7 @@
 #include "library/store_key.h"
 #include "library/ltclib.h"
 #include "library/ltclib_tools.h"
+#include "library/ltclib_tools.h"
 #include "platform/cp932.h"
 
 namespace {
@@ -61,12 +62,15 @@ void Attach(LTCHandle handle, int task, const std::string& name, const std::stri
 
 void MakeDocuments(const fs::path& out) {
   fs::create_directories(out / "load_document");
+  fs::create_directories(out / "load_text");
   int n = 0;
   for (const std::string& seed : DocumentSeeds()) {
     const fs::path path = out / "load_document" / ("seed" + std::to_string(n++) + ".cr");
     Write(path, seed);
     Loaded loaded;
     ltc::fuzz::Check(LoadDocument(loaded.handle, path.c_str()) == 1, "a document seed does not load");
+    // Its JSON text, for the text reader.
+    Write(out / "load_text" / ("seed" + std::to_string(n) + ".json"), ltclib::DocumentText(loaded.handle, false, {}, {}));
     // The writer's own form of it too (a document without tasks has none).
     const fs::path saved = out / "load_document" / ("saved" + std::to_string(n) + ".cr");
     const bool hasTasks = GetChildCount(loaded.handle, loaded.Document(), LTC_KIND_TASK) > 0;

@@ -18,7 +18,7 @@ SECONDS_EACH=${1:-300}
 JOBS=${2:-6}
 shift $(( $# < 2 ? $# : 2 ))
 BUILD=${LTPK_FUZZ_BUILD:-$ROOT/build-fuzz}
-ALL=(load_document load_archive load_archive_code check_archive extract_archive store_file decode_field url_parser
+ALL=(load_document load_text load_archive load_archive_code check_archive extract_archive store_file decode_field url_parser
   add_item)
 TARGETS=("${@:-${ALL[@]}}")
 
@@ -35,7 +35,7 @@ TMPDIR="$RUN/tmp/seeds" "$BUILD/bin/fuzz_seeds" "$RUN/seeds" "$ROOT/tests/fixtur
 # Longest input and dictionary of each target.
 max_len() {
   case $1 in
-    load_document|load_archive|load_archive_code|check_archive|extract_archive) echo 16384 ;;
+    load_document|load_text|load_archive|load_archive_code|check_archive|extract_archive) echo 16384 ;;
     store_file) echo 8192 ;;
     *) echo 1024 ;;
   esac
@@ -43,6 +43,7 @@ max_len() {
 dict() {
   case $1 in
     load_document) echo "-dict=$ROOT/fuzz/cairn.dict" ;;
+    load_text) echo "-dict=$ROOT/fuzz/json.dict" ;;
     load_archive|load_archive_code|check_archive|extract_archive) echo "-dict=$ROOT/fuzz/archive.dict" ;;
     url_parser|add_item) echo "-dict=$ROOT/fuzz/url.dict" ;;
   esac

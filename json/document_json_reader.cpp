@@ -343,6 +343,12 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
   return std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
 }
 
+// The library's own words without its "[json.exception...] " prefix.
+std::string WithoutPrefix(const std::string& what) {
+  const std::size_t end = what.rfind("] ", what.find(' '));
+  return what.starts_with("[") && end != std::string::npos ? what.substr(end + 2) : what;
+}
+
 // The library's own words on a parse error, without its prefix and position.
 std::string ParseReason(const std::string& what) {
   const std::size_t column = what.find("column ");
@@ -370,6 +376,9 @@ std::optional<JsonRefusal> ReadDocumentJson(std::string_view text, CUAData& docu
     // byte: the 1-based position of the byte the parser stopped at.
     const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
     return JsonRefusal{"", message::Format(message::kMalformed, {LineAndColumn(text, at), ParseReason(e.what())})};
+  } catch (const Json::exception& e) {
+    // A number too large for any type of the library.
+    return JsonRefusal{"", WithoutPrefix(e.what())};
   }
   JsonDocument result;
   try {

@@ -175,6 +175,7 @@ TEST_F(BuildFromTest, RefusedTextsNameTheValueAndWriteNothing) {
   const std::vector<Case> cases = {
       {"{\n  \"tasks\": [\n    {\"folder\": \"d\",]\n}", "",
        "line 3, column 20: syntax error while parsing object key - unexpected ']'; expected string literal"},
+      {R"({"tasks": 1E5555555555})", "", "number overflow parsing '1E5555555555'"},
       {document("", R"("colour": "red", )"), "/colour", "\"colour\" is not a key here"},
       {document("", R"("a/b~c": 1, )"), "/a~1b~0c", "\"a/b~c\" is not a key here"},
       {"{}", "/tasks", "is missing"},

@@ -77,6 +77,33 @@ void PrintItems(const ItemList& list) {
     std::printf("%s\t%s\n", entry.SaveNameUtf8().c_str(), entry.SourceUtf8().c_str());
 }
 
+// Renames entry |at| of |list| to the UTF-8 |to| given in --rename |pair|; false,
+// told with the cause, when the name is no text, cannot be carried, is empty or taken.
+bool RenameChecked(ItemList& list, std::size_t at, const std::string& file, const std::string& pair,
+                   const std::string& to) {
+  const std::string shown = Printable(pair);
+  const std::optional<std::string> cp932 = Cp932(to);
+  if (!cp932) {
+    PrintError(msg::Format(msg::kRenameNotText, file, shown));
+    return false;
+  }
+  const ItemEntry& entry = list.at(at);
+  const bool attachment = entry.serviceType == kServiceFile || entry.IsCarried();
+  if (cp932->empty()) {
+    PrintError(msg::Format(msg::kRenameEmpty, file, shown));
+    return false;
+  }
+  if (attachment && !ltclib::IsCarriableEntryName(*cp932)) {
+    PrintError(msg::Format(msg::kRenameNotCarried, file, shown));
+    return false;
+  }
+  if (!list.RenameAt(at, *cp932)) {
+    PrintError(msg::Format(msg::kRenameTaken, file, shown, Printable(to)));
+    return false;
+  }
+  return true;
+}
+
 // --remove, --rename and --add on |list|, in that order; false, told, on the first that fails.
 bool ChangeItems(const Arguments& args, const std::string& file, ItemList& list, TerminalInterface& ui) {
   for (const std::string& name : args.Values("remove")) {
@@ -95,11 +122,7 @@ bool ChangeItems(const Arguments& args, const std::string& file, ItemList& list,
       PrintError(msg::Format(msg::kNoSuchSaveName, file, from));
       return false;
     }
-    const std::optional<std::string> cp932 = Cp932(to);
-    if (!cp932 || !list.RenameAt(at, *cp932)) {
-      PrintError(msg::Format(msg::kRenameRefused, file, to, from));
-      return false;
-    }
+    if (!RenameChecked(list, at, file, pair, to)) return false;
   }
   for (const std::string& given : args.Values("add")) {
     const std::size_t before = list.size();

@@ -51,6 +51,7 @@ inline constexpr Text kNoOutput = N_("no output file: give -o OUT");
 inline constexpr Text kNoItems = N_("no items: give files, folders or URLs, or - for standard input");
 inline constexpr Text kBadSaveAs = N_("--save-as %s: expected ITEM=NAME");
 inline constexpr Text kSaveAsUnused = N_("--save-as %s: no such item");
+inline constexpr Text kGivenTwice = N_("%s can be given only once");
 inline constexpr Text kStdinTwice = N_("- can be given only once");
 inline constexpr Text kStandardInputTwice = N_("%s and %s cannot both be read from standard input");
 inline constexpr Text kTheDocument = N_("the document");
@@ -145,6 +146,7 @@ inline constexpr Text kBadThreadsSetting = N_("warning: %s: [archive] Threads=%s
 inline constexpr Text kStoreUnreadable = N_("the account and proxy store cannot be read");
 inline constexpr Text kTheTerminal = N_("the answer typed on the terminal");
 inline constexpr Text kSecretHoldsNul = N_("%s: holds a NUL byte, which a code or password cannot carry");
+inline constexpr Text kNotWritableNeedsForce = N_("%s: you may not write it; give --force to replace it anyway");
 inline constexpr Text kChangedWhileEdited = N_("%s changed while it was being edited; nothing was written");
 inline constexpr Text kRecordsDropped = N_("%s: not carried into the new file, as the document does not name them: %s");
 

@@ -10,7 +10,6 @@ namespace ltpk::cli {
 
 namespace {
 
-// The program is not dumpable from before the first byte of a secret is read.
 std::optional<Secret> Twice(const std::optional<ltclib::SecretText>& text) {
   if (!text) return std::nullopt;
   return Secret{*text, *text, {}};
@@ -33,13 +32,14 @@ std::optional<ltclib::SecretText> WithoutNul(std::optional<ltclib::SecretText> t
 }  // namespace
 
 std::optional<ltclib::SecretText> ReadSecret(const std::string& path, std::string_view prompt, std::string* error) {
+  ltclib::HoldSecretsUntilExit();
   if (!IsTerminal(stdin) || !ReadsStandardInput(path)) return WithoutNul(ReadFirstLine(path, error), InputName(path), error);
   // Ended before a line, the answer is empty, as an empty file's first line is.
   return WithoutNul(AskHidden(prompt).value_or(ltclib::SecretText()), msg::kTheTerminal, error);
 }
 
 std::optional<Secret> ObtainCode(const std::optional<std::string>& codeFile, bool confirm, std::string* error) {
-  const ltclib::SecretHold hold;
+  ltclib::HoldSecretsUntilExit();
   if (codeFile) return Twice(ReadSecret(*codeFile, msg::kCodePrompt, error));
   if (const char* variable = std::getenv(kCodeVariable)) return Twice(ltclib::SecretText(variable));
 
@@ -61,7 +61,7 @@ std::optional<Secret> ObtainCode(const std::optional<std::string>& codeFile, boo
 
 std::optional<Secret> ObtainPassword(const std::optional<std::string>& passwordFile, const std::string& name,
                                      std::string* error) {
-  const ltclib::SecretHold hold;
+  ltclib::HoldSecretsUntilExit();
   if (passwordFile) return Twice(ReadSecret(*passwordFile, msg::Format(msg::kPasswordPrompt, name), error));
   const std::optional<ltclib::SecretText> password = AskHidden(msg::Format(msg::kPasswordPrompt, name));
   const std::optional<ltclib::SecretText> again = password ? AskHidden(msg::kPasswordAgainPrompt) : std::nullopt;
@@ -79,9 +79,9 @@ std::optional<Secret> ObtainPassword(const std::optional<std::string>& passwordF
 }
 
 std::optional<Secret> Cp932Secret(const Secret& secret) {
-  std::optional<ltclib::SecretText> text, confirmation;
-  if (auto converted = ltclib::Utf8ToCp932(secret.text)) text = std::move(*converted);
-  if (auto converted = ltclib::Utf8ToCp932(secret.confirmation)) confirmation = std::move(*converted);
+  // Converted in place: no plain string ever holds the code page 932 bytes.
+  std::optional<ltclib::SecretText> text = ltclib::Utf8ToCp932Secret(secret.text);
+  std::optional<ltclib::SecretText> confirmation = ltclib::Utf8ToCp932Secret(secret.confirmation);
   if (!text || !confirmation) return std::nullopt;
   return Secret{*text, *confirmation, {}};
 }

@@ -13,8 +13,9 @@ namespace ltpk::cli {
 inline constexpr const char* kCodeVariable = "LTPK_CODE";
 
 // A code or password as typed, with its confirmation when it was asked twice
-// (else the same text). Its texts are wiped when it goes, and while it lives
-// the program is not dumpable: no core file holds them.
+// (else the same text). Its texts are wiped when it goes; from the first read
+// of a secret on, cairn is not dumpable until it ends (HoldSecretsUntilExit), so
+// that no core file holds any copy.
 struct Secret {
   ltclib::SecretText text;
   ltclib::SecretText confirmation;

@@ -1,5 +1,6 @@
 // cairn edit: the window's Open, a few changes, and its Save, from the command line.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -39,6 +40,7 @@ constexpr CommandOption kOptions[] = {
     {"output", 'o', true},    {"name", 0, true},          {"title", 0, true},     {"subtitle", 0, true},
     {"add", 0, true},         {"remove", 0, true},        {"rename", 0, true},    {"list", 0, false},
     {"code-file", 0, true},   {"new-code-file", 0, true}, {"decrypt", 0, false},  {"quiet", 'q', false},
+    {"force", 'f', false},
     {"json-edit", 0, false},
 };
 
@@ -61,6 +63,15 @@ std::size_t FindSaveName(const ItemList& list, const std::string& saveName) {
   for (std::size_t i = 0; cp932 && i < list.size(); ++i)
     if (list.at(i).saveName == *cp932) return i;
   return list.size();
+}
+
+// Whether the mode of the file at |path| lets the user write it (missing: nothing
+// is replaced). Root may write anything: a file no one may write counts as not writable.
+bool ModeLetsWrite(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return true;
+  if (geteuid() == 0) return (status.st_mode & 0222) != 0;
+  return access(path.c_str(), W_OK) == 0 || errno != EACCES;
 }
 
 // The file an edit without -o replaces: the one a link names, not the link
@@ -252,6 +263,11 @@ int RunEdit(std::span<const std::string> words) {
     return UsageError(kCommand, msg::Format(msg::kKindChanges, file->path, archive ? msg::kKindArchive : msg::kKindCairn));
   const std::string target = output ? WithExtension(*output, archive) : InPlaceTarget(file->path);
   TellDroppedRecords(*file, opened->items);
+  // Its folder may let a rename replace a file the user may not write: only when asked to.
+  if (!args->Has("force") && !ModeLetsWrite(target)) {
+    PrintError(msg::Format(msg::kNotWritableNeedsForce, PrintablePath(target)));
+    return kExitFailure;
+  }
   bool saved = false;
   {
     const ProgressBar progress(ShouldDrawProgress(args->Has("quiet")));

@@ -11,6 +11,19 @@
 
 namespace ltpk::cli {
 
+namespace {
+
+// The options that gather a value each time they are given; every other takes one.
+constexpr std::string_view kRepeatable[] = {"add", "remove", "rename", "save-as"};
+
+bool IsRepeatable(std::string_view name) {
+  for (const std::string_view repeatable : kRepeatable)
+    if (name == repeatable) return true;
+  return false;
+}
+
+}  // namespace
+
 std::optional<Arguments> ParseCommand(std::span<const std::string> words, std::span<const CommandOption> accepted,
                                       std::string_view command, std::string_view help, int* exitStatus,
                                       std::span<const Exclusion> exclusions) {
@@ -20,6 +33,12 @@ std::optional<Arguments> ParseCommand(std::span<const std::string> words, std::s
   std::optional<Arguments> args = Arguments::Parse(words, all, exclusions, &error);
   if (!args) {
     *exitStatus = UsageError(command, error);
+    return std::nullopt;
+  }
+  // An option with one value given twice: which one was meant is not for cairn to guess.
+  for (const CommandOption& option : accepted) {
+    if (!option.takesValue || IsRepeatable(option.name) || args->Values(option.name).size() < 2) continue;
+    *exitStatus = UsageError(command, msg::Format(msg::kGivenTwice, "--" + std::string(option.name)));
     return std::nullopt;
   }
   // The library notes each loaded document on standard error; cairn shows that only when asked.

@@ -1,5 +1,6 @@
 // cairn: the command-line program. Dispatches to one command.
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "cli/arguments.h"
 #include "cli/authoring_language.h"
 #include "cli/cli_text.h"
+#include "cli/code_source.h"
 #include "cli/settings_warning.h"
 #include "cli/commands.h"
 #include "cli/library_reader.h"
@@ -79,6 +81,8 @@ void ShowLibraryMessage(const char* cp932, void*) { ltpk::cli::PrintError(ltpk::
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A code in the environment is in memory from the start.
+  if (std::getenv(ltpk::cli::kCodeVariable)) ltclib::HoldSecretsUntilExit();
   ltpk::cli::msg::UseUserLanguage();
   ltpk::cli::UseAuthoringLanguage();
   SetMessageHook(ShowLibraryMessage, nullptr);

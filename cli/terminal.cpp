@@ -120,6 +120,7 @@ LineRead ReadLine(std::FILE* stream, std::string* line) {
 }
 
 std::optional<ltclib::SecretText> ReadFirstLine(const std::string& path, std::string* error) {
+  ltclib::HoldSecretsUntilExit();
   // "-" is standard input, read through a descriptor of its own: nothing of it is buffered in stdin.
   const bool standardInput = path == kStandardInputName;
   const std::string shown = InputName(path);
@@ -155,6 +156,7 @@ std::optional<ltclib::SecretText> ReadFirstLine(const std::string& path, std::st
 }
 
 std::optional<ltclib::SecretText> AskHidden(std::string_view prompt) {
+  ltclib::HoldSecretsUntilExit();
   const FileDescriptor tty(open(kTerminalPath, O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (tty.get() < 0) return std::nullopt;
 

@@ -57,4 +57,19 @@ SecretHold::~SecretHold() { ltc::ReleaseSecrets(); }
 
 void WipeText(std::string& text) { ltc::WipeText(text); }
 
+void HoldSecretsUntilExit() {
+  static const bool held = (ltc::HoldSecrets(), true);
+  (void)held;
+}
+
+std::optional<SecretText> Utf8ToCp932Secret(std::string_view utf8) {
+  std::optional<SecretText> text(std::in_place);
+  // Code page 932 takes no more bytes than UTF-8 for any character: one buffer suffices.
+  text->resize(utf8.size());
+  const std::optional<std::size_t> written = ltc::Utf8ToCp932Into(utf8, text->data(), text->size());
+  if (!written) return std::nullopt;
+  text->resize(*written);
+  return text;
+}
+
 }  // namespace ltclib

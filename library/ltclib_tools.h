@@ -407,13 +407,24 @@ class LTCLIB_API SecretHold {
   ~SecretHold();
 };
 LTCLIB_API void WipeText(std::string& text);
+/* A hold that lasts until the process ends: from the first read of a code or a
+   password on, no core file is written, whatever copies of it live on. Taking
+   it again does nothing. */
+LTCLIB_API void HoldSecretsUntilExit();
 
 /* A text that holds a code or password: a std::string whose buffer is wiped
    whenever it goes, takes a new value or is moved from. */
+class SecretText;
+/* |utf8| in code page 932, written straight into a wiping holder (no other copy
+   is made on the way); nothing when it cannot be represented. */
+LTCLIB_API std::optional<SecretText> Utf8ToCp932Secret(std::string_view utf8);
+
 class SecretText : public std::string {
  public:
   SecretText() = default;
-  SecretText(std::string text) : std::string(std::move(text)) { WipeText(text); }
+  /* Copied, not moved: a short text would stay in the small buffer of a moved-from string. */
+  SecretText(std::string&& text) : std::string(text) { WipeText(text); }
+  SecretText(const std::string& text) : std::string(text) {}
   SecretText(const char* text) : std::string(text) {}
   SecretText(const SecretText& other) : std::string(other) {}
   SecretText(SecretText&& other) noexcept : std::string(static_cast<const std::string&>(other)) { WipeText(other); }

@@ -17,6 +17,20 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
+  // Converts |in| completely into the |capacity| bytes at |out|; the bytes written,
+  // or nothing when they do not fit or |in| cannot be represented.
+  std::optional<std::size_t> RunInto(const char* in, std::size_t size, char* out, std::size_t capacity) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(in);
+    std::size_t srcLeft = size, dstLeft = capacity;
+    char* dst = out;
+    if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0 ||
+        iconv(cd_, nullptr, nullptr, &dst, &dstLeft) == static_cast<std::size_t>(-1))
+      return std::nullopt;
+    return capacity - dstLeft;
+  }
+
   // Converts |in| completely into bytes of the target code; nothing on any failure.
   std::optional<std::string> Run(const char* in, std::size_t size) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
@@ -70,6 +84,10 @@ std::optional<std::string> Cp932ToUtf8(std::string_view cp932) {
 std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
   return Utf8ToCp932Converter().Run(utf8.data(), utf8.size());
+}
+
+std::optional<std::size_t> Utf8ToCp932Into(std::string_view utf8, char* out, std::size_t capacity) {
+  return Utf8ToCp932Converter().RunInto(utf8.data(), utf8.size(), out, capacity);
 }
 
 std::optional<std::u16string> Cp932ToUtf16(std::string_view cp932) {

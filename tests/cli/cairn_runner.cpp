@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -63,10 +64,18 @@ struct Pipe {
     if (value) setenv(name.c_str(), value->c_str(), 1);
     else unsetenv(name.c_str());
   }
-  std::vector<char*> argv{const_cast<char*>(kProgram)};
+  if (call.dumpCore) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_CORE, &limit) != 0) _exit(126);
+    limit.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_CORE, &limit) != 0) _exit(126);
+  }
+  std::vector<char*> argv;
+  for (const std::string& word : call.wrapper) argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(const_cast<char*>(kProgram));
   for (const std::string& arg : call.args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  execv(kProgram, argv.data());
+  execv(argv.front(), argv.data());
   _exit(127);
 }
 

@@ -37,6 +37,10 @@ struct CairnCall {
   // output is held meanwhile, so that the program writes nothing more until then.
   std::string resizeWhen;
   unsigned short resizeTo = 0;
+  // The program run under another (strace, say): these words, then cairn's path and |args|.
+  std::vector<std::string> wrapper;
+  // Core files allowed (the soft limit raised to the hard one).
+  bool dumpCore = false;
   // A run that lasts longer is killed (its status is then -1).
   std::chrono::seconds hangGuard{20};
 };

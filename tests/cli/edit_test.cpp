@@ -127,7 +127,7 @@ TEST_F(EditTest, RefusalsLeaveTheFileAsItWas) {
       {"no code", {"edit", "doc.cra", "--title", "x"}, 1, "no code was given"},
       {"a wrong code", {"edit", "doc.cra", "--code-file", "other"}, 1, "The encryption code is wrong."},
       {"an unknown save name", {"edit", "doc.cra", "--code-file", "code", "--remove", "zz"}, 1, "\"zz\""},
-      {"a taken save name", {"edit", "doc.cra", "--code-file", "code", "--rename", "a.txt=x.zip"}, 1, "taken"},
+      {"a taken save name", {"edit", "doc.cra", "--code-file", "code", "--rename", "a.txt=x.zip"}, 1, "already the save name of another item"},
       {"the kind would change", {"edit", "doc.cra", "--code-file", "code", "--remove", "a.txt"}, 2, "give -o OUT"},
       {"--list with a change", {"edit", "--list", "doc.cra", "--title", "x"}, 2, "--list"},
       {"a malformed rename", {"edit", "doc.cra", "--rename", "a.txt"}, 2, "OLD=NEW"},

@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -93,6 +95,17 @@ void CItemListCtrl::keyPressEvent(QKeyEvent* event) {
 void CItemListCtrl::resizeEvent(QResizeEvent* event) {
   QTreeView::resizeEvent(event);
   SizeColumns();
+}
+
+void CItemListCtrl::paintEvent(QPaintEvent* event) {
+  QTreeView::paintEvent(event);
+  if (!hasFocus() || model_->rowCount() > 0) return;
+  QStylePainter painter(viewport());
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.rect = viewport()->rect().adjusted(1, 1, -1, -1);
+  option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+  painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 
 void CItemListCtrl::dragEnterEvent(QDragEnterEvent* event) {

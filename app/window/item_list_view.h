@@ -45,6 +45,8 @@ class CItemListCtrl : public QTreeView {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // An empty list has no row to show the focus on: the view shows a focus mark itself.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   ItemListModel* model_;

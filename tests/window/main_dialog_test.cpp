@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QMenu>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -236,6 +237,18 @@ TEST_F(MainDialogTest, ADoubleClickEditsTheRowClicked) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row1);
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, row1);
   EXPECT_THAT(ui.log, ElementsAre("D 1.zip | http://a.example/1.zip"));
+}
+
+TEST_F(MainDialogTest, TheEmptyListShowsWhenItHasTheFocus) {
+  StartDialog();
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+  QWidget* viewport = dialog->listView()->viewport();
+  Find<QWidget>("url")->setFocus();
+  const QImage unfocused = viewport->grab().toImage();
+  dialog->listView()->setFocus();
+  ASSERT_TRUE(dialog->listView()->hasFocus());
+  EXPECT_NE(viewport->grab().toImage(), unfocused);
 }
 
 TEST_F(MainDialogTest, CtrlVOnTheListPastes) {

@@ -37,4 +37,8 @@ function(ltpk_floor target folder)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   add_library(${target} STATIC ${sources})
   ltpk_folder_include(${target} ${scope} ${folder})
+  # Hidden unless marked LTCLIB_API, so that the shared ltclib exports its own face
+  # only; position-independent, so that it can go into that shared object.
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+                                             POSITION_INDEPENDENT_CODE ON)
 endfunction()

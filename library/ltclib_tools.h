@@ -1,10 +1,11 @@
 /* Tool functions of the Cairn document library, beside the 22 operations of
-   ltclib.h: the facts the command-line program shows and checks, and, for C++
-   tools, the text conversions and folders the library itself uses. */
+   ltclib.h: the facts the command-line program shows and checks, the failure
+   detail and the code page conversions, for C and C++ callers; and, for C++
+   tools only, the text conversions and folders the library itself uses. */
 #ifndef LTCLIB_TOOLS_H
 #define LTCLIB_TOOLS_H
 
-#include "library/ltclib.h"
+#include "ltclib.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -243,6 +244,21 @@ enum {
 };
 /* Loads the store (as command 1901) and checks the document's sources. */
 LTCLIB_API int CheckSources(LTCHandle handle, const LTCSourceCheck* check);
+
+/* ---- Code pages -----------------------------------------------------------------
+   The library's texts are code page 932; these convert a zero-terminated text to
+   and from UTF-8 for C callers. The result, terminated, goes into |buffer| when
+   |size| holds it with its terminator, else |buffer| is left empty (size 1 or more)
+   and the call is repeated with a larger one. The length of the result without
+   the terminator; LTC_TEXT_NOT_CONVERTED when |text| is null or holds a sequence
+   or character the other side cannot represent (a UTF-8 text that code page 932
+   cannot carry is refused, never saved as something else). */
+enum {
+  LTC_TEXT_NOT_CONVERTED = -1,
+  LTC_MAX_CONVERTED_BYTES = 1 << 20 /* results this long or longer are refused */
+};
+LTCLIB_API int ConvertCp932ToUtf8(const char* cp932, char* buffer, int size);
+LTCLIB_API int ConvertUtf8ToCp932(const char* utf8, char* buffer, int size);
 
 /* Threads that one archive stream (save, load, compfile, uncompfile) may use,
    for the rest of the process: 1 is the single-thread path; 0 returns to the

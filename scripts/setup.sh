@@ -46,8 +46,10 @@ ltpk_missing() {
   echo "setup: trying the build anyway" >&2
 }
 
+# The prefix is the packages' (/usr), so that the libraries go to the multiarch folder;
+# "cmake --install <dir> --prefix ..." installs elsewhere.
 ltpk_build() {
   local dir=$1; shift
-  cmake -S "$LTPK_ROOT" -B "$LTPK_ROOT/$dir" "$@" >/dev/null
+  cmake -S "$LTPK_ROOT" -B "$LTPK_ROOT/$dir" -DCMAKE_INSTALL_PREFIX=/usr "$@" >/dev/null
   cmake --build "$LTPK_ROOT/$dir" -j "$(nproc)"
 }

@@ -54,8 +54,7 @@ int InterruptedRun(const std::vector<std::string>& args, const std::string& fold
     for (int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
     if (chdir(folder.c_str()) != 0) _exit(126);
     setenv("LTPK_DATA_DIR", LTPK_TEST_DATA_DIR, 1);
-    freopen("/dev/null", "w", stdout);
-    freopen("/dev/null", "w", stderr);
+    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
     std::vector<char*> argv{const_cast<char*>(kProgram)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

@@ -26,13 +26,22 @@ void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.label; }
 
 class FileTypeTest : public ::testing::TestWithParam<TypeCase> {
  protected:
+  // A user's data folder with the installed types, their database made as the
+  // MIME database's trigger makes it (the install leaves no database in a prefix).
+  void SetUp() override {
+    const std::string mime = Quoted(desktop_ / "mime");
+    const ShellResult made = RunShell("mkdir -p " + mime + "/packages && cp " +
+                                      Quoted(InstalledPrefix() + "/share/mime/packages/ltpk-cairn.xml") + " " + mime +
+                                      "/packages && update-mime-database " + mime);
+    ASSERT_EQ(made.status, 0) << made.output;
+  }
   // The environment of a desktop that has the package's types and the system's own.
   std::string Desktop() const {
-    const std::string& prefix = InstalledPrefix();
-    return "export XDG_DATA_HOME=" + Quoted(prefix + "/share") + " XDG_DATA_DIRS=/usr/share CAIRN=" +
-           Quoted(prefix + "/bin/cairn") + " F=" + Quoted(folder_ / GetParam().name) + "; ";
+    return "export XDG_DATA_HOME=" + Quoted(desktop_.path()) + " XDG_DATA_DIRS=/usr/share CAIRN=" +
+           Quoted(InstalledPrefix() + "/bin/cairn") + " F=" + Quoted(folder_ / GetParam().name) + "; ";
   }
   ScopedTempDir folder_;
+  ScopedTempDir desktop_;
 };
 
 TEST_P(FileTypeTest, GioNamesTheType) {

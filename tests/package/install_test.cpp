@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "installed_tree.h"
 #include "test_env.h"
 
@@ -25,7 +27,7 @@ INSTANTIATE_TEST_SUITE_P(Package, InstallLayoutTest,
                                            "share/mime/packages/ltpk-cairn.xml",
                                            "share/icons/hicolor/scalable/apps/ltpk.svg",
                                            "share/metainfo/net.harbourline.ltpk.metainfo.xml",
-                                           "share/man/man1/cairn.1", "share/man/man1/ltpk.1",
+                                           "share/man/man1/cairn.1.gz", "share/man/man1/ltpk.1.gz",
                                            "share/bash-completion/completions/cairn",
                                            "share/zsh/vendor-completions/_cairn",
                                            "share/locale/ja/LC_MESSAGES/cairn.mo",
@@ -34,6 +36,16 @@ INSTANTIATE_TEST_SUITE_P(Package, InstallLayoutTest,
 TEST(InstallTest, DataFolderHoldsOnlyWhatTheProgramsRead) {
   // The desktop's files belong in share/applications, share/mime and share/icons only.
   EXPECT_EQ(ListFolder(InstalledPrefix() + "/share/ltpk"), (std::vector<std::string>{"Help", "Lattice1.xml", "cairn-document.schema.json", "translations"}));
+}
+
+TEST(InstallTest, EveryInstalledFileIsInTheManifest) {
+  // Nothing generated beside what the install lists (and "make uninstall" removes):
+  // into a prefix the desktop does not read, no MIME database is made.
+  const ShellResult found = RunShell("cd " + Quoted(InstalledPrefix()) + " && find . ! -type d | cut -c3- | sort");
+  ASSERT_EQ(found.status, 0) << found.output;
+  std::vector<std::string> listed = InstalledFiles();
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(Lines(found.output), listed);
 }
 
 TEST(InstallTest, InstalledCairnFindsItsSchema) {

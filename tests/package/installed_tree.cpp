@@ -1,5 +1,7 @@
 #include "installed_tree.h"
 
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -50,15 +52,43 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// What "cmake --install" said, kept for InstalledFiles.
+std::string& InstallOutput() {
+  static std::string output;
+  return output;
+}
+
+}  // namespace
+
 const std::string& InstalledPrefix() {
   static const std::unique_ptr<ScopedTempDir> root = [] {
     auto dir = std::make_unique<ScopedTempDir>();
     const ShellResult installed = RunShell(Quoted(LTPK_TEST_CMAKE) + " --install " + Quoted(LTPK_TEST_BUILD_DIR) +
                                            " --prefix " + Quoted(dir->path()));
     if (installed.status != 0) throw std::runtime_error("cmake --install failed:\n" + installed.output);
+    InstallOutput() = installed.output;
+    // The installed programs find the shared ltclib of the tree, not another one.
+    setenv("LD_LIBRARY_PATH", (dir->path() + "/" LTPK_TEST_LIBDIR).c_str(), 1);
     return dir;
   }();
   return root->path();
+}
+
+std::vector<std::string> InstalledFiles() {
+  const std::string& prefix = InstalledPrefix();
+  std::vector<std::string> files;
+  for (const std::string& line : Lines(InstallOutput()))
+    for (const std::string said : {"-- Installing: ", "-- Up-to-date: "})
+      if (line.starts_with(said + prefix + "/") && !IsFolder(line.substr(said.size())))
+        files.push_back(line.substr(said.size() + prefix.size() + 1));
+  return files;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -19,6 +19,10 @@ std::string Quoted(const std::string& text);
 // The install prefix, installed on first use (a failed install fails the test).
 const std::string& InstalledPrefix();
 
+// What the install wrote, as it listed each file and link (the lines it writes to
+// install_manifest.txt), by their paths under the prefix.
+std::vector<std::string> InstalledFiles();
+
 // The lines of |text|, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 

@@ -11,7 +11,8 @@
 namespace ltc::test {
 namespace {
 
-std::string ManPage(const char* name) { return InstalledPrefix() + "/share/man/man1/" + name; }
+// The installed page, compressed as Debian ships manual pages.
+std::string ManPage(const char* name) { return InstalledPrefix() + "/share/man/man1/" + name + ".gz"; }
 
 // |text| with each run of spaces made one space.
 std::string Squeezed(const std::string& text) {
@@ -23,7 +24,8 @@ std::string Squeezed(const std::string& text) {
 
 // The page as plain text on long lines, unhyphenated, spaces squeezed.
 std::string Rendered(const char* name) {
-  const ShellResult r = RunShell("groff -man -Tascii -P-cbou -rLL=250n -rHY=0 " + Quoted(ManPage(name)));
+  const std::string page = Quoted(ManPage(name));
+  const ShellResult r = RunShell("gzip -t " + page + " && gzip -dc " + page + " | groff -man -Tascii -P-cbou -rLL=250n -rHY=0");
   EXPECT_EQ(r.status, 0) << r.output;
   return Squeezed(r.output);
 }
@@ -62,7 +64,7 @@ std::set<std::string> Options(const std::string& help) {
 
 TEST(ManualTest, PagesRenderWithoutWarnings) {
   for (const char* page : {"cairn.1", "ltpk.1"}) {
-    const ShellResult r = RunShell("groff -man -ww -z " + Quoted(ManPage(page)));
+    const ShellResult r = RunShell("gzip -dc " + Quoted(ManPage(page)) + " | groff -man -ww -z");
     EXPECT_EQ(r.status, 0) << page;
     EXPECT_EQ(r.output, "") << page;
   }

@@ -105,7 +105,8 @@ TEST_F(ConsumerTest, InstalledStaticThroughFindPackageAndPkgConfig) {
   const ShellResult cmake = BuildWithCMake("-DCMAKE_PREFIX_PATH=" + Quoted(prefix));
   ASSERT_EQ(cmake.status, 0) << cmake.output;
   EXPECT_EQ(cmake.output, Printed(Missing()));
-  const ShellResult pc = BuildWithPkgConfig(prefix, "--static --cflags --libs");
+  // A static-only install names its floors and dependencies in Libs and Requires: no --static needed.
+  const ShellResult pc = BuildWithPkgConfig(prefix, "--cflags --libs");
   ASSERT_EQ(pc.status, 0) << pc.output;
   EXPECT_EQ(pc.output, Printed(Missing()));
 }

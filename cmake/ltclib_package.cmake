@@ -59,10 +59,14 @@ endif()
 set(LTCLIB_PREFIX "@LTCLIB_PREFIX@")  # filled in at install time
 configure_file(${CMAKE_CURRENT_LIST_DIR}/ltclib.pc.in ${PROJECT_BINARY_DIR}/generated/ltclib.pc.in @ONLY)
 install(CODE "set(LTCLIB_PC_TEMPLATE \"${PROJECT_BINARY_DIR}/generated/ltclib.pc.in\")
-              set(LTCLIB_PC_MADE \"${PROJECT_BINARY_DIR}/generated/pc/ltclib.pc\")
+              set(LTCLIB_PC_WORK \"${PROJECT_BINARY_DIR}/generated/pc\")
               set(LTCLIB_PC_DIR \"${CMAKE_INSTALL_LIBDIR}/pkgconfig\")" COMPONENT development)
+# Each install writes its own copy first: installs of one build may run at once.
 install(CODE [[
   set(LTCLIB_PREFIX "${CMAKE_INSTALL_PREFIX}")
+  string(RANDOM LENGTH 16 LTCLIB_PC_TOKEN)
+  set(LTCLIB_PC_MADE "${LTCLIB_PC_WORK}/${LTCLIB_PC_TOKEN}/ltclib.pc")
   configure_file("${LTCLIB_PC_TEMPLATE}" "${LTCLIB_PC_MADE}" @ONLY)
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${LTCLIB_PC_DIR}" TYPE FILE FILES "${LTCLIB_PC_MADE}")
+  file(REMOVE_RECURSE "${LTCLIB_PC_WORK}/${LTCLIB_PC_TOKEN}")
 ]] COMPONENT development)

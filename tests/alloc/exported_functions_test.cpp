@@ -248,6 +248,15 @@ const Exported kExported[] = {
        SetArchiveThreads(3);
        return 0;
      }},
+    // Texts longer than a string keeps in itself, so that the conversion allocates.
+    {"ConvertUtf8ToCp932", LTC_TEXT_NOT_CONVERTED, 0, Setup::kBuilt, [](World&) {
+       char buffer[64];
+       return ConvertUtf8ToCp932("a text longer than a short string \xe6\x97\xa5", buffer, sizeof buffer);
+     }},
+    {"ConvertCp932ToUtf8", LTC_TEXT_NOT_CONVERTED, 0, Setup::kBuilt, [](World&) {
+       char buffer[64];
+       return ConvertCp932ToUtf8("a text longer than a short string \x93\xfa", buffer, sizeof buffer);
+     }},
     {"compfile", 0, 4, Setup::kBuilt, [](World& w) { return compfile(w.restored.c_str(), w.payload.c_str()); }},
     {"compfile", 0, 1, Setup::kBuilt, [](World& w) { return compfile(w.restored.c_str(), w.payload.c_str()); }},
     {"uncompfile", 0, 4, Setup::kBuilt, [](World& w) { return uncompfile(w.restored.c_str(), w.gz.c_str()); }},

@@ -10,25 +10,13 @@
 #include "app/authoring/document_build.h"
 #include "app/authoring/item_list.h"
 #include "app/authoring/library_session.h"
+#include "quiet_ui.h"
 
 namespace {
 
 constexpr int kItems = 1000;
 
-// A user who is never asked anything by these lists.
-class QuietUi : public ltpk::UserInterface {
- public:
-  void ShowMessage(const std::string&, const std::string&, ltpk::MessageIcon) override { ++messages; }
-  bool AskOkCancel(const std::string&, const std::string&) override { return false; }
-  bool EditSaveName(ltpk::SaveNameFields&) override { return false; }
-  std::string ChooseSaveFile(const ltpk::SaveFileRequest&) override { return {}; }
-  ltpk::FileStatus StatusOf(const std::string& path) override { return ltpk::LocalFileStatus(path); }
-  std::vector<ltpk::FolderEntry> ListFolder(const std::string& path) override {
-    return ltpk::LocalFolderEntries(path);
-  }
-  bool SendMail(const std::string&) override { return true; }
-  int messages = 0;
-};
+using ltpk::bench::QuietUi;
 
 std::vector<std::string> Urls(int count = kItems) {
   std::vector<std::string> urls;

@@ -15,24 +15,21 @@
 
 #include "app/authoring/item_list.h"
 #include "app/window/item_list_view.h"
+#include "quiet_ui.h"
 
 namespace {
 
 constexpr int kFiles = 10000;
 constexpr int kDeleted = 3000;
 
-// Says OK to the folder question and is never asked anything else.
-class AgreeingUi : public ltpk::UserInterface {
- public:
-  void ShowMessage(const std::string&, const std::string&, ltpk::MessageIcon) override {}
-  bool AskOkCancel(const std::string&, const std::string&) override { return true; }
-  bool EditSaveName(ltpk::SaveNameFields&) override { return false; }
-  std::string ChooseSaveFile(const ltpk::SaveFileRequest&) override { return {}; }
-  ltpk::FileStatus StatusOf(const std::string& path) override { return ltpk::LocalFileStatus(path); }
-  std::vector<ltpk::FolderEntry> ListFolder(const std::string& path) override {
-    return ltpk::LocalFolderEntries(path);
+// The list and its view, shown: the window's own model and view.
+struct ShownList {
+  explicit ShownList(ltpk::UserInterface& ui) : list(ui), view(list, nullptr) {
+    view.resize(640, 400);
+    view.show();
   }
-  bool SendMail(const std::string&) override { return true; }
+  ltpk::ItemList list;
+  ltpk::CItemListCtrl view;
 };
 
 // A folder of kFiles small files, 50 to a subfolder, removed at the end.
@@ -71,15 +68,12 @@ void Settle(ltpk::CItemListCtrl& view) {
 
 void BM_AddFolderOf10000Files(benchmark::State& state) {
   if (Tree().root.empty()) return state.SkipWithError("no scratch folder");
-  AgreeingUi ui;
+  ltpk::bench::QuietUi ui(true);  // OK to the folder question
   for (auto _ : state) {
-    ltpk::ItemList list(ui);
-    ltpk::CItemListCtrl view(list, nullptr);
-    view.resize(640, 400);
-    view.show();
-    list.AddItem(Tree().root);
-    Settle(view);
-    if (list.size() != kFiles) return state.SkipWithError("not every file was added");
+    ShownList shown(ui);
+    shown.list.AddItem(Tree().root);
+    Settle(shown.view);
+    if (shown.list.size() != kFiles) return state.SkipWithError("not every file was added");
   }
 }
 BENCHMARK(BM_AddFolderOf10000Files)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -95,28 +89,24 @@ std::vector<ltpk::ItemEntry> OpenedItems() {
 }
 
 void BM_Show10000OpenedItems(benchmark::State& state) {
-  AgreeingUi ui;
+  ltpk::bench::QuietUi ui;
   const std::vector<ltpk::ItemEntry> items = OpenedItems();
   for (auto _ : state) {
-    ltpk::ItemList list(ui);
-    ltpk::CItemListCtrl view(list, nullptr);
-    view.resize(640, 400);
-    view.show();
-    list.ReplaceAll(items);
-    Settle(view);
+    ShownList shown(ui);
+    shown.list.ReplaceAll(items);
+    Settle(shown.view);
   }
 }
 BENCHMARK(BM_Show10000OpenedItems)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Delete3000SelectedRows(benchmark::State& state) {
-  AgreeingUi ui;
+  ltpk::bench::QuietUi ui;
   const std::vector<ltpk::ItemEntry> items = OpenedItems();
   for (auto _ : state) {
     state.PauseTiming();
-    ltpk::ItemList list(ui);
-    ltpk::CItemListCtrl view(list, nullptr);
-    view.resize(640, 400);
-    view.show();
+    ShownList shown(ui);
+    ltpk::ItemList& list = shown.list;
+    ltpk::CItemListCtrl& view = shown.view;
     list.ReplaceAll(items);
     Settle(view);
     // Every third row, as a Ctrl-click selection leaves it: 3,000 runs of one row.

@@ -140,6 +140,7 @@ inline constexpr Text kKindChanges = N_("%s would become a %s: give -o OUT");
 inline constexpr Text kInPlaceNeedsFile = N_("%s cannot be replaced: give -o OUT");
 inline constexpr Text kKindArchive = N_("Cairn archive (.cra)");
 inline constexpr Text kKindCairn = N_("plain Cairn (.cr)");
+inline constexpr Text kCodeOpensSome = N_("%s: the code opens some of the attachments, but not these: %s");
 inline constexpr Text kCodeNeededFor = N_("%s: the attachments are encrypted and no code was given");
 inline constexpr Text kSettingsUnread = N_("warning: %s: %s; none of its settings is used");
 inline constexpr Text kBadThreadsSetting = N_("warning: %s: [archive] Threads=%s is not a thread count from 1 to %s; every core is used");

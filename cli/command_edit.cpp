@@ -164,9 +164,31 @@ void TellDroppedRecords(const CairnFile& file, const std::vector<ItemEntry>& ope
   if (!dropped.empty()) PrintError(msg::Format(msg::kRecordsDropped, file.path, dropped));
 }
 
+// After an open that failed on the code: when |code| opens some of the encrypted
+// records of |file| but not all, one message names those it does not open; true then.
+bool TellRecordsTheCodeMisses(const CairnFile& file, const std::optional<ltclib::SecretText>& code) {
+  if (!file.archive || !code) return false;
+  const std::optional<ltclib::SecretText> key = ltclib::Utf8ToCp932Secret(*code);
+  if (!key || key->empty()) return false;
+  std::string missed;
+  bool opensAny = false;
+  for (std::size_t i = 0; i < file.records.size(); ++i) {
+    if (!file.records[i].encrypted) continue;
+    const bool opens = TestArchiveCode(file.cp932.c_str(), file.records[i].offset, key->data(),
+                                       static_cast<int>(key->size())) == LTC_RECORD_SOUND;
+    opensAny = opensAny || opens;
+    if (!opens) missed += (missed.empty() ? "" : ", ") + Printable(file.names[i]);
+  }
+  if (!opensAny || missed.empty()) return false;
+  PrintError(msg::Format(msg::kCodeOpensSome, file.path, missed));
+  return true;
+}
+
 // The code options on |fields|; false, told, when the opened archive's code is needed and unknown.
-bool SettleCodes(const Arguments& args, const OpenedDocument& opened, DocumentFields& fields) {
+bool SettleCodes(const Arguments& args, const OpenedDocument& opened, const CairnFile& file,
+                 const TerminalInterface& ui, DocumentFields& fields) {
   if (CarriesEncrypted(opened.items) && fields.openedCode.empty()) {
+    if (TellRecordsTheCodeMisses(file, ui.givenCode())) return false;
     PrintError(msg::Format(msg::kCodeNeededFor, opened.path));
     return false;
   }
@@ -240,7 +262,10 @@ int RunEdit(std::span<const std::string> words) {
   ui.SetCodeFile(args->Value("code-file"));
   std::optional<OpenedDocument> opened =
       OpenCairnFile(opens, session->link(), ui, listOnly ? OpenCode::kLeave : OpenCode::kAsk);
-  if (!opened) return kExitFailure;
+  if (!opened) {
+    (void)TellRecordsTheCodeMisses(*file, ui.givenCode());
+    return kExitFailure;
+  }
   ItemList list(ui);
   list.ReplaceAll(opened->items);
   if (listOnly) {
@@ -255,7 +280,7 @@ int RunEdit(std::span<const std::string> words) {
     fields.useSubtitle = true;
     fields.subtitle = *subtitle;
   }
-  if (!SettleCodes(*args, *opened, fields) || !ChangeItems(*args, file->path, list, ui)) return kExitFailure;
+  if (!SettleCodes(*args, *opened, *file, ui, fields) || !ChangeItems(*args, file->path, list, ui)) return kExitFailure;
 
   // Without -o the file is replaced as it is named, and keeps its kind.
   const bool archive = HasAttachments(list.entries());

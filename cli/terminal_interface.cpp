@@ -40,6 +40,7 @@ std::optional<std::string> TerminalInterface::AskCode(const std::string&) {
     PrintError(failure);
     return std::nullopt;
   }
+  givenCode_ = code->text;
   return code->text;
 }
 

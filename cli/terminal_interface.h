@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/authoring/user_interface.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk::cli {
 
@@ -36,6 +37,8 @@ class TerminalInterface : public UserInterface {
   // the terminal; a code from a file or the environment is given once only.
   std::optional<std::string> AskCode(const std::string& text) override;
   void SetCodeFile(std::optional<std::string> codeFile) { codeFile_ = std::move(codeFile); }
+  // The code AskCode gave (UTF-8), if it gave one.
+  const std::optional<ltclib::SecretText>& givenCode() const { return givenCode_; }
 
   // The save name --save-as gives |source|, if any.
   const std::string* SaveNameFor(const std::string& source) const;
@@ -53,6 +56,7 @@ class TerminalInterface : public UserInterface {
   std::set<std::string> answered_;
   std::optional<std::string> codeFile_;
   bool codeGiven_ = false;
+  std::optional<ltclib::SecretText> givenCode_;
 };
 
 }  // namespace ltpk::cli

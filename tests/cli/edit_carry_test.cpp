@@ -23,9 +23,9 @@ const std::string kText = [] {
 }();
 
 RecordLayout Gz(const std::string& name) { return Record(name, GzipBytes(kText)); }
-RecordLayout Encrypted(const std::string& name) {
+RecordLayout Encrypted(const std::string& name, const std::string& code = kCode) {
   const std::string gz = GzipBytes(kText);
-  return Record(name, EncryptBytes(gz, kCode), 1, 1, static_cast<std::uint32_t>(gz.size()));
+  return Record(name, EncryptBytes(gz, code), 1, 1, static_cast<std::uint32_t>(gz.size()));
 }
 RecordLayout Flipped(RecordLayout r, std::size_t fromEnd) {
   r.data[r.data.size() - fromEnd] ^= 0x10;
@@ -146,6 +146,24 @@ TEST(EditCarry, RecordsTheDocumentDoesNotNameAreReportedAsLeftOut) {
   const CairnResult again = RunCairn({{"edit", "out.cra", "--title", "T"}, user.root()});
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(again.err.find("not carried"), std::string::npos) << again.err;
+}
+
+TEST(EditCarry, ACodeThatOpensSomeRecordsNamesTheOthers) {
+  IsolatedUser user;
+  ArchiveLayout layout;
+  layout.records = {Encrypted("a.txt"), Encrypted("b.txt", "another code")};
+  layout.document = BuiltDocument(user, true);
+  ASSERT_FALSE(layout.document.empty());
+  ASSERT_TRUE(WriteFileBytes(user.root() + "/crafted.cra", BuildArchive(layout)));
+  const auto before = ReadFileBytes(user.root() + "/crafted.cra");
+  CairnCall call({"edit", "crafted.cra", "--title", "X"}, user.root());
+  call.env = {{"LTPK_CODE", kCode}};
+  const CairnResult edited = RunCairn(call);
+  EXPECT_EQ(edited.status, 1);
+  EXPECT_NE(edited.err.find("crafted.cra: the code opens some of the attachments, but not these: b.txt\n"),
+            std::string::npos)
+      << edited.err;
+  EXPECT_EQ(ReadFileBytes(user.root() + "/crafted.cra"), before);
 }
 
 }  // namespace

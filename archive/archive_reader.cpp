@@ -88,15 +88,9 @@ bool ReadDocumentText(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* fai
   std::uint32_t documentLength;
   if (!Check(in, failure) || !Word(in, documentLength, failure)) return false;
   if (documentLength > in.remaining()) return Fail(failure, reason::kDocumentExceedsFile, At(in) - 4);
-  errno = 0;
-  index.document = TempFile::Create();
-  if (!index.document) return Fail(failure, reason::kNoTempFile);
-  UniqueFile xml(std::fopen(index.document->path().c_str(), "wb"));
-  if (!xml) return Fail(failure, reason::kNoTempFile);
-  FileSink sink(xml.get());
-  if (!PumpArchive(in, documentLength, sink, nullptr) || std::fclose(xml.release()) != 0)
-    return Fail(failure, reason::kNoTempFile);
-  return true;
+  index.documentOffset = in.position();
+  index.documentLength = documentLength;
+  return in.Skip(documentLength) || Fail(failure, reason::kDocumentExceedsFile, At(in) - 4);
 }
 
 bool ReadRecords(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* failure) {
@@ -126,7 +120,7 @@ bool ReadIndex(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* failure) {
 }
 
 void ClearIndex(ArchiveIndex& index) {
-  index.document.reset();
+  index.documentOffset = index.documentLength = 0;
   index.taskTable.clear();
   index.entries.clear();
   index.byName.clear();
@@ -158,7 +152,14 @@ int Abandon(CUAData& document) {
 int ReadArchiveIndex(const char* path, ArchiveIndex& index, ArchiveFailure* failure) {
   ClearIndex(index);
   std::optional<ArchiveInput> in = OpenArchive(path, failure);
-  if (in && ReadIndex(*in, index, failure)) return 1;
+  if (in) return ReadArchiveIndex(*in, index, failure);
+  return 0;
+}
+
+int ReadArchiveIndex(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* failure) {
+  ClearIndex(index);
+  in.Seed(0);
+  if (in.Seek(0) && ReadIndex(in, index, failure)) return 1;
   ClearIndex(index);
   return 0;
 }
@@ -206,8 +207,8 @@ std::optional<ArchiveLoad> ArchiveLoad::Open(const char* path, ArchiveFailure* f
 int ArchiveLoad::AdoptDocument(CUAData& document, ArchiveFailure* failure) {
   document.archiveEntries = index_.entries;
   document.archiveEntryByName = std::move(index_.byName);
-  const bool read = ReadDocumentSection(index_.document->path(), document) != 0;
-  index_.document.reset();
+  const bool read = ReadDocumentSection(in_, index_.documentOffset, index_.documentLength,
+                                        ToFileSystemPath(path_).value_or(""), document) != 0;
   if (!read) {
     ForgetEntries(document);
     return Fail(failure, reason::kBadDocument);

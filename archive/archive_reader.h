@@ -10,12 +10,12 @@
 #include "archive/archive_file.h"
 #include "archive/extraction.h"
 #include "model/uadata.h"
-#include "platform/temp_file.h"
 
 namespace ltc {
 
 struct ArchiveIndex {
-  std::optional<TempFile> document;  // the document XML, in a temporary file
+  std::uint64_t documentOffset = 0;  // where the document XML begins in the archive
+  std::uint64_t documentLength = 0;
   std::vector<std::uint32_t> taskTable;
   std::vector<ArchiveEntry> entries;
   // Name -> entry; a later duplicate wins. Keyed by CanonicalCp932 of the name,
@@ -26,9 +26,11 @@ struct ArchiveIndex {
 // Reads and checks the whole archive |path| (CP932) into |index|: header, task
 // table, index, document and every record's header, with every position check.
 // Counts and lengths are checked against the file's size before anything is
-// allocated. 1 on success; 0 with |index| emptied (and no temporary file), and
-// the reason in |failure| when given, otherwise.
+// allocated; the document is not parsed. 1 on success; 0 with |index| emptied,
+// and the reason in |failure| when given, otherwise.
 int ReadArchiveIndex(const char* path, ArchiveIndex& index, ArchiveFailure* failure = nullptr);
+// The same on the archive already open as |in|, read from its start.
+int ReadArchiveIndex(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* failure = nullptr);
 
 // Restores the record at |entryOffset| of |archivePath| into |outputPath| (CP932
 // paths), decrypting it with the code when its encrypted flag is set. The output

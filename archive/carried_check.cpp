@@ -58,7 +58,6 @@ bool VerifyCarriedRecords(const CUAData& document, ArchiveFailure* failure) {
     if (failure) *failure = found;
     return RefuseCarried(*path, {});
   }
-  index.document.reset();
   std::optional<ArchiveInput> in = ArchiveInput::Open(*path);
   if (!in) {
     NoteFileFailure(*path, errno);

@@ -1,5 +1,6 @@
 #include "archive/document_section.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "model/exceptions.h"
@@ -28,8 +29,18 @@ void WriteDocumentSection(const CUAData& document, const std::string& fileSystem
   }
 }
 
-int ReadDocumentSection(const std::string& fileSystemPath, CUAData& document) {
-  return ReadDocumentFile(fileSystemPath, document);
+int ReadDocumentSection(ArchiveInput& in, std::uint64_t offset, std::uint64_t length,
+                        const std::string& fileSystemPath, CUAData& document) {
+  if (!in.Seek(offset) || length > in.remaining()) return 0;
+  std::uint64_t left = length;
+  const XmlStream stream{[&in, &left](char* data, std::size_t size) -> long {
+                           const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, size));
+                           if (n > 0 && !in.Read(data, n)) return -1;
+                           left -= n;
+                           return static_cast<long>(n);
+                         },
+                         fileSystemPath, static_cast<std::int64_t>(offset)};
+  return ReadDocumentStream(stream, document);
 }
 
 }  // namespace ltc

@@ -42,7 +42,11 @@ int Records(const char* path, LTCArchiveRecordVisitor visitor, void* context) {
   std::optional<ArchiveInput> in = ArchiveInput::OpenPath(path);
   if (in && !HasMagic(*in)) return LTC_ARCHIVE_NOT_ARCHIVE;
   ArchiveIndex index;
-  if (!ReadArchiveIndex(path, index)) return LTC_ARCHIVE_DAMAGED;
+  if (!in) {
+    ReadArchiveIndex(path, index);  // notes why it does not open
+    return LTC_ARCHIVE_DAMAGED;
+  }
+  if (!ReadArchiveIndex(*in, index)) return LTC_ARCHIVE_DAMAGED;
 
   std::vector<LTCArchiveRecord> records;
   for (const ArchiveEntry& entry : index.entries) {

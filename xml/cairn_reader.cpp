@@ -37,10 +37,11 @@ void ReadDate(const HLXMLNode& date, CUAData& document) {
 
 }  // namespace
 
-int ReadDocumentFile(const std::string& fileSystemPath, CUAData& document, HLXMLDoc* keptDom) {
+namespace {
+
+// Opens what |xml| was set to read and reads it into |document|; raises nothing.
+int ReadOpened(HLXML& xml, CUAData& document, HLXMLDoc* keptDom) {
   try {
-    HLXML xml;
-    xml.SetPath(fileSystemPath);
     HLXMLDoc dom;
     HLXMLNode top;
     if (!xml.Open(dom, top, kCairnDocumentKind) || !ReadDocument(top, document)) return 0;
@@ -51,6 +52,24 @@ int ReadDocumentFile(const std::string& fileSystemPath, CUAData& document, HLXML
   } catch (const std::exception&) {
     return 0;
   }
+}
+
+}  // namespace
+
+int ReadDocumentFile(const std::string& fileSystemPath, CUAData& document, HLXMLDoc* keptDom) {
+  HLXML xml;
+  try {
+    xml.SetPath(fileSystemPath);
+  } catch (const CException&) {
+    return 0;
+  }
+  return ReadOpened(xml, document, keptDom);
+}
+
+int ReadDocumentStream(const XmlStream& stream, CUAData& document) {
+  HLXML xml;
+  xml.SetStream(stream);
+  return ReadOpened(xml, document, nullptr);
 }
 
 int ReadDocument(const HLXMLNode& domDocument, CUAData& document) {

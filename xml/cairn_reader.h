@@ -24,6 +24,8 @@ namespace ltc {
 // of its ids): freeing a large DOM leaves many small blocks that the allocator
 // merges at the next large allocation, which would otherwise be the rebuild's.
 int ReadDocumentFile(const std::string& fileSystemPath, CUAData& document, HLXMLDoc* keptDom = nullptr);
+// The same for a document read from |stream| (an archive's document section).
+int ReadDocumentStream(const XmlStream& stream, CUAData& document);
 
 // The parts; |domDocument| is the document node that HLXML::Open hands out.
 int ReadDocument(const HLXMLNode& domDocument, CUAData& document);

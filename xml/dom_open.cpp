@@ -106,17 +106,17 @@ Schema CompileSchema(const char* fileName) {
 
 constexpr std::string_view kTooManyAttributesReason = "an element holds more attributes than a Cairn has";
 
-// The file on its way to the parser, watched by the attribute guard.
+// The bytes on their way to the parser, watched by the attribute guard.
 struct GuardedInput {
-  std::FILE* file;
+  const XmlStream& stream;
   AttributeGuard guard{kMaxXmlAttributes};
 };
 
-int ReadFromFile(void* context, char* buffer, int length) {
+int ReadGuarded(void* context, char* buffer, int length) {
   auto* in = static_cast<GuardedInput*>(context);
-  const std::size_t n = std::fread(buffer, 1, static_cast<std::size_t>(length), in->file);
-  if (n == 0 && std::ferror(in->file)) return -1;
-  if (!in->guard.Feed(buffer, n)) return -1;
+  const long n = in->stream.read(buffer, static_cast<std::size_t>(length));
+  if (n < 0) return -1;
+  if (!in->guard.Feed(buffer, static_cast<std::size_t>(n))) return -1;
   return static_cast<int>(n);
 }
 
@@ -128,19 +128,18 @@ void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xml
   xmlStopParser(ctxt);
 }
 
-// The file at |path| parsed without network access, entity substitution, DTD
-// loading or lifted parser limits; null when it cannot be read or is not well-formed.
-xmlDocPtr ParseFile(const std::string& path) {
-  const UniqueFile in(std::fopen(path.c_str(), "rb"));
-  if (!in) return nullptr;
+// |stream| parsed without network access, entity substitution, DTD loading or
+// lifted parser limits; null when it cannot be read or is not well-formed.
+xmlDocPtr ParseStream(const XmlStream& stream) {
   std::unique_ptr<xmlParserCtxt, ParserFree> ctxt(xmlNewParserCtxt());
   if (!ctxt || !ctxt->sax) return nullptr;
   ctxt->sax->internalSubset = RefuseDocumentType;
   constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
-  GuardedInput input{in.get()};
-  xmlDocPtr doc = xmlCtxtReadIO(ctxt.get(), ReadFromFile, nullptr, &input, path.c_str(), nullptr, kOptions);
+  GuardedInput input{stream};
+  xmlDocPtr doc =
+      xmlCtxtReadIO(ctxt.get(), ReadGuarded, nullptr, &input, stream.fileSystemPath.c_str(), nullptr, kOptions);
   if (input.guard.refused()) {
-    NoteFileReason(path, kTooManyAttributesReason, input.guard.offset());
+    NoteFileReason(stream.fileSystemPath, kTooManyAttributesReason, stream.offset + input.guard.offset());
     xmlFreeDoc(doc);
     return nullptr;
   }
@@ -149,6 +148,18 @@ xmlDocPtr ParseFile(const std::string& path) {
     return nullptr;
   }
   return doc;
+}
+
+// The file at |path|, parsed as ParseStream does.
+xmlDocPtr ParseFile(const std::string& path) {
+  const UniqueFile in(std::fopen(path.c_str(), "rb"));
+  if (!in) return nullptr;
+  const XmlStream stream{[file = in.get()](char* data, std::size_t size) -> long {
+                           const std::size_t n = std::fread(data, 1, size, file);
+                           return n == 0 && std::ferror(file) ? -1 : static_cast<long>(n);
+                         },
+                         path};
+  return ParseStream(stream);
 }
 
 // The schema for the namespace of the document's root element, or null.
@@ -186,7 +197,7 @@ int HLXML::Open(HLXMLDoc& document, HLXMLNode& documentNode, int kind) {
   for (const SchemaFile& file : entry->schemas) schemas.push_back({file.nameSpace, CompileSchema(file.fileName)});
 
   const auto owner = std::make_shared<DomDocument>(nullptr);
-  owner->doc = ParseFile(path_);
+  owner->doc = stream_ ? ParseStream(*stream_) : ParseFile(path_);
   if (!owner->doc) Raise(ua_error::kBadCairn);
   // The root's namespace chooses the schema; a root in no namespace of the kind is refused.
   const xmlSchemaPtr schema = SchemaFor(owner->doc, schemas);

@@ -4,7 +4,9 @@
 //
 // A document made by HLXML::Create or HLXML::Open lives as long as any handle
 // (HLXMLDoc or HLXMLNode) made from it: the handles share its ownership.
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +65,15 @@ class HLXMLDoc {
   std::shared_ptr<DomDocument> document_;
 };
 
+// A document's bytes read from a part of a larger file (an archive's document
+// section) rather than from a file of its own.
+struct XmlStream {
+  // Up to |size| bytes into |data|: how many, 0 at the end, -1 when the read fails.
+  std::function<long(char* data, std::size_t size)> read;
+  std::string fileSystemPath;  // the file the bytes are part of, named in failures
+  std::int64_t offset = 0;     // where in that file they begin
+};
+
 // One DOM document being created or opened. Used in place, never copied.
 class HLXML {
  public:
@@ -73,10 +84,12 @@ class HLXML {
   // Keeps the path of the file that Open reads. Raises CUAException 0 when it
   // is not UTF-8 or needs more than 259 UTF-16 units.
   void SetPath(std::string_view fileSystemPath);
+  // Open reads |stream| instead of a file; it must outlive the call.
+  void SetStream(const XmlStream& stream) { stream_ = &stream; }
   // A new document holding only the Cairn XML declaration: 1 and both handles
   // set, or 0 and neither when no document could be made.
   int Create(HLXMLDoc& document, HLXMLNode& documentNode);
-  // Reads the file at the stored path and validates it against the schemas of
+  // Reads the file at the stored path (or the stream) and validates it against the schemas of
   // |kind|: 1 and both handles set, or 0 and neither. Raises CUAException 5
   // when a schema is missing or broken, 0 when the file does not load, is not
   // well-formed, holds a document type declaration or breaks the schema.
@@ -84,6 +97,7 @@ class HLXML {
 
  private:
   std::string path_;
+  const XmlStream* stream_ = nullptr;
 };
 
 // The first child element of |parent| named exactly |name|, or an empty handle.

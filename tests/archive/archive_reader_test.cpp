@@ -75,10 +75,9 @@ TEST_F(ArchiveReader, IndexOfAValidArchive) {
   EXPECT_EQ(index.byName.at("two.bin"), 1u);
   EXPECT_EQ(index.entries[1].recordSize, static_cast<std::int64_t>(14 + layout.records[1].data.size()));
   EXPECT_EQ(bytes[index.entries[0].offset], '\x01') << "the offset is the compressed flag's";
-  ASSERT_TRUE(index.document);
-  EXPECT_EQ(test::ReadFileBytes(index.document->path()), layout.document);
-  index.document.reset();
-  EXPECT_TRUE(LtFiles().empty()) << "the document file goes with the index";
+  ASSERT_LE(index.documentOffset + index.documentLength, bytes.size());
+  EXPECT_EQ(bytes.substr(index.documentOffset, index.documentLength), layout.document);
+  EXPECT_TRUE(LtFiles().empty()) << "the document is read from the archive, through no temporary file";
 }
 
 TEST_F(ArchiveReader, RefusesForgedOrDamagedArchives) {
@@ -113,7 +112,7 @@ TEST_F(ArchiveReader, RefusesForgedOrDamagedArchives) {
     c.change(layout);
     ArchiveIndex index;
     EXPECT_EQ(ReadIndex(test::BuildArchive(layout), index), 0) << c.label;
-    EXPECT_TRUE(index.entries.empty() && index.byName.empty() && !index.document) << c.label;
+    EXPECT_TRUE(index.entries.empty() && index.byName.empty() && index.documentLength == 0) << c.label;
     EXPECT_TRUE(LtFiles().empty()) << c.label;
   }
 }

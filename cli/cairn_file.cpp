@@ -10,6 +10,7 @@
 #include "cli/code_source.h"
 #include "cli/failure_report.h"
 #include "cli/library_reader.h"
+#include "cli/library_text.h"
 #include "cli/printable.h"
 #include "cli/standard_input.h"
 #include "cli/terminal.h"
@@ -33,7 +34,7 @@ std::string WithExtension(const std::string& path, bool archive) {
   return path + (archive ? ".cra" : ".cr");
 }
 
-std::string FormatMessage(int index) { return Utf8(GetFormatMessageText(index)); }
+std::string FormatMessage(int index) { return LibraryText(Utf8(GetFormatMessageText(index))); }
 
 std::optional<CairnFile> ProbeCairnFile(const std::string& path) {
   struct stat status {};

@@ -2,6 +2,7 @@
 // Every text of the command-line program that is its own (help, usage errors,
 // reports), in one table. The library's and the authoring logic's messages come
 // from their own tables and are printed as they are.
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -23,20 +24,27 @@ struct Text {
 // Marks a text for the catalogue (xgettext -kN_).
 constexpr Text N_(const char* source) { return Text{source}; }
 
-// Chooses the language of cairn's texts from LC_ALL, LC_MESSAGES and LANG, as gettext
-// does, also when the system lacks that locale.
+// The value of an environment variable, or nothing.
+using EnvironmentLookup = std::function<const char*(const char*)>;
+// True when the user asks for Japanese, as the window reads it (Qt's rule): the first
+// language of LANGUAGE when that is set, else LC_ALL, else LC_MESSAGES, else LANG.
+// Any other language is read in English.
+bool IsJapaneseRequested(const EnvironmentLookup& lookup);
+// Chooses the language of every text of the run by that rule, cairn's own, the
+// library's rows and the system's reasons alike, whether or not the system has the
+// user's locale.
 void UseUserLanguage();
 
 inline constexpr std::string_view kProgram = "cairn";
 
 // Help.
-extern const std::string_view kProgramHelp;
-extern const std::string_view kBuildHelp;
-extern const std::string_view kShowHelp;
-extern const std::string_view kEditHelp;
-extern const std::string_view kExtractHelp;
-extern const std::string_view kCheckHelp;
-extern const std::string_view kAccountsHelp;
+extern const Text kProgramHelp;
+extern const Text kBuildHelp;
+extern const Text kShowHelp;
+extern const Text kEditHelp;
+extern const Text kExtractHelp;
+extern const Text kCheckHelp;
+extern const Text kAccountsHelp;
 
 // Usage errors (exit status 2).
 inline constexpr Text kUnknownOption = N_("unknown option %s");
@@ -68,6 +76,9 @@ inline constexpr Text kVersionText = N_(
     "%s (%s) %s\n%s\nLicense: %s <https://www.apache.org/licenses/LICENSE-2.0>\n"
     "This is free software: you are free to change and redistribute it.\n"
     "There is NO WARRANTY, to the extent permitted by law.\n");
+
+// The progress bar: the time left ("0:12").
+inline constexpr Text kTimeLeft = N_("%s left");
 
 // Writing output.
 inline constexpr Text kCannotWriteOutput = N_("standard output: %s");
@@ -121,6 +132,10 @@ inline constexpr Text kEditHowTo = N_("cairn: correct it and save to write %s, o
 inline constexpr Text kFailedFile = N_("%s: %s");
 inline constexpr Text kSomeFile = N_("the file");
 inline constexpr Text kFailedRecord = N_("attachment %s, %s");
+// Where in an archive the library found what it reports: record (from 1), offset, reason.
+inline constexpr Text kReasonInRecordAt = N_("record %s at offset %s: %s");
+inline constexpr Text kReasonInRecord = N_("record %s: %s");
+inline constexpr Text kReasonAt = N_("at offset %s: %s");
 inline constexpr Text kFailedItem = N_("%s: %s");
 inline constexpr Text kFailedSaveName = N_("%s: save name \"%s\": %s");
 inline constexpr Text kFixSaveName = N_("give it another save name with --save-as %s=NAME");

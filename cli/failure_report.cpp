@@ -2,6 +2,7 @@
 
 #include "cli/cli_text.h"
 #include "cli/library_reader.h"
+#include "cli/library_text.h"
 #include "cli/printable.h"
 #include "cli/terminal.h"
 #include "library/ltclib.h"
@@ -36,14 +37,15 @@ void PrintFailureDetail(const FindItem& findItem, const NameRecord& nameRecord) 
   } else if (*d.item) {
     ItemLookup item = findItem ? findItem(d.item) : ItemLookup{};
     if (item.shown.empty()) item.shown = Utf8(d.item);
-    PrintError(item.isSaveName ? msg::Format(msg::kFailedSaveName, item.shown, Utf8(d.item), Utf8(d.reason))
-                               : msg::Format(msg::kFailedItem, item.shown, Utf8(d.reason)));
+    const std::string reason = DetailReason(Utf8(d.reason), d.offset, d.record);
+    PrintError(item.isSaveName ? msg::Format(msg::kFailedSaveName, item.shown, Utf8(d.item), reason)
+                               : msg::Format(msg::kFailedItem, item.shown, reason));
     const std::string fix = Fix(d, item);
     if (!fix.empty()) PrintError(fix);
   } else if (*d.reason) {
     const std::string record = nameRecord && d.record >= 0 ? nameRecord(d.record) : std::string();
-    const std::string reason = record.empty() ? Utf8(d.reason)
-                                              : msg::Format(msg::kFailedRecord, Printable(record), Utf8(d.reason));
+    const std::string found = DetailReason(Utf8(d.reason), d.offset, d.record);
+    const std::string reason = record.empty() ? found : msg::Format(msg::kFailedRecord, Printable(record), found);
     PrintError(path.empty() || d.systemError != 0 ? reason : msg::Format(msg::kFailedFile, path, reason));
   }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "cli/library_text.h"
 #include "library/ltclib_tools.h"
 
 namespace ltpk::cli {
@@ -52,7 +53,7 @@ std::optional<int> LibraryReader::FactInt(int id, int property) const {
 
 std::string LastLibraryError() {
   const char* text = GetLastErrorText();
-  return Utf8(std::string_view(text, strnlen(text, LTC_LAST_ERROR_BYTES)));
+  return LibraryText(Utf8(std::string_view(text, strnlen(text, LTC_LAST_ERROR_BYTES))));
 }
 
 }  // namespace ltpk::cli

@@ -16,6 +16,7 @@
 #include "cli/settings_warning.h"
 #include "cli/commands.h"
 #include "cli/library_reader.h"
+#include "cli/library_text.h"
 #include "cli/terminal.h"
 #include "library/ltclib_tools.h"
 
@@ -50,7 +51,8 @@ int Run(const std::vector<std::string>& words) {
   const std::optional<Arguments> args = Arguments::ParseLeading(words, kProgramOptions, &error);
   if (!args) return UsageError("", error);
   if (args->Has("help")) {
-    std::fwrite(msg::kProgramHelp.data(), 1, msg::kProgramHelp.size(), stdout);
+    const std::string_view help = msg::kProgramHelp;
+    std::fwrite(help.data(), 1, help.size(), stdout);
     return kExitOk;
   }
   if (args->Has("version")) {
@@ -76,7 +78,9 @@ int Run(const std::vector<std::string>& words) {
 namespace {
 
 // What the library shows (the archive writer's failures) is an error like any other.
-void ShowLibraryMessage(const char* cp932, void*) { ltpk::cli::PrintError(ltpk::cli::Utf8(cp932 ? cp932 : "")); }
+void ShowLibraryMessage(const char* cp932, void*) {
+  ltpk::cli::PrintError(ltpk::cli::LibraryText(ltpk::cli::Utf8(cp932 ? cp932 : "")));
+}
 
 }  // namespace
 

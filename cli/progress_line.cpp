@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cli_text.h"
+#include "cli/text_columns.h"
+
 namespace ltpk::cli {
 namespace {
 
@@ -14,7 +17,6 @@ constexpr const char* kGap = "  ";
 constexpr long long kSecondsPerMinute = 60;
 constexpr long long kSecondsPerHour = 3600;
 constexpr std::size_t kRateWidth = std::string_view("1023.9 MiB/s").size();
-constexpr std::size_t kLeftWidth = std::string_view("0:00 left").size();
 
 std::string Percent(long long done, long long total) {
   const long long permille = total > 0 ? std::min(done, total) * kPermille / total : kPermille;
@@ -25,8 +27,12 @@ std::string Percent(long long done, long long total) {
 
 // |text| right-aligned in |width| columns, so that the bar keeps its width from one line to the next.
 std::string Aligned(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+  const std::size_t columns = Columns(text);
+  return columns >= width ? text : std::string(width - columns, ' ') + text;
 }
+
+// The time left in the run's language: "0:12 left".
+std::string TimeLeft(long long seconds) { return msg::Format(msg::kTimeLeft, DurationText(seconds)); }
 
 std::string Bar(int width, long long done, long long total) {
   const long long filled = total > 0 ? std::min(done, total) * width / total : width;
@@ -68,13 +74,13 @@ std::string ProgressLine(const ProgressFacts& facts) {
   const std::string total = amount(facts.total);
   std::vector<std::string> details = {Aligned(amount(facts.done), total.size()) + " / " + total};
   if (facts.bytesPerSecond) details.push_back(Aligned(amount(*facts.bytesPerSecond) + "/s", kRateWidth));
-  if (facts.secondsLeft) details.push_back(Aligned(DurationText(*facts.secondsLeft) + " left", kLeftWidth));
+  if (facts.secondsLeft) details.push_back(Aligned(TimeLeft(*facts.secondsLeft), Columns(TimeLeft(0))));
 
   const std::string percent = Percent(facts.done, facts.total);
   for (std::size_t dropped = 0; dropped <= details.size(); ++dropped) {
     std::string tail = percent;
     for (std::size_t i = dropped; i < details.size(); ++i) tail += kGap + details[i];
-    const int barWidth = room - static_cast<int>(tail.size()) - static_cast<int>(std::string_view("[] ").size());
+    const int barWidth = room - static_cast<int>(Columns(tail)) - static_cast<int>(std::string_view("[] ").size());
     if (barWidth >= kMinimumBarWidth) return Bar(barWidth, facts.done, facts.total) + tail;
   }
   return percent.substr(0, static_cast<std::size_t>(std::max(room, 0)));

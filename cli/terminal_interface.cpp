@@ -5,6 +5,7 @@
 
 #include "app/authoring/messages.h"
 #include "cli/code_source.h"
+#include "cli/library_text.h"
 #include "cli/terminal.h"
 
 namespace ltpk::cli {
@@ -13,8 +14,10 @@ void TerminalInterface::ShowMessage(const std::string& text, const std::string&,
   // The save-name dialog's own prompts have no dialog here: the caller reports the
   // conflict, naming both items.
   if (text == text::kSaveNameConflict || text == text::kSaveNameStillConflicts) return;
-  if (currentItem_.empty() || text.find(currentItem_) != std::string::npos) PrintError(text);
-  else PrintError(currentItem_ + ": " + text);
+  // A row of the library's that the authoring logic passes on is shown in the run's language.
+  const std::string shown = LibraryText(text);
+  if (currentItem_.empty() || shown.find(currentItem_) != std::string::npos) PrintError(shown);
+  else PrintError(currentItem_ + ": " + shown);
 }
 
 bool TerminalInterface::AskOkCancel(const std::string&, const std::string&) { return true; }

@@ -25,7 +25,7 @@ TEST(AccountsTest, AddListRemove) {
         "--password-file", "pw"},
        0, "", ""},
       {{"accounts", "add", "main", "--server", "other.example.com", "--no-password"}, 1, "",
-       "cairn: アカウントデータの追加でエラーが生じました\n"},
+       "cairn: the account could not be added\n"},
       {{"accounts", "add", "web", "--server", "www.example.com", "--user", "bob", "--protocol", "http",
         "--no-password"},
        0, "", ""},
@@ -48,8 +48,8 @@ TEST(AccountsTest, AddListRemove) {
        "proxy office\n  port: 8080\n  user: carol\n",
        ""},
       {{"accounts", "remove", "main"}, 0, "", ""},
-      {{"accounts", "remove", "main"}, 1, "", "cairn: アカウントデータの削除でエラーが生じました\n"},
-      {{"accounts", "remove", "--proxy", "nothing"}, 1, "", "cairn: PROXYデータの削除でエラーが生じました\n"},
+      {{"accounts", "remove", "main"}, 1, "", "cairn: the account could not be removed\n"},
+      {{"accounts", "remove", "--proxy", "nothing"}, 1, "", "cairn: the proxy could not be removed\n"},
       {{"accounts", "list", "--json"},
        0,
        "{\n  \"accounts\": [\n    {\n      \"name\": \"web\",\n      \"server\": \"www.example.com\",\n"
@@ -84,7 +84,7 @@ struct StoreCase {
 
 TEST(AccountsTest, StoreOnAFreshAccount) {
   const std::string added = "account a\n  server: s\n  protocol: ftp\n  user: \n";
-  const std::string cannotAdd = "cairn: アカウントデータの追加でエラーが生じました\n";
+  const std::string cannotAdd = "cairn: the account could not be added\n";
   const StoreCase cases[] = {
       {"no data folder yet", {{"XDG_DATA_HOME", std::nullopt}}, "", 0, "", added + "account b\n  server: s\n"
        "  protocol: ftp\n  user: \n"},

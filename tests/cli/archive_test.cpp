@@ -117,7 +117,7 @@ TEST_F(ArchiveTest, ThreadsChooseTheEngineAndTheFilesComeBackTheSame) {
 
 TEST_F(ArchiveTest, MissingOrWrongCodeIsAnErrorThatSaysSo) {
   BuildArchive(true);
-  const std::string needed = "cairn: doc.cra: このケルンを処理するためには暗号コードが必要です\n";
+  const std::string needed = "cairn: doc.cra: this Cairn needs an encryption code\n";
   const std::string noTerminal = "cairn: no terminal to ask on: give --code-file FILE or set LTPK_CODE\n";
 
   CairnResult r = Cairn({"check", "doc.cra"});
@@ -181,7 +181,7 @@ TEST_P(ArchiveDamageTest, CheckReportsTheFirstProblem) {
   const CairnResult extracted = Cairn({"extract", "doc.cra", "out"}, env);
   EXPECT_EQ(extracted.status, 1);
   const std::string said = WithoutLoadNotes(extracted.err);
-  EXPECT_TRUE(said.starts_with("cairn: doc.cra: ケルンアーカイブのファイルが正しくありません\ncairn: " +
+  EXPECT_TRUE(said.starts_with("cairn: doc.cra: the Cairn archive file is not valid\ncairn: " +
                                c.detail.substr(0, c.detail.find('*'))))
       << said;
   EXPECT_TRUE(said.ends_with(c.detail.substr(c.detail.find('*') + 1) + "\n")) << said;
@@ -194,13 +194,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // b.bin is the last record: 100 bytes before the final check lie in its data.
         // In a detail, * stands for the offset.
-        DamageCase{"data", false, 104, "添付ファイルが正しくありません",
+        DamageCase{"data", false, 104, "an attachment is not valid",
                    "attachment b.bin, record 2 at offset *: gzip data damaged, or its check value or length does not match"},
-        DamageCase{"encrypted_data", true, 104, "添付ファイルが正しくありません",
+        DamageCase{"encrypted_data", true, 104, "an attachment is not valid",
                    "attachment b.bin, record 2 at offset *: gzip data damaged, or its check value or length does not match"},
-        DamageCase{"final_check", false, 2, "ケルンアーカイブのファイルが正しくありません",
+        DamageCase{"final_check", false, 2, "the Cairn archive file is not valid",
                    "at offset *: position check does not match"},
-        DamageCase{"cut", false, 0, "ケルンアーカイブのファイルが正しくありません", "at offset *: the file ends early"}),
+        DamageCase{"cut", false, 0, "the Cairn archive file is not valid", "at offset *: the file ends early"}),
     [](const auto& row) { return std::string(row.param.label); });
 
 TEST_F(ArchiveTest, CheckOfAPlainCairnAndWhatExtractRefuses) {

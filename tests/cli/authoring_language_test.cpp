@@ -127,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"japanese_messages", {{"LANG", "C"}, {"LC_MESSAGES", "ja_JP.UTF-8"}}, true},
         LanguageCase{"lc_all_wins", {{"LANG", "ja_JP.UTF-8"}, {"LC_ALL", "C"}}, false},
         LanguageCase{"language_variable", {{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "ja"}}, true},
-        // gettext passes over a language it has no catalogue for.
-        LanguageCase{"language_list", {{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "de:ja"}}, true},
-        // and ignores LANGUAGE in the C locale.
-        LanguageCase{"language_under_c", {{"LANG", "C"}, {"LANGUAGE", "ja"}}, false}),
+        // The first language of LANGUAGE decides, as in the window: German reads in English.
+        LanguageCase{"language_list", {{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "de:ja"}}, false},
+        // LANGUAGE counts in the C locale too, as in the window.
+        LanguageCase{"language_under_c", {{"LANG", "C"}, {"LANGUAGE", "ja"}}, true}),
     [](const auto& row) { return std::string(row.param.label); });
 
 }  // namespace

@@ -51,8 +51,8 @@ RecordLayout Damaged(const std::string& name, const std::string& plain) {
 }
 
 const std::string kBomb(4 << 20, '\0');
-const std::string kBad = "添付ファイルが正しくありません";
-const std::string kBadArchive = "ケルンアーカイブのファイルが正しくありません";
+const std::string kBad = "an attachment is not valid";
+const std::string kBadArchive = "the Cairn archive file is not valid";
 const std::string kNotPlain = "name is not a plain file name";
 const std::string kTooLong = "name is longer than a file name of the folder may be";
 const std::string kSizeWarning =

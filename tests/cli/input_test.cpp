@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"check_dev_stdin", {"check", "/dev/stdin"}, true, 0, "/dev/stdin: ok\n", ""},
         // An empty input is read like an empty file: not a Cairn, in the library's words.
         InputCase{"check_empty_input", {"check", "-"}, false, 1, "",
-                  "cairn: standard input: Cairnファイルが正しくありません\n"},
+                  "cairn: standard input: the Cairn file is not valid\n"},
         InputCase{"check_folder", {"check", "/"}, false, 1, "", "cairn: /: Is a directory\n"},
         InputCase{"build_into_dev_null", {"build", "-q", "-o", "/dev/null", "--name", "N", "http://example.com/a"}, false,
                   1, "", "cairn: nothing written: /dev/null is not a regular file; give a file name with -o\n"}),

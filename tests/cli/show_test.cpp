@@ -199,14 +199,14 @@ TEST_P(ShowRefusalTest, TellsWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, ShowRefusalTest,
     ::testing::Values(RefusalCase{"missing", "", "No such file or directory"},
-                      RefusalCase{"not_xml", "plain text", "Cairnファイルが正しくありません"},
+                      RefusalCase{"not_xml", "plain text", "the Cairn file is not valid"},
                       RefusalCase{"wrong_version",
                                   "<?xml version='1.0'?><Lattice xmlns=\"x-schema:lattice\"><version>2</version>"
                                   "<location>local</location><tasklist/></Lattice>",
-                                  "Cairnファイルが正しくありません"},
+                                  "the Cairn file is not valid"},
                       // The reader's reason and where it found it follow the message.
                       RefusalCase{"cut_archive", std::string("CRAR\1\0\0\0\0\0\0\0", 12),
-                                  "ケルンアーカイブのファイルが正しくありません\n"
+                                  "the Cairn archive file is not valid\n"
                                   "cairn: at offset 12: the file ends early"}),
     [](const auto& row) { return std::string(row.param.label); });
 

@@ -11,10 +11,11 @@ TEST(MessageCatalogueTest, JapaneseCatalogueTranslatesEveryTextOfCairn) {
   ScopedTempDir folder;
   const std::string source = LTPK_TEST_SOURCE_DIR "/cli";
   const std::string pot = Quoted(folder / "cairn.pot");
-  // msgcmp fails for any text of the program that the catalogue lacks.
+  // msgcmp fails for any text of the program (each marked N_ in a source of cli/) that
+  // the catalogue lacks.
   const ShellResult r = RunShell("xgettext --language=C++ --keyword=N_ --from-code=UTF-8 -o " + pot + " " +
-                                 Quoted(source + "/cli_text.h") + " && msgcmp " + Quoted(source + "/po/ja.po") + " " +
-                                 pot);
+                                 Quoted(source) + "/*.h " + Quoted(source) + "/*.cpp && msgcmp " +
+                                 Quoted(source + "/po/ja.po") + " " + pot);
   EXPECT_EQ(r.status, 0) << r.output;
 }
 

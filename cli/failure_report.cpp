@@ -33,7 +33,8 @@ void PrintFailureDetail(const FindItem& findItem, const NameRecord& nameRecord) 
   if (*d.item && d.itemProblem == LTC_ITEM_RECORD_NOT_SOUND) {
     // A record of the archive a save carries from: the archive, the record's name, what was found.
     PrintError(msg::Format(msg::kFailedFile, file,
-                           msg::Format(msg::kFailedRecord, Printable(Utf8(d.item)), Utf8(d.reason))));
+                           msg::Format(msg::kFailedRecord, Printable(Utf8(d.item)),
+                                                       DetailReason(Utf8(d.reason), d.offset, d.record))));
   } else if (*d.item) {
     ItemLookup item = findItem ? findItem(d.item) : ItemLookup{};
     if (item.shown.empty()) item.shown = Utf8(d.item);

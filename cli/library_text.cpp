@@ -104,6 +104,8 @@ constexpr msg::Text kReasons[] = {
     N_("not named by the document"),
     N_("document section is not a valid Cairn"),
     N_("the recorded sizes exceed the free space of the folder"),
+    N_("the document names no source archive to carry records from"),
+    N_("the source archive no longer holds this record: it changed since it was read"),
     N_("cancelled"),
     N_("not a valid schema"),
     N_("an element holds more attributes than a Cairn has"),

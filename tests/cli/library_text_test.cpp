@@ -44,7 +44,7 @@ TEST(LibraryTextTest, EveryArchiveReasonHasCairnsText) {
         r::kCountExceedsFile, r::kDocumentExceedsFile, r::kNoTempFile, r::kBadNameLength, r::kIndexOffset,
         r::kIndexSize, r::kStoredExceedsFile, r::kBadFlag, r::kCodeNeeded, r::kCodeWrong, r::kBadGzip,
         r::kBeyondSize, r::kShortOfSize, r::kCannotWrite, r::kUnsafeName, r::kUnnamed, r::kBadDocument,
-        r::kNoSpace, r::kCancelled}) {
+        r::kNoSpace, r::kNoSourceArchive, r::kSourceChanged, r::kCancelled}) {
     const auto reasons = LibraryReasons();
     EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(), [&](const msg::Text& t) { return reason == t.source; }))
         << reason;

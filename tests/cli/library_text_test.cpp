@@ -43,8 +43,8 @@ TEST(LibraryTextTest, EveryArchiveReasonHasCairnsText) {
        {r::kCannotOpen, r::kNoMagic, r::kBadVersion, r::kEndsEarly, r::kBadCheck, r::kBadTaskCount, r::kBadTaskTable,
         r::kCountExceedsFile, r::kDocumentExceedsFile, r::kNoTempFile, r::kBadNameLength, r::kIndexOffset,
         r::kIndexSize, r::kStoredExceedsFile, r::kBadFlag, r::kCodeNeeded, r::kCodeWrong, r::kBadGzip,
-        r::kBeyondSize, r::kShortOfSize, r::kCannotWrite, r::kUnsafeName, r::kUnnamed, r::kBadDocument,
-        r::kNoSpace, r::kNoSourceArchive, r::kSourceChanged, r::kCancelled}) {
+        r::kCannotWrite, r::kUnsafeName, r::kUnnamed, r::kBadDocument, r::kNoSourceArchive, r::kSourceChanged,
+        r::kFreeSpaceLow, r::kNameTooLong, r::kPathTooLong, r::kFileAppeared, r::kNotPlaced, r::kCancelled}) {
     const auto reasons = LibraryReasons();
     EXPECT_TRUE(std::any_of(reasons.begin(), reasons.end(), [&](const msg::Text& t) { return reason == t.source; }))
         << reason;

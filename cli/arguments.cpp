@@ -58,6 +58,55 @@ bool TakesNextWord(const std::string& word, std::span<const CommandOption> accep
   return option && option->takesValue;
 }
 
+// Options that name the file of a secret: taken only when spelt out, since a
+// beginning such as --code or --pass may be meant as the secret itself (which is
+// never an argument) and would then be read, and shown, as a file name.
+constexpr std::string_view kSpeltOutOnly[] = {"code-file", "new-code-file", "password-file"};
+
+// The options a long option word (without dashes and value) names: the one it
+// spells out, or else every one it begins, as getopt_long takes them.
+std::vector<const CommandOption*> Named(std::span<const CommandOption> accepted, std::string_view typed) {
+  if (const CommandOption* exact = FindLong(accepted, typed)) return {exact};
+  std::vector<const CommandOption*> begun;
+  if (typed.empty()) return begun;
+  for (const CommandOption& option : accepted)
+    if (option.name.starts_with(typed) && std::ranges::find(kSpeltOutOnly, option.name) == std::end(kSpeltOutOnly))
+      begun.push_back(&option);
+  return begun;
+}
+
+// The words with each unique beginning of a long option written out ("--outp=x" as
+// "--output=x"); nothing, with the usage error naming the candidates, for a
+// beginning that several options share. Values and operands stay as they are
+// (with |leading|, every word from the first operand on).
+std::optional<std::vector<std::string>> WrittenOut(std::span<const std::string> words,
+                                                   std::span<const CommandOption> accepted, bool leading,
+                                                   std::string* error) {
+  std::vector<std::string> out;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::string word = words[i];
+    optionsEnded = optionsEnded || word == kEndOfOptions || (leading && !(word.size() > 1 && word[0] == '-'));
+    if (!optionsEnded && word.starts_with("--")) {
+      const std::size_t equals = word.find('=');
+      const std::string typed = word.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+      const std::vector<const CommandOption*> named = Named(accepted, typed);
+      if (named.size() > 1) {
+        std::string candidates;
+        for (const CommandOption* option : named) candidates += (candidates.empty() ? "--" : " --") + std::string(option->name);
+        *error = msg::Format(msg::kAmbiguousOption, "--" + typed, candidates);
+        return std::nullopt;
+      }
+      if (named.size() == 1)
+        word = "--" + std::string(named.front()->name) + (equals == std::string::npos ? "" : word.substr(equals));
+    }
+    out.push_back(word);
+    // A value, whatever it looks like.
+    if (!optionsEnded && TakesNextWord(word, accepted) && i + 1 < words.size()) out.push_back(words[++i]);
+  }
+  return out;
+}
+
 // The first flag written "--flag=value" (an empty value too), as a usage error.
 std::optional<std::string> FlagWithValue(std::span<const std::string> words, std::span<const CommandOption> accepted) {
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -128,11 +177,13 @@ std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, st
   Arguments parsed;
   if (scope == Scope::kEverywhere) app.add_option(kOperandSlot, parsed.operands_);
 
-  if (std::optional<std::string> flagError = FlagWithValue(words, accepted)) {
+  const std::optional<std::vector<std::string>> written = WrittenOut(words, accepted, scope == Scope::kLeading, error);
+  if (!written) return std::nullopt;
+  if (std::optional<std::string> flagError = FlagWithValue(*written, accepted)) {
     *error = std::move(*flagError);
     return std::nullopt;
   }
-  std::vector<std::string> parserWords = ParserWords(words, accepted);
+  std::vector<std::string> parserWords = ParserWords(*written, accepted);
   try {
     app.parse(parserWords);
   } catch (const CLI::ExcludesError& failure) {
@@ -142,7 +193,7 @@ std::optional<Arguments> Arguments::Parse(std::span<const std::string> words, st
     *error = given == exclusions.end() ? std::string(failure.what()) : std::string(given->message);
     return std::nullopt;
   } catch (const CLI::ArgumentMismatch&) {
-    *error = MissingValue(words);
+    *error = MissingValue(*written);
     return std::nullopt;
   } catch (const CLI::ParseError& failure) {
     *error = failure.what();

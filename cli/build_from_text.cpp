@@ -37,6 +37,7 @@ int BuildFromText(const Arguments& args) {
   const std::string from = *args.Value("from");
   const std::optional<std::string> output = args.Value("output");
   if (!output || output->empty()) return UsageError(kCommand, msg::kNoOutput);
+  if (*output == kStandardInputName) return UsageError(kCommand, msg::kOutputNotStreamed);
   if (!args.operands().empty() ||
       std::any_of(std::begin(kListOptions), std::end(kListOptions), [&](std::string_view o) { return args.Has(o); }))
     return UsageError(kCommand, msg::kFromAlone);

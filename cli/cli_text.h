@@ -49,13 +49,18 @@ extern const Text kAccountsHelp;
 // Usage errors (exit status 2).
 inline constexpr Text kUnknownOption = N_("unknown option %s");
 inline constexpr Text kUnknownOptionMeant = N_("unknown option %s (did you mean %s?)");
+inline constexpr Text kAmbiguousOption = N_("option %s is ambiguous; possibilities: %s");
 inline constexpr Text kMissingValue = N_("option %s needs a value");
 inline constexpr Text kUnexpectedValue = N_("option %s takes no value");
 inline constexpr Text kNoCommand = N_("no command given");
 inline constexpr Text kUnknownCommand = N_("unknown command \"%s\"");
+inline constexpr Text kUnknownCommandMeant = N_("unknown command \"%s\" (did you mean \"%s\"?)");
 inline constexpr Text kSeeHelp = N_("try \"%s --help\"");
 inline constexpr Text kWrongOperands = N_("wrong number of arguments");
 inline constexpr Text kNoOutput = N_("no output file: give -o OUT");
+inline constexpr Text kOutputNotStreamed =
+    N_("-o -: a Cairn is written to a file, not to standard output (an archive cannot be streamed); give -o OUT");
+inline constexpr Text kNoName = N_("no document name: give --name NAME");
 inline constexpr Text kNoItems = N_("no items: give files, folders or URLs, or - for standard input");
 inline constexpr Text kBadSaveAs = N_("--save-as %s: expected ITEM=NAME");
 inline constexpr Text kSaveAsUnused = N_("--save-as %s: no such item");
@@ -88,6 +93,7 @@ inline constexpr Text kWriteFailed = N_("write error");
 inline constexpr Text kCannotRead = N_("%s: %s");
 inline constexpr Text kLineTooLong = N_("%s: line too long");
 inline constexpr Text kStandardInput = N_("standard input");
+inline constexpr Text kStandardInputClosed = N_("standard input is closed");
 inline constexpr Text kNotRegularFile = N_("%s is not a regular file");
 inline constexpr Text kCannotWriteCopy = N_("%s: cannot keep a copy of the input: %s");
 inline constexpr Text kNotUtf8 = N_("%s is not valid UTF-8 or cannot be written in code page 932");

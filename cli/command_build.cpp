@@ -66,6 +66,10 @@ bool CollectItems(const std::vector<std::string>& operands, std::vector<Item>* i
       items->push_back({AbsoluteItem(operand), operand});
       continue;
     }
+    if (StandardInputClosed()) {
+      PrintError(msg::kStandardInputClosed);
+      return false;
+    }
     std::string line;
     for (;;) {
       const LineRead read = ReadLine(stdin, &line);
@@ -138,6 +142,7 @@ int RunBuild(std::span<const std::string> words) {
 
   const std::optional<std::string> output = args->Value("output");
   if (!output || output->empty()) return UsageError(kCommand, msg::kNoOutput);
+  if (*output == kStandardInputName) return UsageError(kCommand, msg::kOutputNotStreamed);
   if (args->operands().empty()) return UsageError(kCommand, msg::kNoItems);
   if (std::count(args->operands().begin(), args->operands().end(), std::string(kStandardInputName)) > 1)
     return UsageError(kCommand, msg::kStdinTwice);
@@ -160,6 +165,9 @@ int RunBuild(std::span<const std::string> words) {
     saveNames[item] = pair.substr(equals + 1);
     given[item] = pair.substr(0, equals);
   }
+
+  const std::optional<std::string> name = args->Value("name");
+  if (!name || name->empty()) return UsageError(kCommand, msg::kNoName);
 
   std::vector<Item> items;
   if (!CollectItems(args->operands(), &items)) return kExitFailure;
@@ -198,7 +206,7 @@ int RunBuild(std::span<const std::string> words) {
   if (!OutputMayBeWritten(*output, target, LocalItems(list, items), args->Has("force"))) return kExitFailure;
 
   DocumentFields fields;
-  fields.name = args->Value("name").value_or("");
+  fields.name = *name;
   fields.title = args->Value("title").value_or("");
   if (const auto subtitle = args->Value("subtitle")) {
     fields.useSubtitle = true;

@@ -223,6 +223,7 @@ int RunEdit(std::span<const std::string> words) {
 
   const std::string& given = args->operands().front();
   const std::optional<std::string> output = args->Value("output");
+  if (output && *output == kStandardInputName) return UsageError(kCommand, msg::kOutputNotStreamed);
   if (!output && !listOnly && NeedsCopy(given)) return UsageError(kCommand, msg::Format(msg::kInPlaceNeedsFile, InputName(given)));
   if (const auto clash = StandardInputClash({{msg::kTheDocument, given},
                                              {"--code-file", args->Value("code-file")},

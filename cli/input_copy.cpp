@@ -63,6 +63,10 @@ bool RefusedAsUncarried(const std::string& text, const std::string& given) {
 
 std::optional<InputCopy> InputCopy::Make(const std::string& path) {
   const std::string shown = InputName(path);
+  if (path == kStandardInputName && StandardInputClosed()) {
+    PrintError(msg::kStandardInputClosed);
+    return std::nullopt;
+  }
   const Source source(path);
   if (source.get() < 0) {
     PrintError(msg::Format(msg::kCannotRead, shown, std::strerror(errno)));

@@ -17,6 +17,8 @@
 #include "cli/commands.h"
 #include "cli/library_reader.h"
 #include "cli/library_text.h"
+#include "cli/option_suggestion.h"
+#include "cli/standard_input.h"
 #include "cli/terminal.h"
 #include "library/ltclib_tools.h"
 
@@ -69,7 +71,11 @@ int Run(const std::vector<std::string>& words) {
       WarnAboutSettings();
       return command.run(std::span(operands).subspan(1));
     }
-  return UsageError("", msg::Format(msg::kUnknownCommand, first));
+  std::vector<std::string_view> names;
+  for (const Command& command : kCommands) names.push_back(command.name);
+  const std::optional<std::string_view> meant = SuggestOption(first, names);
+  return UsageError("", meant ? msg::Format(msg::kUnknownCommandMeant, first, *meant)
+                              : msg::Format(msg::kUnknownCommand, first));
 }
 
 }  // namespace
@@ -85,6 +91,7 @@ void ShowLibraryMessage(const char* cp932, void*) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ltpk::cli::GuardStandardStreams();
   // A code in the environment is in memory from the start.
   if (std::getenv(ltpk::cli::kCodeVariable)) ltclib::HoldSecretsUntilExit();
   ltpk::cli::msg::UseUserLanguage();

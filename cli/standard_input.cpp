@@ -1,11 +1,34 @@
 #include "cli/standard_input.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "cli/cli_text.h"
 
 namespace ltpk::cli {
+namespace {
+
+bool g_inputClosed = false;
+
+bool IsOpen(int descriptor) { return fcntl(descriptor, F_GETFD) != -1 || errno != EBADF; }
+
+}  // namespace
+
+void GuardStandardStreams() {
+  for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (IsOpen(descriptor)) continue;
+    if (descriptor == STDIN_FILENO) g_inputClosed = true;
+    // The lowest free number: |descriptor|, as the ones below it are open. Opened the
+    // other way round, it fails every read or write as a closed one does (EBADF).
+    const int opened = open("/dev/null", descriptor == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (opened >= 0 && opened != descriptor) close(opened);
+  }
+}
+
+bool StandardInputClosed() { return g_inputClosed; }
 
 std::string InputName(const std::string& path) {
   return path == kStandardInputName ? std::string(msg::kStandardInput) : path;

@@ -13,6 +13,14 @@ inline constexpr std::string_view kStandardInputName = "-";
 // |path| as messages name it: "standard input" for "-".
 std::string InputName(const std::string& path);
 
+// Opens /dev/null on each of the standard descriptors (0, 1, 2) that the program was
+// started without, before anything else opens a file: a file opened later would take
+// that number and be read as standard input or written as output. Reading or writing
+// it still fails as on a closed descriptor. Call it first.
+void GuardStandardStreams();
+// True when the program was started with standard input closed ("<&-").
+bool StandardInputClosed();
+
 // True when reading |path| reads standard input.
 bool ReadsStandardInput(const std::string& path);
 

@@ -19,6 +19,10 @@ constexpr std::size_t kReadChunkBytes = 1 << 16;
 
 std::optional<std::string> ReadTextFile(const std::string& path) {
   const bool standardInput = path == kStandardInputName;
+  if (standardInput && StandardInputClosed()) {
+    PrintError(msg::kStandardInputClosed);
+    return std::nullopt;
+  }
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> opened(
       standardInput ? nullptr : std::fopen(path.c_str(), "rb"), [](std::FILE* f) { return f ? std::fclose(f) : 0; });
   std::FILE* in = standardInput ? stdin : opened.get();

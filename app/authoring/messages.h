@@ -180,6 +180,24 @@ inline constexpr auto kSaveInClearQuestion = Shown("Opening",
     "添付ファイルは暗号化せずに保存されます。よろしいですか？（暗号化したまま保存するには「添付ファイルの暗号化を行う」をオンにしてください）");
 
 // Shown by the window only.
+// ltpk --help and ltpk --version, printed without opening the window.
+inline constexpr auto kWindowHelp = Shown("CommandLine",
+    "使い方: ltpk [FILE|URL]...\n"
+    "\n"
+    "Cairn 文書と Cairn アーカイブをウィンドウで作成します。指定した FILE と URL\n"
+    "は、ドロップしたときと同じように一覧に追加します。\n"
+    "\n"
+    "オプション:\n"
+    "  -h, --help     このヘルプを表示して終了する\n"
+    "  -V, --version  バージョンを表示して終了する\n"
+    "\n"
+    "ウィンドウを使わない作業には cairn(1) を使います。\n");
+inline constexpr std::string_view kWindowVersion = "ltpk (Lattice Packwright Pro) %s\n%s\n";
+inline constexpr auto kWindowLicence = Shown("CommandLine",
+    "ライセンス: %s <https://www.apache.org/licenses/LICENSE-2.0>\n"
+    "これはフリーソフトウェアです。自由に変更し、再配布できます。\n"
+    "法律で認められる範囲で、一切の保証はありません。\n");
+
 // The copyright and the licence, in the About box and in cairn --version.
 inline constexpr std::string_view kCopyrightNotice = "Copyright (C) 2026 Harbourline";
 inline constexpr std::string_view kLicenceName = "Apache License 2.0";

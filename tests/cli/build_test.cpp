@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "cairn: ./a.txt: That URL or file is already in the list.\n"
                   "cairn: nothing written: 1 of the items could not be added\n",
                   ""},
-        BuildCase{"no_name", {"build", "-o", "doc", "a.txt"}, 1, "", "cairn: A name must be given.\n", ""},
+        BuildCase{"no_name", {"build", "-o", "doc", "a.txt"}, 2, "",
+                  "cairn: no document name: give --name NAME\ncairn: try \"cairn build --help\"\n", ""},
         BuildCase{"name_with_a_slash", {"build", "-o", "doc", "--name", "a/b", "a.txt"}, 1, "",
                   "cairn: The name or the title holds characters it cannot hold (\\, :, /, \"..\" and the like).\n", ""},
         BuildCase{"title_with_dots", {"build", "-o", "doc", "--name", "a", "--title", "x..y", "a.txt"}, 1, "",

@@ -44,6 +44,7 @@ struct Pipe {
     if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(126);
   }
   dup2(call.inputFromTerminal && slave >= 0 ? slave : in.read, STDIN_FILENO);
+  if (call.inputClosed) close(STDIN_FILENO);
   dup2(out.write, STDOUT_FILENO);
   if (call.outputFile == "-") {
     close(STDOUT_FILENO);

@@ -31,6 +31,8 @@ struct CairnCall {
   bool errorsOnTerminal = false;
   // Standard input comes from that terminal instead of |input|.
   bool inputFromTerminal = false;
+  // Standard input is closed ("<&-") instead.
+  bool inputClosed = false;
   // The terminal's width; 0 leaves it unknown.
   unsigned short columns = 0;
   // Once the terminal has shown this text, it becomes |resizeTo| columns wide; its

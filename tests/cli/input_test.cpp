@@ -52,5 +52,29 @@ INSTANTIATE_TEST_SUITE_P(
                   1, "", "cairn: nothing written: /dev/null is not a regular file; give a file name with -o\n"}),
     [](const auto& row) { return std::string(row.param.label); });
 
+// Standard input closed ("<&-"): a command that reads it says so, and no file it
+// opens is taken for it.
+class ClosedInputTest : public ::testing::TestWithParam<std::vector<std::string>> {
+ protected:
+  IsolatedUser user;
+};
+
+TEST_P(ClosedInputTest, SaysStandardInputIsClosed) {
+  CairnCall call(GetParam(), user.root());
+  call.inputClosed = true;
+  const CairnResult r = RunCairn(call);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "cairn: standard input is closed\n");
+  EXPECT_FALSE(ReadFileBytes(user.root() + "/out.cr"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, ClosedInputTest,
+                         ::testing::Values(std::vector<std::string>{"show", "-"},
+                                           std::vector<std::string>{"check", "-"},
+                                           std::vector<std::string>{"edit", "--list", "-"},
+                                           std::vector<std::string>{"build", "-q", "-o", "out", "--name", "N", "-"},
+                                           std::vector<std::string>{"build", "-q", "-o", "out", "--from", "-"}));
+
 }  // namespace
 }  // namespace ltc::test

@@ -151,6 +151,11 @@ TEST_P(OneLanguageTest, EveryLineOfEveryRunInOneLanguage) {
     // The run speaks the language asked for at all, and no line of it another.
     EXPECT_EQ(HasJapanese(said), locale.japanese) << run.label << ":\n" << said;
     for (const std::string& line : ForeignLines(said, locale.japanese)) ADD_FAILURE() << run.label << ": " << line;
+    // Every line of a help fits a terminal of 80 columns, a full-width character taking two.
+    if (!std::string_view(run.label).ends_with("help")) continue;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_LT(ltpk::cli::Columns(line), 80u) << run.label << ": " << line;
   }
 }
 

@@ -2,6 +2,43 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja_JP">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>使い方: ltpk [FILE|URL]...
+
+Cairn 文書と Cairn アーカイブをウィンドウで作成します。指定した FILE と URL
+は、ドロップしたときと同じように一覧に追加します。
+
+オプション:
+  -h, --help     このヘルプを表示して終了する
+  -V, --version  バージョンを表示して終了する
+
+ウィンドウを使わない作業には cairn(1) を使います。
+</source>
+        <translation>Usage: ltpk [FILE|URL]...
+
+Composes Cairn documents and Cairn archives in a window. Each FILE or URL given
+is added to the list as if it had been dropped.
+
+Options:
+  -h, --help     show this help and exit
+  -V, --version  show the program&apos;s version and exit
+
+cairn(1) does the same work without the window.
+</translation>
+    </message>
+    <message>
+        <source>ライセンス: %s &lt;https://www.apache.org/licenses/LICENSE-2.0&gt;
+これはフリーソフトウェアです。自由に変更し、再配布できます。
+法律で認められる範囲で、一切の保証はありません。
+</source>
+        <translation>License: %s &lt;https://www.apache.org/licenses/LICENSE-2.0&gt;
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+</translation>
+    </message>
+</context>
+<context>
     <name>Items</name>
     <message>
         <source>保存名</source>

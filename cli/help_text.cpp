@@ -128,8 +128,8 @@ Options:
       --rename OLD=NEW      save the item saved under OLD as NEW; may be
                             repeated
   -o, --output OUT          write OUT instead of replacing FILE
-  -f, --force               replace the file even when its mode does not let you
-                            write it
+  -f, --force               replace the file even when its mode does not let
+                            you write it
       --code-file FILE      the attachments' code on the first line of FILE
       --new-code-file FILE  encrypt the attachments under the code on the first
                             line of FILE

@@ -122,12 +122,13 @@ bool ItemList::AddOne(std::string_view input, FolderBatch* batch) {
     const std::string localPath = ltclib::Cp932ToUtf8OrRaw(url->object);
     const FileStatus status = ui_.StatusOf(localPath);
     if (status == FileStatus::kFolder && !batch) {
-      if (!ui_.AskOkCancel(text::Tr(text::kAddFolderQuestion), std::string(text::kProgramTitle))) return false;
+      if (!ui_.AskItemOkCancel(text::Tr(text::kAddFolderQuestion), localPath, std::string(text::kProgramTitle)))
+        return false;
       return AddFolderFiles(localPath);
     }
     // Only a regular file can be carried: a device or a pipe would never end.
     if (status != FileStatus::kFile) {
-      ui_.ShowMessage(text::Tr(text::kFileNotFound), text::Tr(text::kCaptionError), MessageIcon::kStop);
+      ui_.ShowItemMessage(text::Tr(text::kFileNotFound), localPath, text::Tr(text::kCaptionError), MessageIcon::kStop);
       return false;
     }
     proposal = LastComponent(url->object);

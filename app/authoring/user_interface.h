@@ -51,6 +51,17 @@ class UserInterface {
   // A modal OK/Cancel box with the question icon; true for OK.
   virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
 
+  // A message and a question about one item among many (|item|: the path, UTF-8),
+  // so that the user knows which one is meant: by default the item is shown under
+  // the text.
+  virtual void ShowItemMessage(const std::string& text, const std::string& item, const std::string& caption,
+                               MessageIcon icon) {
+    ShowDetailedMessage(text, item, caption, icon);
+  }
+  virtual bool AskItemOkCancel(const std::string& text, const std::string& item, const std::string& caption) {
+    return AskOkCancel(text + "\n" + item, caption);
+  }
+
   // The modal save-name dialog, opened with |fields|, the save-name text selected.
   // On OK, |fields| holds what the user left in both fields and the result is true;
   // on Cancel the result is false and |fields| is not used. The dialog checks nothing.

@@ -45,8 +45,13 @@ void QtUserInterface::ShowDetailedMessage(const std::string& text, const std::st
 }
 
 bool QtUserInterface::AskOkCancel(const std::string& text, const std::string& caption) {
+  return AskItemOkCancel(text, {}, caption);
+}
+
+bool QtUserInterface::AskItemOkCancel(const std::string& text, const std::string& item, const std::string& caption) {
   QMessageBox box(QMessageBox::Question, Q(caption), Q(text), QMessageBox::Ok | QMessageBox::Cancel, owner_);
   box.setFont(DialogFont());
+  box.setInformativeText(Wrappable(Q(item)));
   box.button(QMessageBox::Ok)->setText(Q(text::kOkButton));
   box.button(QMessageBox::Cancel)->setText(Q(text::kMessageBoxCancel));
   box.setDefaultButton(QMessageBox::Ok);

@@ -16,6 +16,8 @@ class QtUserInterface : public WindowUserInterface {
   void ShowDetailedMessage(const std::string& text, const std::string& detail, const std::string& caption,
                            MessageIcon icon) override;
   bool AskOkCancel(const std::string& text, const std::string& caption) override;
+  // The item is the box's informative text, under the question.
+  bool AskItemOkCancel(const std::string& text, const std::string& item, const std::string& caption) override;
   std::size_t AskChoice(const std::string& text, const std::string& caption, const std::vector<std::string>& buttons,
                         std::size_t defaultButton) override;
   bool EditSaveName(SaveNameFields& fields) override;

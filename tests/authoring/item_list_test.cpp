@@ -17,9 +17,12 @@ using ltc::test::Sjis;
 const std::string kFormat = "はURLの形式が正しくありません。正しいURLを指定してください。";
 const std::string kOnlyThree = "FTP,HTTP,FILE(添付）以外は扱うことはできません。";
 const std::string kDuplicate = "M 注意 exclamation: そのURL・ファイルはすでに含まれています。";
-const std::string kNotFound = "M エラー stop: ファイルが見つかりません";
-const std::string kFolderQuestion =
-    "Q Lattice Packwright Pro: フォルダがドロップされました。この中のファイルをサブフォルダを含めてすべて追加しますか？";
+// The messages about one item show it under the text.
+std::string NotFound(const std::string& path) { return "M エラー stop: ファイルが見つかりません\n" + path; }
+std::string FolderQuestion(const std::string& path) {
+  return "Q Lattice Packwright Pro: フォルダがドロップされました。この中のファイルをサブフォルダを含めてすべて追加しますか？\n" +
+         path;
+}
 const std::string kConflict =
     "M 注意 exclamation: 保存名が空白であるか、またはすでにある保存名と重複していますので変更してください";
 const std::string kStopQuestion =
@@ -129,25 +132,25 @@ TEST_F(ItemListTest, IntakeTable) {
       {"letter case makes names differ", {"/data/a.txt", "/data/A.txt"}, {true, true}, {},
        {{"a.txt", "/data/a.txt"}, {"A.txt", "/data/A.txt"}}},
       {"three files, the second missing", {"/data/a.txt", "/data/missing.txt", "/data/b.txt"}, {true, false, true},
-       {kNotFound}, {{"a.txt", "/data/a.txt"}, {"b.txt", "/data/b.txt"}}},
-      {"something that is neither file nor folder", {"/data/pipe"}, {false}, {kNotFound}, {}},
+       {NotFound("/data/missing.txt")}, {{"a.txt", "/data/a.txt"}, {"b.txt", "/data/b.txt"}}},
+      {"something that is neither file nor folder", {"/data/pipe"}, {false}, {NotFound("/data/pipe")}, {}},
       {"a file URL is decoded to its path", {"file:///data/%E6%97%A5%E6%9C%AC%E8%AA%9E.txt"}, {true}, {},
        {{"日本語.txt", "file:///data/%E6%97%A5%E6%9C%AC%E8%AA%9E.txt"}}},
       {"same file as path and as file URL", {"/data/a.txt", "file:///data/a.txt"}, {true, false}, {kDuplicate},
        {{"a.txt", "/data/a.txt"}}},
-      {"folder, Cancel", {"/data/dir"}, {false}, {kFolderQuestion}, {}, {false}},
+      {"folder, Cancel", {"/data/dir"}, {false}, {FolderQuestion("/data/dir")}, {}, {false}},
       {"folder, OK: every regular file below it in name order, each with its own checks",
        {"/data/a.txt", "/data/dir"},
        {true, true},
-       {kFolderQuestion, kConflict, "D a.txt | /data/dir/sub/a.txt"},
+       {FolderQuestion("/data/dir"), kConflict, "D a.txt | /data/dir/sub/a.txt"},
        {{"a.txt", "/data/a.txt"}, {"b.txt", "/data/dir/b.txt"}, {"sub-a.txt", "/data/dir/sub/a.txt"},
         {"z.txt", "/data/dir/z.txt"}},
        {true},
        {Ok("sub-a.txt")}},
-      {"folder given with a trailing slash", {"/data/dir/sub/"}, {true}, {kFolderQuestion},
+      {"folder given with a trailing slash", {"/data/dir/sub/"}, {true}, {FolderQuestion("/data/dir/sub/")},
        {{"a.txt", "/data/dir/sub/a.txt"}}, {true}},
       {"folder without files", {"/data/empty"}, {false},
-       {kFolderQuestion, "M 注意 exclamation: /data/empty には追加できるファイルがありません。"}, {}, {true}},
+       {FolderQuestion("/data/empty"), "M 注意 exclamation: /data/empty には追加できるファイルがありません。"}, {}, {true}},
       {"text outside code page 932", {"/data/\xF0\x9F\x98\x80.txt"}, {false},
        {"M エラー stop: /data/\xF0\x9F\x98\x80.txt "
         "には、Shift-JIS（コードページ932）で表せない文字が含まれているため追加できません。"},
@@ -175,10 +178,10 @@ TEST_F(ItemListTest, IntakeTable) {
       {"a URL's save name is no archive entry: a colon is taken", {"http://h/"}, {true}, {kConflict, "D  | http://h/"},
        {{"a:b", "http://h/"}}, {}, {Ok("a:b")}},
       {"a folder's second clash offers to stop the rest; OK stops", {"/data/many"}, {true},
-       {kFolderQuestion, kConflict, "D x.txt | /data/many/2/x.txt", kStopQuestion},
+       {FolderQuestion("/data/many"), kConflict, "D x.txt | /data/many/2/x.txt", kStopQuestion},
        {{"x.txt", "/data/many/1/x.txt"}, {"x.txt", "/data/many/2/x.txt"}}, {true, true}, {Cancel}},
       {"a folder's clashes, going on after each offer", {"/data/many"}, {true},
-       {kFolderQuestion, kConflict, "D x.txt | /data/many/2/x.txt", kStopQuestion, kConflict,
+       {FolderQuestion("/data/many"), kConflict, "D x.txt | /data/many/2/x.txt", kStopQuestion, kConflict,
         "D x.txt | /data/many/3/x.txt", kStopQuestion, kConflict, "D x.txt | /data/many/4/x.txt"},
        {{"x.txt", "/data/many/1/x.txt"}, {"x2.txt", "/data/many/2/x.txt"}, {"x3.txt", "/data/many/3/x.txt"},
         {"x4.txt", "/data/many/4/x.txt"}},

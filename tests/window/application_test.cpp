@@ -45,7 +45,7 @@ TEST_F(ApplicationTest, PathsOnTheCommandLineAreListedInOrderAndAMissingOneIsTol
   const std::string a = MakeFile("a.txt"), b = MakeFile("b.txt");
   auto program = Start({QString::fromStdString(b), QString::fromStdString(files / "gone.txt"), QString::fromStdString(a)});
   EXPECT_THAT(ListedSources(*program), ElementsAre(b, a));
-  EXPECT_THAT(ui.Messages(), ElementsAre("M エラー stop: ファイルが見つかりません"));
+  EXPECT_THAT(ui.Messages(), ElementsAre("M エラー stop: ファイルが見つかりません\n" + (files / "gone.txt")));
 }
 
 TEST_F(ApplicationTest, RelativePathsAreTakenFromTheCurrentFolder) {

@@ -42,7 +42,7 @@ TEST_F(DropTest, ThreeFilesOfWhichTheSecondIsMissingAddTheOtherTwo) {
                 QUrl::fromLocalFile(QString::fromStdString(third))});
   EXPECT_TRUE(DropOnList(data));
   EXPECT_THAT(Sources(), ElementsAre(first, third));
-  EXPECT_THAT(ui.Messages(), ElementsAre("M エラー stop: ファイルが見つかりません"));
+  EXPECT_THAT(ui.Messages(), ElementsAre("M エラー stop: ファイルが見つかりません\n" + (files / "missing.txt")));
 }
 
 TEST_F(DropTest, AUriListIsTakenAsTheListAlsoBesideText) {

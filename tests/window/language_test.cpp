@@ -92,7 +92,7 @@ TEST_P(LanguageTest, TheAuthoringMessagesSpeakTheLanguage) {
   StartDialog({files / "gone.txt"});
   ui.questionAnswers = {false};
   Click("exit");
-  EXPECT_THAT(ui.log, ElementsAre(c.missingFile, c.exitQuestion));
+  EXPECT_THAT(ui.log, ElementsAre(c.missingFile + ("\n" + (files / "gone.txt")), c.exitQuestion));
 }
 
 TEST_P(LanguageTest, TheLibrarysStoredDefaultNameStillMeansNoName) {

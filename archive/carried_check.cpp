@@ -51,17 +51,17 @@ bool VerifyCarriedRecords(const CUAData& document, ArchiveFailure* failure) {
     Fail(failure, reason::kNoSourceArchive);
     return false;
   }
-  ArchiveFailure found;
-  ArchiveIndex index;
   errno = 0;
-  if (!ReadArchiveIndex(document.sourceArchivePath.c_str(), index, &found)) {
-    if (failure) *failure = found;
-    return RefuseCarried(*path, {});
-  }
   std::optional<ArchiveInput> in = ArchiveInput::Open(*path);
   if (!in) {
-    NoteFileFailure(*path, errno);
+    if (errno != 0) NoteFileFailure(*path, errno);
     Fail(failure, reason::kCannotOpen);
+    return RefuseCarried(*path, {});
+  }
+  ArchiveFailure found;
+  ArchiveIndex index;
+  if (!ReadArchiveIndex(*in, index, &found)) {
+    if (failure) *failure = found;
     return RefuseCarried(*path, {});
   }
 

@@ -24,6 +24,7 @@ void Collect(const LTCArchiveRecord* record, void* context) {
   kept.name = nullptr;
   file->records.push_back(kept);
   file->names.push_back(Utf8(record->name));
+  file->probed.records.push_back(FactsOf(*record));
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ std::optional<CairnFile> ProbeCairnFile(const std::string& path) {
     case LTC_ARCHIVE_NOT_ARCHIVE:
       return file;
     case LTC_ARCHIVE_READ:
-      file.archive = true;
+      file.archive = file.probed.archive = true;
       return file;
     default:
       PrintError(msg::Format(msg::kNotCairn, path, FormatMessage(LTC_FORMAT_BAD_ARCHIVE)));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/authoring/document_open.h"
 #include "app/authoring/library_session.h"
 #include "cli/code_source.h"
 #include "cli/input_copy.h"
@@ -20,6 +21,7 @@ struct CairnFile {
   std::vector<LTCArchiveRecord> records;  // of an archive; names are not kept
   std::vector<std::string> names;         // the records' names, UTF-8
   std::shared_ptr<const InputCopy> copy;  // what is read when the input is not a regular file
+  ProbedFile probed;                      // the same facts for the authoring load, names in CP932
 };
 
 // Opens |path| far enough to know what it is: an archive's index and record heads

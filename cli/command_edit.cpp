@@ -262,7 +262,8 @@ int RunEdit(std::span<const std::string> words) {
   TerminalInterface ui;
   ui.SetCodeFile(args->Value("code-file"));
   std::optional<OpenedDocument> opened =
-      OpenCairnFile(opens, session->link(), ui, listOnly ? OpenCode::kLeave : OpenCode::kAsk);
+      OpenCairnFile(opens, session->link(), ui, listOnly ? OpenCode::kLeave : OpenCode::kAsk,
+                    UnnamedRecords::kLeaveOut, &file->probed);
   if (!opened) {
     (void)TellRecordsTheCodeMisses(*file, ui.givenCode());
     return kExitFailure;

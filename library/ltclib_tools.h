@@ -325,6 +325,12 @@ LTCLIB_API bool IsCarriableEntryName(std::string_view cp932Name);
 LTCLIB_API std::string_view ValueName(int property, int value);
 LTCLIB_API std::optional<int> ValueNamed(int property, std::string_view name);
 
+/* Moves the document loaded in |from| into |to|, as if |to| had loaded it: the
+   document of |to| and its encryption code go, its ids are rebuilt, and |from|
+   is left empty. A file read on a trial handle and found fit needs no second
+   load. False when either handle is null. */
+LTCLIB_API bool MoveDocument(LTCHandle from, LTCHandle to);
+
 /* The document's JSON text form: the form "cairn show --json" prints. */
 
 /* The document of |handle| as JSON (UTF-8), indented by two spaces, with a final

@@ -111,6 +111,9 @@ class CUAData {
   ~CUAData();
   CUAData(const CUAData&) = delete;
   CUAData& operator=(const CUAData&) = delete;
+  // Moving keeps every object where it is: pointers into the document stay valid.
+  CUAData(CUAData&&) = default;
+  CUAData& operator=(CUAData&&) = default;
 
   // Creates an object owned by the document until ClearContent or destruction.
   template <class T>

@@ -32,24 +32,14 @@ class TrialLibrary {
 };
 
 void CollectRecord(const LTCArchiveRecord* record, void* context) {
-  static_cast<std::vector<RecordFacts>*>(context)->push_back(
-      {record->name ? record->name : "", record->offset, record->restoredLength, record->encrypted != 0});
+  static_cast<std::vector<RecordFacts>*>(context)->push_back(FactsOf(*record));
 }
 
-// Loads the CP932 |path| into |library|: an archive's document without unpacking
-// it, with its record heads in |records|. False when the library refuses it.
-bool LoadInto(const LibraryLink& library, const std::string& path, bool* archive, std::vector<RecordFacts>* records) {
-  records->clear();
-  switch (ReadArchiveRecords(path.c_str(), CollectRecord, records)) {
-    case LTC_ARCHIVE_NOT_ARCHIVE:
-      *archive = false;
-      return library.ops->LoadDocument(library.handle, path.c_str()) == 1;
-    case LTC_ARCHIVE_READ:
-      *archive = true;
-      return LoadArchiveDocument(library.handle, path.c_str()) == 1;
-    default:
-      return false;
-  }
+// Loads the CP932 |path| of the kind |probed| found into |library|: an archive's
+// document without unpacking it. False when the library refuses it.
+bool LoadInto(const LibraryLink& library, const std::string& path, const ProbedFile& probed) {
+  return probed.archive ? LoadArchiveDocument(library.handle, path.c_str()) == 1
+                        : library.ops->LoadDocument(library.handle, path.c_str()) == 1;
 }
 
 std::string Joined(const std::vector<std::string>& phrases) {
@@ -76,8 +66,26 @@ std::string FileName(const std::string& path) {
 
 }  // namespace
 
+RecordFacts FactsOf(const LTCArchiveRecord& record) {
+  return {record.name ? record.name : "", record.offset, record.restoredLength, record.encrypted != 0};
+}
+
+std::optional<ProbedFile> ProbeFile(const std::string& cp932Path) {
+  ProbedFile probed;
+  switch (ReadArchiveRecords(cp932Path.c_str(), CollectRecord, &probed.records)) {
+    case LTC_ARCHIVE_NOT_ARCHIVE:
+      probed.records.clear();
+      return probed;
+    case LTC_ARCHIVE_READ:
+      probed.archive = true;
+      return probed;
+    default:
+      return std::nullopt;
+  }
+}
+
 std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const LibraryLink& library, UserInterface& ui,
-                                            OpenCode askCode, UnnamedRecords unnamed) {
+                                            OpenCode askCode, UnnamedRecords unnamed, const ProbedFile* probed) {
   const std::optional<std::string> cp932 = ltclib::Utf8ToCp932(path);
   if (!cp932) {
     Refuse(ui, text::Format(text::kNotCairnFile, path));
@@ -85,34 +93,35 @@ std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const Libra
   }
 
   // The trial: nothing of |library| changes until the file is known to fit the list.
+  std::optional<ProbedFile> probedHere;
+  if (!probed && (probedHere = ProbeFile(*cp932))) probed = &*probedHere;
   OpenedDocument opened;
   opened.path = path;
   opened.fields.openedPath = path;
-  std::vector<RecordFacts> records;
-  {
-    const TrialLibrary trial(*library.ops);
-    if (!trial.link().handle || !LoadInto(trial.link(), *cp932, &opened.archive, &records)) {
-      Refuse(ui, text::Format(text::kNotCairnFile, path), LibraryReason());
-      return std::nullopt;
-    }
-    std::vector<std::string> holds;
-    std::optional<ListedDocument> listed = ReadListedDocument(trial.link(), *cp932, records, &holds);
-    if (!listed) {
-      Refuse(ui, text::Format(text::kCannotRepresent, path, Joined(holds)));
-      return std::nullopt;
-    }
-    // A record an unpack could not write is not carried on; nor, when asked, one the document does not name.
-    std::optional<std::string> refusal = UnsafeRecordName(records);
-    if (!refusal && unnamed == UnnamedRecords::kRefuse) refusal = UnnamedRecord(records, listed->items);
-    if (refusal) {
-      Refuse(ui, text::Format(text::kNotCairnFile, path), *refusal);
-      return std::nullopt;
-    }
-    static_cast<ListedDocument&>(opened) = std::move(*listed);
-    opened.fields.openedPath = path;
+  const TrialLibrary trial(*library.ops);
+  if (!probed || !trial.link().handle || !LoadInto(trial.link(), *cp932, *probed)) {
+    Refuse(ui, text::Format(text::kNotCairnFile, path), LibraryReason());
+    return std::nullopt;
   }
-  bool archive = false;
-  if (!LoadInto(library, *cp932, &archive, &records) || archive != opened.archive) {
+  opened.archive = probed->archive;
+  const std::vector<RecordFacts>& records = probed->records;
+  std::vector<std::string> holds;
+  std::optional<ListedDocument> listed = ReadListedDocument(trial.link(), *cp932, records, &holds);
+  if (!listed) {
+    Refuse(ui, text::Format(text::kCannotRepresent, path, Joined(holds)));
+    return std::nullopt;
+  }
+  // A record an unpack could not write is not carried on; nor, when asked, one the document does not name.
+  std::optional<std::string> refusal = UnsafeRecordName(records);
+  if (!refusal && unnamed == UnnamedRecords::kRefuse) refusal = UnnamedRecord(records, listed->items);
+  if (refusal) {
+    Refuse(ui, text::Format(text::kNotCairnFile, path), *refusal);
+    return std::nullopt;
+  }
+  static_cast<ListedDocument&>(opened) = std::move(*listed);
+  opened.fields.openedPath = path;
+  // Found fit: the trial's document becomes the library's, read once.
+  if (!ltclib::MoveDocument(trial.link().handle, library.handle)) {
     Refuse(ui, text::Format(text::kNotCairnFile, path));
     return std::nullopt;
   }

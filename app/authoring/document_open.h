@@ -3,9 +3,11 @@
 // unpacking anything, and read back into the fields and items of the list.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/authoring/document_read.h"
 #include "app/authoring/user_interface.h"
+#include "library/ltclib_tools.h"
 
 namespace ltpk {
 
@@ -13,6 +15,18 @@ struct OpenedDocument : ListedDocument {
   std::string path;      // as given (UTF-8)
   bool archive = false;  // a .cra, by its content
 };
+
+// What reading a file's beginning found: its kind by content, and an archive's
+// record heads. One probe serves the command line's checks and the load.
+struct ProbedFile {
+  bool archive = false;
+  std::vector<RecordFacts> records;
+};
+// Probes the CP932 |path|; nothing when it is a damaged archive or cannot be
+// read (the library's failure detail says why).
+std::optional<ProbedFile> ProbeFile(const std::string& cp932Path);
+// The facts of one record as ReadArchiveRecords visits it.
+RecordFacts FactsOf(const LTCArchiveRecord& record);
 
 enum class OpenCode { kAsk, kLeave };
 // Records of an archive that its document does not name: left out of the items, or
@@ -26,9 +40,11 @@ enum class UnnamedRecords { kLeaveOut, kRefuse };
 // as it was. Otherwise loads it into |library| so that a save can carry its
 // attachments, and returns its fields and items. With kAsk and encrypted attachments,
 // the code is asked for (until it opens them, or Cancel) and set in the code fields.
+// |probed|: what a probe of |path| already found, so that it is not read again.
 std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const LibraryLink& library, UserInterface& ui,
                                             OpenCode askCode = OpenCode::kAsk,
-                                            UnnamedRecords unnamed = UnnamedRecords::kLeaveOut);
+                                            UnnamedRecords unnamed = UnnamedRecords::kLeaveOut,
+                                            const ProbedFile* probed = nullptr);
 
 // After |fields| were saved as |report| tells: the written file opened in their
 // place, its attachments carried from it and known to be under the code they were

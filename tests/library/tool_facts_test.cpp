@@ -127,6 +127,38 @@ TEST_F(ToolFacts, CodeTestAndCompleteCheckOfARecord) {
   EXPECT_EQ(LeftTemporaryFiles(), std::vector<std::string>{});
 }
 
+// A document loaded on a trial handle becomes another handle's as if that one had
+// loaded it: ids, carried records and source archive go with it; the target's old
+// document goes, and the trial handle is left empty.
+TEST_F(ToolFacts, MovedDocumentIsTheTargetsAsLoaded) {
+  SaveArchive("carried", nullptr);
+  const LTCHandle trial = ops.CreateLibrary();
+  ASSERT_NE(trial, nullptr);
+  ASSERT_EQ(LoadArchiveDocument(trial, archive.c_str()), 1);
+  // The target's own document: the one just saved, with a second task.
+  const int document = Create(LTC_KIND_DOCUMENT);
+  ASSERT_EQ(ops.SetIntProperty(handle, document, LTC_PROP_TASK_LIST, Create(LTC_KIND_TASK)), 1);
+  ASSERT_EQ(ops.GetChildCount(handle, document, LTC_KIND_TASK), 2);
+
+  EXPECT_FALSE(ltclib::MoveDocument(nullptr, handle));
+  EXPECT_FALSE(ltclib::MoveDocument(trial, nullptr));
+  ASSERT_TRUE(ltclib::MoveDocument(trial, handle));
+  EXPECT_EQ(ops.GetChildCount(handle, 3, LTC_KIND_TASK), 1) << "the target's old document went";
+  LTCAttachmentFacts attachment{};
+  ASSERT_EQ(GetAttachmentFacts(handle, 4, 0, &attachment), 1);
+  EXPECT_STREQ(attachment.name, "p.txt");
+  EXPECT_EQ(attachment.carried, 1) << "the record is carried from the archive the trial read";
+  char text[64] = {};
+  EXPECT_EQ(ReadTextProperty(handle, 8, LTC_PROP_BROWSE_TITLE, text, sizeof text), 1);
+  EXPECT_STREQ(text, "home");
+  EXPECT_EQ(ops.GetChildCount(trial, 3, LTC_KIND_TASK), 0) << "the trial handle is empty";
+  EXPECT_EQ(GetAttachmentFacts(trial, 4, 0, &attachment), 0);
+  // The moved document saves with its carried record, read from the source archive.
+  const std::string again = dir / "again.cra";
+  EXPECT_EQ(ops.SaveDocument(handle, 3, again.c_str(), 2), 1);
+  ops.DestroyLibrary(trial);
+}
+
 TEST_F(ToolFacts, ArchiveDocumentWithoutUnpacking) {
   SaveArchive("carried", "key");
   int result = 0;

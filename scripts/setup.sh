@@ -7,7 +7,7 @@
 
 LTPK_NEED_build=(cmake g++ make pkg-config zlib1g-dev libisal-dev libxml2-dev qt6-base-dev qt6-l10n-tools help2man gettext libcli11-dev libcurl4-openssl-dev nlohmann-json3-dev)
 LTPK_NEED_run=(xdg-utils fonts-noto-cjk shared-mime-info qt6-translations-l10n libc-l10n)
-LTPK_NEED_test=(libgtest-dev libgmock-dev python3-jsonschema appstream bash-completion zsh libglib2.0-bin groff-base dpkg-dev file lintian xvfb xauth xdotool x11-utils desktop-file-utils python3-pyftpdlib)
+LTPK_NEED_test=(libgtest-dev libgmock-dev python3-jsonschema appstream bash-completion zsh libglib2.0-bin groff-base dpkg-dev file lintian xvfb xauth xdotool x11-utils desktop-file-utils python3-pyftpdlib strace)
 LTPK_NEED_sanitize=(clang libclang-rt-14-dev libbenchmark-dev)
 LTPK_NEED_fresh=(debootstrap git)
 LTPK_NEED_bench=(libbenchmark-dev libssl-dev openssl gzip pigz isal libxml2-utils curl)

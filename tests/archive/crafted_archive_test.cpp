@@ -192,6 +192,40 @@ TEST(CraftedArchive, RecordsTheDocumentDoesNotNameAreListed) {
   EXPECT_EQ(UnnamedRecords(document.archiveEntries, document), (std::vector<std::size_t>{0, 1}));
 }
 
+// The document section is read where it stands in the archive: no temporary file,
+// and a refusal inside it names the archive and the offset in it.
+TEST(CraftedArchive, TheDocumentIsReadInPlace) {
+  test::IsolatedUser user;
+  test::ArchiveLayout layout;
+  layout.records = {Record("photo.jpg", Gz("jpeg"))};
+  layout.document = test::CairnWithAttachments({{"photo.jpg"}});
+  const std::string path = user.root() + "/in_place.cra";
+  const std::string bytes = test::BuildArchive(layout);
+  ASSERT_TRUE(test::WriteFileBytes(path, bytes));
+  CUAData document;
+  ASSERT_EQ(ReadArchiveDocument(path.c_str(), document), 1);
+  ASSERT_EQ(document.tasks.size(), 1u);
+  EXPECT_EQ(user.TempEntries(), std::vector<std::string>{});
+
+  // A start tag with more attributes than any Cairn element has, in the document.
+  std::string attributes;
+  for (int i = 0; i < 300; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+  const std::string tag = "<Crowded" + attributes + "/>";
+  const std::size_t close = layout.document.rfind("</");
+  ASSERT_NE(close, std::string::npos);
+  layout.document.insert(close, tag);
+  const std::string crowded = test::BuildArchive(layout);
+  ASSERT_TRUE(test::WriteFileBytes(path, crowded));
+  ResetFailureDetail();
+  CUAData refused;
+  EXPECT_EQ(ReadArchiveDocument(path.c_str(), refused), 0);
+  const FailureDetail& d = LastFailureDetail();
+  EXPECT_EQ(d.path, path);
+  EXPECT_EQ(d.reason, "an element holds more attributes than a Cairn has");
+  EXPECT_EQ(d.offset, static_cast<std::int64_t>(crowded.find("<Crowded"))) << "the offset in the archive";
+  EXPECT_EQ(user.TempEntries(), std::vector<std::string>{});
+}
+
 // The document's number holds 32 bits: a record of 4 GiB and more is compared
 // by its length modulo 2^32.
 TEST(CraftedArchive, RecordedSizesCompareModulo2To32) {

@@ -50,19 +50,23 @@ std::string ItemProblemText(int problem) {
   }
 }
 
-// The informative text of a failed save of |target| (UTF-8): the file the library
-// names (else |target|), the system's reason and the item refused, one a line.
-std::string FailureDetailText(const LTCFailureDetail& detail, const std::string& target) {
-  const std::string path = detail.path && *detail.path ? ltclib::Cp932ToUtf8OrRaw(detail.path) : target;
-  std::string out = text::Format(text::kFailurePath, path);
+// The informative text of a failed save (UTF-8): the file the library names, the
+// system's reason and the item refused, one a line. A failure that names no file
+// shows no file: the save's target is not necessarily the file that failed.
+std::string FailureDetailText(const LTCFailureDetail& detail) {
+  std::vector<std::string> lines;
+  if (detail.path && *detail.path)
+    lines.push_back(text::Format(text::kFailurePath, ltclib::Cp932ToUtf8OrRaw(detail.path)));
   // The reason in the user's language where the system has it.
   std::string reason = detail.systemError != 0 ? std::strerror(detail.systemError) : "";
   if (reason.empty() && detail.systemReason) reason = detail.systemReason;
   if (reason.empty() && detail.reason) reason = detail.reason;
-  if (!reason.empty()) out += "\n" + text::Format(text::kFailureReason, reason);
+  if (!reason.empty()) lines.push_back(text::Format(text::kFailureReason, reason));
   if (detail.item && *detail.item)
-    out += "\n" + text::Format(text::kFailureItem, ltclib::Cp932ToUtf8OrRaw(detail.item)) +
-           ItemProblemText(detail.itemProblem);
+    lines.push_back(text::Format(text::kFailureItem, ltclib::Cp932ToUtf8OrRaw(detail.item)) +
+                    ItemProblemText(detail.itemProblem));
+  std::string out;
+  for (const std::string& line : lines) out += (out.empty() ? "" : "\n") + line;
   return out;
 }
 
@@ -96,7 +100,7 @@ SaveOutcome SaveWithLibrary(const LibraryLink& library, int document, const std:
   for (std::size_t i = 0; i + 1 < told.size(); ++i) ui.ShowMessage(told[i], Caption(), MessageIcon::kStop);
   LTCFailureDetail detail{};
   GetFailureDetail(&detail);
-  ui.ShowDetailedMessage(told.back(), FailureDetailText(detail, utf8Path), Caption(), MessageIcon::kStop);
+  ui.ShowDetailedMessage(told.back(), FailureDetailText(detail), Caption(), MessageIcon::kStop);
   return SaveOutcome::kFailed;
 }
 

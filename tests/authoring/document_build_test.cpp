@@ -8,6 +8,7 @@
 
 #include "build_fixture.h"
 #include "platform/cp932.h"
+#include "platform/failure_detail.h"
 #include "platform/notify.h"
 
 namespace ltpk::test {
@@ -371,20 +372,33 @@ TEST_F(BuildTest, AttachmentsAnArchiveCannotCarryApartAreRefusedByName) {
   }
 }
 
-TEST_F(BuildTest, FailedSaveIsToldOnceWithTheFile) {
+TEST_F(BuildTest, FailedSaveIsToldOnceWithoutAFileTheLibraryDidNotName) {
   ASSERT_TRUE(list.AddItem("http://h/a.zip"));
   SaveAnswers(0);
+  ltc::ResetFailureDetail();
   EXPECT_FALSE(Build("/o/a.cr"));
-  EXPECT_EQ(ui.log, std::vector<std::string>{kSaveFailed + "\nファイル: /o/a.cr"});
+  // The target is not necessarily the file that failed: a failure naming none shows none.
+  EXPECT_EQ(ui.log, std::vector<std::string>{kSaveFailed});
 
-  // What the library told itself is all the user sees, with the file.
+  // What the library told itself is all the user sees.
   ui.log.clear();
   oplog.save = [](LTCHandle, int, const char*, int) {
     ltc::ShowMessage(Sjis("ファイルを作成できません"));
     return 0;
   };
   EXPECT_FALSE(Build("/o/a.cr"));
-  EXPECT_EQ(ui.log, std::vector<std::string>{"M エラー stop: ファイルを作成できません\nファイル: /o/a.cr"});
+  EXPECT_EQ(ui.log, std::vector<std::string>{"M エラー stop: ファイルを作成できません"});
+
+  // A reason without a file: the reason alone, no file line.
+  ui.log.clear();
+  oplog.save = [](LTCHandle, int, const char*, int) {
+    ltc::ResetFailureDetail();
+    ltc::NoteFailureReason("record 1 at offset 80: the source archive changed since it was read");
+    return 0;
+  };
+  EXPECT_FALSE(Build("/o/a.cr"));
+  EXPECT_EQ(ui.log, std::vector<std::string>{kSaveFailed +
+                                             "\n理由: record 1 at offset 80: the source archive changed since it was read"});
 
   // After the save, the library's messages no longer reach this user.
   ui.log.clear();
@@ -417,7 +431,9 @@ TEST_F(BuildTest, AFailedSaveNamesTheItemTheWriterRefusedAndWhy) {
   const std::string target = out / "a.cr";
   EXPECT_FALSE(Build(target));
   ASSERT_EQ(ui.log.size(), 1u);
-  EXPECT_TRUE(ui.log[0].starts_with(kSaveFailed + "\nファイル: ")) << ui.log[0];
+  // The writer refused a text, not a file: no file is named.
+  EXPECT_TRUE(ui.log[0].starts_with(kSaveFailed + "\n理由: ")) << ui.log[0];
+  EXPECT_EQ(ui.log[0].find("ファイル: "), std::string::npos) << ui.log[0];
   EXPECT_NE(ui.log[0].find("\n項目: " + DisplayName(fields) + "（ケルンに書ける259文字を超えています）"), std::string::npos)
       << ui.log[0];
   EXPECT_FALSE(std::filesystem::exists(target));

@@ -90,8 +90,7 @@ TEST_F(BuildTest, SendTable) {
     EXPECT_EQ(std::filesystem::path(saved).filename(), c.fileName);
     EXPECT_EQ(ui.mailed.size(), c.saveResult == 1 ? 1u : 0u);
     if (c.saveResult == 0) {
-      EXPECT_EQ(ui.log, std::vector<std::string>{"M エラー stop: Cairnファイルを保存するときにエラーが発生しました\nファイル: " +
-                                                 saved});
+      EXPECT_EQ(ui.log, std::vector<std::string>{"M エラー stop: Cairnファイルを保存するときにエラーが発生しました"});
       EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(saved).parent_path()));
     }
   }

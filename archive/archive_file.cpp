@@ -6,21 +6,11 @@
 
 #include <cerrno>
 
+#include "archive/little_endian.h"
 #include "platform/failure_detail.h"
 #include "platform/file_paths.h"
 
 namespace ltc {
-namespace {
-
-void PutLe32(std::uint8_t* b, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-std::uint32_t GetLe32(const std::uint8_t* b) {
-  return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
-}
-
-}  // namespace
 
 bool ArchiveOutput::Write(const std::uint8_t* data, std::size_t size) {
   if (size > 0 && std::fwrite(data, 1, size, file_) != size) {
@@ -57,7 +47,7 @@ bool ArchiveOutput::CopyInKernel(ArchiveInput& in, std::uint64_t count, bool* un
 
 bool ArchiveOutput::U32(std::uint32_t value) {
   std::uint8_t b[4];
-  PutLe32(b, value);
+  StoreLe32(b, value);
   return Write(b, 4);
 }
 
@@ -77,7 +67,7 @@ bool ArchiveOutput::Patch(std::uint64_t offset, const std::uint8_t* data, std::s
 
 bool ArchiveOutput::PatchU32(std::uint64_t offset, std::uint32_t value) {
   std::uint8_t b[4];
-  PutLe32(b, value);
+  StoreLe32(b, value);
   return Patch(offset, b, 4);
 }
 
@@ -108,7 +98,7 @@ bool ArchiveInput::Read(void* data, std::size_t size) {
 bool ArchiveInput::U32(std::uint32_t& value) {
   std::uint8_t b[4];
   if (!Read(b, 4)) return false;
-  value = GetLe32(b);
+  value = LoadLe32(b);
   return true;
 }
 

@@ -13,11 +13,6 @@
 
 namespace ltc {
 
-inline constexpr std::uint8_t kArchiveMagic[4] = {'C', 'R', 'A', 'R'};
-inline constexpr std::uint32_t kArchiveVersion = 1;
-// Record bytes from the compressed flag to the data: flag, plain length, flag, S, check.
-inline constexpr std::uint32_t kRecordHeaderBytes = 14;
-
 // Writes an archive front to back; counts its own position. Every write
 // reports failure; patching seeks back and returns to the end.
 class ArchiveOutput : public ByteSink {

@@ -1,9 +1,9 @@
 #include "archive/archive_reader.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "archive/archive_file.h"
+#include "archive/archive_layout.h"
 #include "archive/blowfish.h"
 #include "archive/document_section.h"
 #include "archive/extraction.h"
@@ -25,7 +25,7 @@ namespace reason = archive_reason;
 
 // The fewest bytes one attachment takes: its index entry, and a record with an
 // empty name and no data.
-constexpr std::uint64_t kMinEntryBytes = 8 + 4 + 4 + kRecordHeaderBytes;
+constexpr std::uint64_t kMinEntryBytes = kIndexEntryBytes + 4 + 4 + kRecordHeaderBytes;
 
 std::optional<ArchiveInput> OpenArchive(const char* path, ArchiveFailure* failure) {
   errno = 0;
@@ -52,9 +52,10 @@ bool Check(ArchiveInput& in, ArchiveFailure* failure, int record = -1) {
 }
 
 bool ReadHeader(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* failure) {
-  std::uint8_t magic[4];
+  std::uint8_t magic[sizeof kArchiveMagic];
   std::uint32_t version, reserved, seed;
-  if (!in.Read(magic, 4) || std::memcmp(magic, kArchiveMagic, 4) != 0) return Fail(failure, reason::kNoMagic, 0);
+  if (!in.Read(magic, sizeof magic) || !StartsWithArchiveMagic(magic, sizeof magic))
+    return Fail(failure, reason::kNoMagic, 0);
   if (!Word(in, version, failure)) return false;
   if (version != kArchiveVersion) return Fail(failure, reason::kBadVersion, At(in) - 4);
   if (!Word(in, reserved, failure) || !Word(in, seed, failure)) return false;
@@ -270,22 +271,6 @@ int LoadArchive(const char* path, const char* folder, CUAData& document, const c
   document.ClearContent();
   return load->AdoptDocument(document, failure) &&
          load->ExtractAttachments(*folderPath, FilesInTheWay::kReplace, document, code, codeLength, failure);
-}
-
-int VerifyArchive(const char* path, CUAData& document, const char* code, int codeLength, ArchiveFailure* failure) {
-  std::optional<ArchiveLoad> load = ArchiveLoad::Open(path, failure);
-  if (!load) return 0;
-  document.ClearContent();
-  return load->AdoptDocument(document, failure) && load->VerifyAttachments(document, code, codeLength, failure);
-}
-
-int ReadArchiveDocument(const char* path, CUAData& document, ArchiveFailure* failure) {
-  std::optional<ArchiveLoad> load = ArchiveLoad::Open(path, failure);
-  if (!load) return 0;
-  document.ClearContent();
-  if (!load->AdoptDocument(document, failure)) return 0;
-  load->NameSource(document);
-  return 1;
 }
 
 }  // namespace ltc

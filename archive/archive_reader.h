@@ -89,9 +89,6 @@ class ArchiveLoad {
 // ClearContent after the index is read. 1 on success, 0 on failure.
 int LoadArchive(const char* path, const char* folder, CUAData& document, const char* code, int codeLength,
                 ArchiveFailure* failure = nullptr);
-int VerifyArchive(const char* path, CUAData& document, const char* code, int codeLength,
-                  ArchiveFailure* failure = nullptr);
-int ReadArchiveDocument(const char* path, CUAData& document, ArchiveFailure* failure = nullptr);
 
 // Restores the record at |entryOffset| of |archivePath| into nothing, verifying
 // it as an extraction would. 1, or 0 with the reason in |failure|.

@@ -13,11 +13,13 @@
 
 #include "archive/archive_failure.h"
 #include "archive/archive_file.h"
+#include "archive/archive_layout.h"
 #include "archive/archive_threads.h"
 #include "archive/blowfish.h"
 #include "archive/carried_record.h"
 #include "archive/document_section.h"
 #include "archive/entry_name.h"
+#include "archive/little_endian.h"
 #include "archive/pack_stream.h"
 #include "archive/progress_meter.h"
 #include "archive/record_head.h"
@@ -116,11 +118,8 @@ bool PlanAttachments(CUAData& document, bool haveSourceArchive, std::vector<Plan
 bool WriteNewRecord(ArchiveOutput& out, const Planned& p, const CBlowfish* cipher, ProgressMeter& meter,
                     std::uint64_t& stored) {
   const UniqueFile source(std::fopen(p.sourcePath.c_str(), "rb"));
-  if (!source || !out.U8(1)) return false;
-  const std::uint64_t plainAt = out.position();
-  if (!out.U32(0) || !out.U8(cipher ? 1 : 0)) return false;
-  const std::uint64_t storedAt = out.position();
-  if (!out.U32(0) || !out.Check()) return false;
+  const std::uint64_t headAt = out.position();
+  if (!source || !WriteRecordHead(out, RecordHead{1, static_cast<std::uint8_t>(cipher ? 1 : 0), 0, 0})) return false;
 
   const std::uint64_t dataStart = out.position();
   std::uint64_t plain = 0;
@@ -131,8 +130,7 @@ bool WriteNewRecord(ArchiveOutput& out, const Planned& p, const CBlowfish* ciphe
 
   stored = out.position() - dataStart;
   if (plain > kMax32 || stored > kMax32) return false;
-  return out.PatchU32(plainAt, static_cast<std::uint32_t>(plain)) &&
-         out.PatchU32(storedAt, static_cast<std::uint32_t>(stored));
+  return PatchRecordLengths(out, headAt, static_cast<std::uint32_t>(plain), static_cast<std::uint32_t>(stored));
 }
 
 bool CopyDocument(ArchiveOutput& out, const TempFile& xml) {
@@ -236,7 +234,8 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
   }
   ok = ok && out.U32(running);
   const std::uint64_t indexAt = out.position();
-  for (std::size_t k = 0; ok && k < planned.size(); ++k) ok = out.U32(0) && out.U32(0);
+  const std::vector<std::uint8_t> placeholders(planned.size() * kIndexEntryBytes);
+  ok = ok && out.Write(placeholders.data(), placeholders.size());
   ok = ok && out.Check() && CopyDocument(out, *xml);
   xml.reset();
   if (!ok) return 0;
@@ -261,10 +260,11 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
 
   // The closing check, then the index, written last by seeking back.
   if (!out.Check() || out.position() > kMax32) return 0;
-  std::vector<std::uint8_t> words;
-  for (const auto& [offset, size] : index)
-    for (const std::uint64_t v : {offset, size})
-      for (int i = 0; i < 4; ++i) words.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  std::vector<std::uint8_t> words(index.size() * kIndexEntryBytes);
+  for (std::size_t k = 0; k < index.size(); ++k) {
+    StoreLe32(&words[k * kIndexEntryBytes], static_cast<std::uint32_t>(index[k].first));
+    StoreLe32(&words[k * kIndexEntryBytes + 4], static_cast<std::uint32_t>(index[k].second));
+  }
   if (!words.empty() && !out.Patch(indexAt, words.data(), words.size())) return 0;
   if (!meter.Finish()) return Cancelled();
   if (!file->Commit()) return 0;

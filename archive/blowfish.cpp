@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/blowfish_tables.h"
+#include "archive/little_endian.h"
 #include "platform/file_paths.h"
 #include "platform/secret_memory.h"
 #include "platform/temp_file.h"
@@ -20,17 +21,6 @@ constexpr std::uint32_t kMinFileBuffer = 256;
 // in the middle of the file, and the blocks after it would no longer line up.
 bool IsFileBufferSize(std::uint32_t size) { return size >= kMinFileBuffer && size % kBlowfishBlockBytes == 0; }
 constexpr int kLanes = 6;  // blocks enciphered together in the buffer loops (6 keeps the most lookups in flight)
-
-std::uint32_t LoadLe32(const std::uint8_t* b) {
-  return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24;
-}
-
-void StoreLe32(std::uint8_t* b, std::uint32_t v) {
-  b[0] = static_cast<std::uint8_t>(v);
-  b[1] = static_cast<std::uint8_t>(v >> 8);
-  b[2] = static_cast<std::uint8_t>(v >> 16);
-  b[3] = static_cast<std::uint8_t>(v >> 24);
-}
 
 constexpr std::uint32_t kBlock = kBlowfishBlockBytes;
 

@@ -10,10 +10,6 @@
 namespace ltc {
 namespace {
 
-std::uint64_t Padded(std::uint64_t length) {
-  return (length + kBlowfishBlockBytes - 1) / kBlowfishBlockBytes * kBlowfishBlockBytes;
-}
-
 // The name that stands just before |entry|'s offset, as every record writes it.
 bool NameStandsBefore(ArchiveInput& source, const ArchiveEntry& entry) {
   const std::uint64_t nameBytes = entry.name.size();
@@ -47,8 +43,7 @@ bool CarryRecord(ArchiveOutput& out, ArchiveInput& source, const ArchiveEntry& e
 
   const bool asItIs = head->encrypted ? keys.target && keys.sameCode : !keys.target;
   if (asItIs) {
-    if (!out.U8(head->compressed) || !out.U32(plain) || !out.U8(head->encrypted) || !out.U32(length) || !out.Check())
-      return false;
+    if (!WriteRecordHead(out, *head)) return false;
     stored = length;
     return CopyArchiveRange(source, length, out, &meter) || DataFailed(meter, at, record, failure);
   }
@@ -56,12 +51,12 @@ bool CarryRecord(ArchiveOutput& out, ArchiveInput& source, const ArchiveEntry& e
   // Re-keyed: the plain length stays, the stored length follows the new cipher.
   // Cipher blocks beyond the plain length (a check passes them) are left behind.
   if (head->encrypted && !keys.source) return Fail(failure, reason::kCodeNeeded, at, record);
-  if (head->encrypted ? length < Padded(plain) : length != plain)
+  if (head->encrypted ? length < WholeBlowfishBlocks(plain) : length != plain)
     return Fail(failure, reason::kLengthsDisagree, at, record);
-  const std::uint64_t newLength = keys.target ? Padded(plain) : plain;
+  const std::uint64_t newLength = keys.target ? WholeBlowfishBlocks(plain) : plain;
   if (newLength > 0xFFFFFFFFu) return Fail(failure, reason::kRecordTooLarge, at, record);
-  if (!out.U8(head->compressed) || !out.U32(plain) || !out.U8(keys.target ? 1 : 0) ||
-      !out.U32(static_cast<std::uint32_t>(newLength)) || !out.Check())
+  if (!WriteRecordHead(out, RecordHead{head->compressed, static_cast<std::uint8_t>(keys.target ? 1 : 0), plain,
+                                       static_cast<std::uint32_t>(newLength)}))
     return false;
   const std::uint64_t dataStart = out.position();
   std::optional<EncryptingSink> encrypting;

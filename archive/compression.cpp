@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "archive/archive_threads.h"
 #include "archive/byte_sink.h"
+#include "archive/gzip_format.h"
 #include "archive/pack_stream.h"
 #include "archive/restore_stream.h"
 #include "archive/stream_pump.h"
@@ -89,8 +91,9 @@ int Uncompress(const char* target, const char* source) {
 // The gzip signature: what the parallel inflater takes; anything else is
 // copied as zlib's gzip interface copies it.
 bool StartsWithGzipMagic(std::FILE* file) {
-  std::uint8_t magic[2] = {};
-  const bool gzip = std::fread(magic, 1, 2, file) == 2 && magic[0] == 0x1f && magic[1] == 0x8b;
+  std::uint8_t magic[sizeof kGzipMagic] = {};
+  const bool gzip = std::fread(magic, 1, sizeof magic, file) == sizeof magic &&
+                    std::memcmp(magic, kGzipMagic, sizeof magic) == 0;
   std::rewind(file);
   return gzip;
 }

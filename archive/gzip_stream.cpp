@@ -1,5 +1,6 @@
 #include "archive/gzip_stream.h"
 
+#include "archive/gzip_format.h"
 #include "platform/limits.h"
 
 namespace ltc {
@@ -7,7 +8,6 @@ namespace {
 
 constexpr int kGzipWindowBits = 15 + 16;  // deflate window 2^15, gzip wrapper
 constexpr int kMemLevel = 8;              // zlib's default, as its gzip file interface uses
-constexpr std::uint8_t kMagic[2] = {0x1f, 0x8b};
 
 }  // namespace
 
@@ -84,7 +84,7 @@ bool GunzipSink::Write(const std::uint8_t* data, std::size_t size) {
       continue;
     }
     // After a member: another one, or bytes to ignore.
-    if (*data != kMagic[magicSeen_]) {
+    if (*data != kGzipMagic[magicSeen_]) {
       trailing_ = true;
       break;
     }
@@ -94,7 +94,7 @@ bool GunzipSink::Write(const std::uint8_t* data, std::size_t size) {
       magicSeen_ = 0;
       inMember_ = true;
       std::size_t consumed = 0;
-      if (inflateReset(&strm_) != Z_OK || !Inflate(kMagic, sizeof kMagic, consumed)) return ok_ = false;
+      if (inflateReset(&strm_) != Z_OK || !Inflate(kGzipMagic, sizeof kGzipMagic, consumed)) return ok_ = false;
     }
   }
   return ok_;

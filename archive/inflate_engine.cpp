@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "archive/gzip_format.h"
 #include "archive/gzip_stream.h"
 #include "platform/limits.h"
 
@@ -17,14 +18,12 @@ namespace ltc {
 #ifdef LTPK_HAVE_ISAL
 
 namespace {
-constexpr std::uint8_t kMagic[2] = {0x1f, 0x8b};
 constexpr std::size_t kFlagsAt = 3;           // the header's flag byte
 constexpr std::uint8_t kReservedFlags = 0xe0; // zlib refuses a header that sets them; ISA-L does not look
 constexpr std::uint8_t kHeaderCheckFlag = 0x02;
 constexpr std::uint8_t kExtraFlag = 0x04;
 constexpr std::uint8_t kNameFlag = 0x08;
 constexpr std::uint8_t kCommentFlag = 0x10;
-constexpr std::size_t kFixedHeaderBytes = 10;
 constexpr std::size_t kExtraLengthBytes = 2;
 constexpr std::size_t kHeaderCheckBytes = 2;
 }  // namespace
@@ -44,9 +43,9 @@ struct InflateSink::Engine {
   // The length of the member's header (fixed part, extra field, name, comment,
   // header check) once it is all in |head|, else 0.
   std::size_t HeadNeeded() const {
-    if (headBytes < kFixedHeaderBytes) return 0;
+    if (headBytes < kGzipFixedHeaderBytes) return 0;
     const std::uint8_t flags = head[kFlagsAt];
-    std::size_t pos = kFixedHeaderBytes;
+    std::size_t pos = kGzipFixedHeaderBytes;
     if (flags & kExtraFlag) {
       if (headBytes < pos + kExtraLengthBytes) return 0;
       pos += kExtraLengthBytes + (head[pos] | static_cast<std::size_t>(head[pos + 1]) << 8);
@@ -142,7 +141,7 @@ struct InflateSink::Engine {
         continue;
       }
       // After a member: another one, or bytes to ignore.
-      if (*data != kMagic[magicSeen]) {
+      if (*data != kGzipMagic[magicSeen]) {
         trailing = true;
         break;
       }
@@ -153,7 +152,7 @@ struct InflateSink::Engine {
         inMember = true;
         StartMember();
         std::size_t consumed = 0;
-        if (!Inflate(kMagic, sizeof kMagic, consumed)) return ok = false;
+        if (!Inflate(kGzipMagic, sizeof kGzipMagic, consumed)) return ok = false;
       }
     }
     return ok;

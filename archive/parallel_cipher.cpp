@@ -5,9 +5,6 @@
 #include "platform/limits.h"
 
 namespace ltc {
-namespace {
-constexpr std::size_t kUnit = 8;  // the cipher's block
-}  // namespace
 
 ParallelDecryptingSink::ParallelDecryptingSink(const CBlowfish& cipher, ByteSink& next, std::uint32_t keep,
                                                unsigned threads)
@@ -19,7 +16,7 @@ void ParallelDecryptingSink::Submit() {
   job.busy = true;
   inFlight_.push_back(&job);
   pool_.Submit([this, &job] {
-    const std::size_t whole = (job.used + kUnit - 1) / kUnit * kUnit;
+    const std::size_t whole = WholeBlowfishBlocks(job.used);
     std::fill(job.bytes.begin() + static_cast<std::ptrdiff_t>(job.used),
               job.bytes.begin() + static_cast<std::ptrdiff_t>(whole), 0);
     cipher_.DecryptBuffer(job.bytes.data(), job.bytes.data(), static_cast<std::uint32_t>(job.used));

@@ -5,6 +5,8 @@
 
 #include "archive/deflate_padding.h"
 #include "archive/gzip_check.h"
+#include "archive/gzip_format.h"
+#include "archive/little_endian.h"
 #include "platform/limits.h"
 
 namespace ltc {
@@ -13,13 +15,7 @@ namespace {
 constexpr std::size_t kDictionaryBytes = 32768;  // deflate's window
 constexpr int kRawWindowBits = -15;              // deflate data without a wrapper
 constexpr int kMemLevel = 9;  // zlib's largest hash: fewer chain collisions, same level, 128 KiB more per worker
-// The member header zlib writes for the default level: no name, no time, Unix.
-constexpr std::uint8_t kGzipHeader[10] = {0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 3};
 constexpr std::size_t kUnit = kBlowfishBlockBytes;
-
-void PutU32(std::uint8_t* out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 }  // namespace
 
@@ -108,8 +104,8 @@ void ParallelGzipEncoder::Compress(Block& block) {
 // |end|, for Finish to encipher with the trailer.
 void ParallelGzipEncoder::Encipher(Block& block) const {
   if (block.sequence == 0) {
-    block.begin -= sizeof kGzipHeader;
-    std::memcpy(block.output.data() + block.begin, kGzipHeader, sizeof kGzipHeader);
+    block.begin -= sizeof kGzipDefaultHeader;
+    std::memcpy(block.output.data() + block.begin, kGzipDefaultHeader, sizeof kGzipDefaultHeader);
   }
   if (!block.last) {
     const std::span<const std::uint8_t> padding = DeflatePadding(kUnit - (block.end - block.begin) % kUnit);
@@ -154,7 +150,7 @@ bool ParallelGzipEncoder::PassOldest() {
     if (block.failed) return false;
   }
   if (!cipher_ && !headerSent_) {
-    if (!next_.Write(kGzipHeader, sizeof kGzipHeader)) return false;
+    if (!next_.Write(kGzipDefaultHeader, sizeof kGzipDefaultHeader)) return false;
     headerSent_ = true;
   }
   if (block.end > block.begin && !next_.Write(block.output.data() + block.begin, block.end - block.begin))
@@ -197,10 +193,10 @@ bool ParallelGzipEncoder::Finish() {
   std::uint8_t tail[2 * kUnit];
   std::memcpy(tail, tail_.data(), tailBytes_);
   std::size_t size = tailBytes_;
-  PutU32(tail + size, crc_);
-  PutU32(tail + size + 4, static_cast<std::uint32_t>(inputBytes_));
-  size += 8;
-  streamBytes_ += sizeof kGzipHeader + 8;
+  StoreLe32(tail + size, crc_);
+  StoreLe32(tail + size + 4, static_cast<std::uint32_t>(inputBytes_));
+  size += kGzipTrailerBytes;
+  streamBytes_ += sizeof kGzipDefaultHeader + kGzipTrailerBytes;
   if (cipher_) size = cipher_->EncryptBuffer(tail, tail, static_cast<std::uint32_t>(size));
   return ok_ = next_.Write(tail, size);
 }

@@ -3,14 +3,26 @@
 #include <array>
 #include <cstring>
 
+#include "archive/gzip_format.h"
+
 namespace ltc {
 namespace {
 
-constexpr std::uint8_t kGzipSignature[] = {0x1F, 0x8B, 0x08};  // magic and the deflate method
-constexpr std::uint32_t kGzipMinimumBytes = 18;  // header and trailer of an empty stream
-constexpr std::uint32_t kGzipLengthBytes = 4;    // the trailer's last word: the restored length
+constexpr std::uint8_t kGzipSignature[] = {kGzipMagic[0], kGzipMagic[1], kGzipDeflateMethod};
+constexpr std::uint32_t kGzipLengthBytes = 4;  // the trailer's last word: the restored length
 
 }  // namespace
+
+bool WriteRecordHead(ArchiveOutput& out, const RecordHead& head) {
+  return out.U8(head.compressed) && out.U32(head.plainLength) && out.U8(head.encrypted) &&
+         out.U32(head.storedLength) && out.Check();
+}
+
+bool PatchRecordLengths(ArchiveOutput& out, std::uint64_t headAt, std::uint32_t plainLength,
+                        std::uint32_t storedLength) {
+  return out.PatchU32(headAt + kRecordPlainLengthAt, plainLength) &&
+         out.PatchU32(headAt + kRecordStoredLengthAt, storedLength);
+}
 
 std::optional<RecordHead> ReadRecordHead(ArchiveInput& in, HeadCheck check) {
   RecordHead head;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "archive/archive_file.h"
+#include "archive/archive_layout.h"
 #include "archive/blowfish.h"
 
 namespace ltc {
@@ -29,6 +30,12 @@ enum class HeadCheck {
 std::optional<RecordHead> ReadRecordHead(ArchiveInput& in, HeadCheck check);
 // The head of the record at |offset| (its compressed flag), its check read over.
 std::optional<RecordHead> ReadRecordHeadAt(ArchiveInput& in, std::int64_t offset);
+
+// Writes |head| at the output's position, with the position check; the data follows.
+bool WriteRecordHead(ArchiveOutput& out, const RecordHead& head);
+// Overwrites the two lengths of the head written at |headAt| (once they are known).
+bool PatchRecordLengths(ArchiveOutput& out, std::uint64_t headAt, std::uint32_t plainLength,
+                        std::uint32_t storedLength);
 
 // The length that the gzip trailer of the plain compressed record at |offset|
 // gives (modulo 2^32); -1 when the record is encrypted, not compressed, too short

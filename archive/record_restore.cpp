@@ -11,8 +11,6 @@ namespace {
 
 namespace reason = archive_reason;
 
-constexpr std::int64_t kStoredLengthAt = 6;  // after the compressed flag, plain length and encrypted flag
-
 }  // namespace
 
 std::optional<RecordHead> SoundHeadAt(ArchiveInput& in, std::int64_t offset, int record, ArchiveFailure* failure) {
@@ -25,7 +23,7 @@ std::optional<RecordHead> SoundHeadAt(ArchiveInput& in, std::int64_t offset, int
     Fail(failure, reason::kBadFlag, offset, record);
     head.reset();
   } else if (!head->Sound(in)) {
-    Fail(failure, reason::kStoredExceedsFile, offset + kStoredLengthAt, record);
+    Fail(failure, reason::kStoredExceedsFile, offset + kRecordStoredLengthAt, record);
     head.reset();
   }
   return head;

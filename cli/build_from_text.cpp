@@ -62,7 +62,7 @@ int BuildFromText(const Arguments& args) {
   }
   TextSave save;
   save.archive = SavesAsArchive(*session, load.archive);
-  save.target = WithExtension(*output, save.archive);
+  save.target = WithCairnExtension(*output, save.archive);
   save.output = *output;
   save.force = args.Has("force");
   save.encrypt = args.Has("encrypt") || args.Has("code-file");

@@ -29,12 +29,6 @@ void Collect(const LTCArchiveRecord* record, void* context) {
 
 }  // namespace
 
-std::string WithExtension(const std::string& path, bool archive) {
-  const std::size_t slash = path.rfind('/');
-  if (path.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos) return path;
-  return path + (archive ? ".cra" : ".cr");
-}
-
 std::string FormatMessage(int index) { return LibraryText(Utf8(GetFormatMessageText(index))); }
 
 std::optional<CairnFile> ProbeCairnFile(const std::string& path) {

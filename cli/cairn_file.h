@@ -59,9 +59,6 @@ void PrintArchiveFailure(const CairnFile& file);
 // its document records (after a check or an extraction that succeeded).
 void PrintSizeWarnings(const CairnFile& file, LTCHandle handle);
 
-// |path| with ".cra" or ".cr" when its last component has no ".", as the file chooser does.
-std::string WithExtension(const std::string& path, bool archive);
-
 // The library's file-format message of row |index|, as UTF-8.
 std::string FormatMessage(int index);
 

@@ -202,7 +202,7 @@ int RunBuild(std::span<const std::string> words) {
   const bool settled = SaveNamesSettled(list, given);
   if (refused > 0) PrintError(msg::Format(msg::kItemsRefused, std::to_string(refused)));
   if (refused > 0 || !settled) return kExitFailure;
-  const std::string target = WithExtension(*output, HasAttachments(list.entries()));
+  const std::string target = WithCairnExtension(*output, HasAttachments(list.entries()));
   if (!OutputMayBeWritten(*output, target, LocalItems(list, items), args->Has("force"))) return kExitFailure;
 
   DocumentFields fields;

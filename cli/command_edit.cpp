@@ -251,7 +251,7 @@ int RunEdit(std::span<const std::string> words) {
                    msg::Format(msg::kKindChanges, file->path, archive ? msg::kKindArchive : msg::kKindCairn));
         return std::nullopt;
       }
-      return output ? WithExtension(*output, archive) : InPlaceTarget(file->path);
+      return output ? WithCairnExtension(*output, archive) : InPlaceTarget(file->path);
     };
     return EditAsText(*args, *file, opens, *session, targetFor, [&] {
       if (lock && !lock->Unchanged()) PrintError(msg::Format(msg::kChangedWhileEdited, file->path));
@@ -288,7 +288,7 @@ int RunEdit(std::span<const std::string> words) {
   const bool archive = HasAttachments(list.entries());
   if (!output && archive != file->archive)
     return UsageError(kCommand, msg::Format(msg::kKindChanges, file->path, archive ? msg::kKindArchive : msg::kKindCairn));
-  const std::string target = output ? WithExtension(*output, archive) : InPlaceTarget(file->path);
+  const std::string target = output ? WithCairnExtension(*output, archive) : InPlaceTarget(file->path);
   TellDroppedRecords(*file, opened->items);
   // Its folder may let a rename replace a file the user may not write: only when asked to.
   if (!args->Has("force") && !ModeLetsWrite(target)) {

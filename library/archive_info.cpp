@@ -1,12 +1,12 @@
 // The archive facts for tools: record heads, the document without unpacking,
 // and a complete check of one record or of the whole archive, writing nothing.
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "archive/archive_file.h"
+#include "archive/archive_layout.h"
 #include "archive/archive_reader.h"
 #include "archive/blowfish.h"
 #include "archive/document_section.h"
@@ -26,7 +26,7 @@ namespace {
 
 bool HasMagic(ArchiveInput& in) {
   std::array<std::uint8_t, sizeof kArchiveMagic> magic{};
-  return in.Read(magic.data(), magic.size()) && std::memcmp(magic.data(), kArchiveMagic, magic.size()) == 0;
+  return in.Read(magic.data(), magic.size()) && StartsWithArchiveMagic(magic.data(), magic.size());
 }
 
 // The tools' result for a failed check: what the user has to change.
@@ -151,6 +151,12 @@ int GetSizeDisagreement(LTCHandle handle, int n, LTCSizeDisagreement* out) {
   return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] { return ltc::SizeDisagreement(handle, n, out); });
 }
 
+
+int IsArchiveHead(const char* head, int size) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] {
+    return head && size > 0 && ltc::StartsWithArchiveMagic(head, static_cast<std::size_t>(size)) ? 1 : 0;
+  });
+}
 
 int ReadArchiveRecords(const char* path, LTCArchiveRecordVisitor visitor, void* context) {
   return ltc::AtCBoundary(ltc::LastError::kLeave, int{LTC_ARCHIVE_DAMAGED},

@@ -21,9 +21,10 @@ namespace ltc {
 // The letter after |c| in the field sense: "A" after "Z".
 constexpr char NextLetter(char c) { return c == 'Z' ? 'A' : static_cast<char>(c + 1); }
 
-// Letters of an encoded field of a text of |length| bytes: 2 + 16 * ceil(length / 8), 0 for none.
+// Letters of an encoded field of a text of |length| bytes: the two ends and two
+// letters for each byte of its whole cipher blocks; 0 for none.
 constexpr std::size_t EncodedFieldLength(std::size_t length) {
-  return length == 0 ? 0 : 2 + 16 * ((length + 7) / 8);
+  return length == 0 ? 0 : 2 + 2 * WholeBlowfishBlocks(length);
 }
 
 // One keyed cipher for a whole load or save.

@@ -60,6 +60,10 @@ typedef struct LTCArchiveRecord {
 } LTCArchiveRecord;
 typedef void (*LTCArchiveRecordVisitor)(const LTCArchiveRecord* record, void* context);
 
+/* 1 when the |size| bytes at |head|, a file's first, begin with the archive's
+   magic "CRAR" (an archive, sound or not), else 0; reads nothing else. */
+LTCLIB_API int IsArchiveHead(const char* head, int size);
+
 enum { LTC_ARCHIVE_NOT_ARCHIVE = -1, LTC_ARCHIVE_DAMAGED = 0, LTC_ARCHIVE_READ = 1 };
 /* Reads the archive at |path| as a load does (header, task table, index, document
    section, every record head and position check) and hands each record to

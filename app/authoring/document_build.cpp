@@ -185,6 +185,16 @@ std::string WithoutCairnExtension(const std::string& path) {
 
 }  // namespace
 
+std::string_view CairnExtension(bool archive) { return archive ? "cra" : "cr"; }
+
+std::string WithCairnExtension(std::string_view path, bool archive) {
+  const std::size_t slash = path.rfind('/');
+  std::string target(path);
+  if (path.find('.', slash == std::string_view::npos ? 0 : slash + 1) == std::string_view::npos)
+    target += "." + std::string(CairnExtension(archive));
+  return target;
+}
+
 std::string DisplayName(const DocumentFields& fields) {
   std::string name = fields.name;
   if (!fields.title.empty()) name += " - " + fields.title;
@@ -193,7 +203,7 @@ std::string DisplayName(const DocumentFields& fields) {
 }
 
 std::string FolderPath(const DocumentFields& fields) {
-  std::string path = fields.temporaryFolder ? "__tmp___\\" : "";
+  std::string path = fields.temporaryFolder ? std::string(kTemporaryFolderPrefix) : "";
   path += fields.name;
   if (!fields.title.empty()) path += "\\" + fields.title;
   if (SubtitleCounts(fields)) path += "\\" + fields.subtitle;
@@ -203,7 +213,7 @@ std::string FolderPath(const DocumentFields& fields) {
 std::string MailName(const DocumentFields& fields, bool hasAttachments) {
   std::string name = fields.name + " - " + fields.title;
   if (!fields.subtitle.empty()) name += " - " + fields.subtitle;
-  return name + (hasAttachments ? ".cra" : ".cr");
+  return name + "." + std::string(CairnExtension(hasAttachments));
 }
 
 bool HasAttachments(const std::vector<ItemEntry>& items) {
@@ -276,13 +286,10 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
   const bool archive = HasAttachments(items);
   if (archive) builder.AddAttachments(task, items);
   const int kind = archive ? kSaveKindArchive : kSaveKindCairn;
-  const std::string_view extension = archive ? "cra" : "cr";
+  const std::string_view extension = CairnExtension(archive);
 
   if (!path.empty()) {
-    std::string target(path);
-    const std::size_t slash = target.rfind('/');
-    if (rule == SavePath::kAddExtension && target.find('.', slash == std::string::npos ? 0 : slash + 1) == std::string::npos)
-      target += "." + std::string(extension);
+    const std::string target = rule == SavePath::kAddExtension ? WithCairnExtension(path, archive) : std::string(path);
     return SavedTo(SaveWithLibrary(library, document, target, kind, ui, progress), target, report);
   }
 

@@ -39,6 +39,14 @@ struct LibraryLink {
 inline constexpr int kSaveKindCairn = 1;
 inline constexpr int kSaveKindArchive = 2;
 
+// The folder prefix that sends a task's files into the client's temporary folder.
+inline constexpr std::string_view kTemporaryFolderPrefix = "__tmp___\\";
+
+// A saved document's extension, without the dot: "cra" for an archive, else "cr".
+std::string_view CairnExtension(bool archive);
+// |path| with ".cra" or ".cr" when its last component has no ".", as the file chooser does.
+std::string WithCairnExtension(std::string_view path, bool archive);
+
 // The composed names; the texts come out in the encoding the fields hold.
 // Display name: name [" - " title] [" - " subtitle when it counts].
 std::string DisplayName(const DocumentFields& fields);

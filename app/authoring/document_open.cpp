@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "app/authoring/carried_code.h"
@@ -13,7 +12,7 @@
 namespace ltpk {
 namespace {
 
-constexpr char kArchiveMagic[] = {'C', 'R', 'A', 'R'};
+constexpr std::size_t kSniffedBytes = 4;  // enough for the archive's magic or a plain document's '<'
 
 // A library handle of its own for one trial load; released with the object.
 class TrialLibrary {
@@ -153,9 +152,10 @@ std::optional<OpenedDocument> OpenSavedFile(const SaveReport& report, const Docu
 
 bool LooksLikeCairnFile(const std::string& path) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  std::array<char, sizeof kArchiveMagic> head{};
-  if (!file || std::fread(head.data(), 1, head.size(), file.get()) < 1) return false;
-  if (std::memcmp(head.data(), kArchiveMagic, head.size()) == 0) return true;
+  std::array<char, kSniffedBytes> head{};
+  const std::size_t read = file ? std::fread(head.data(), 1, head.size(), file.get()) : 0;
+  if (read < 1) return false;
+  if (IsArchiveHead(head.data(), static_cast<int>(read)) == 1) return true;
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos || (path.substr(dot) != ".cr" && path.substr(dot) != ".CR")) return false;
   for (const char c : head)

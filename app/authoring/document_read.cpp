@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/authoring/document_build.h"
 #include "app/authoring/messages.h"
 #include "app/authoring/url_parser.h"
 #include "library/ltclib_tools.h"
@@ -13,7 +14,6 @@ namespace ltpk {
 namespace {
 
 constexpr std::size_t kReadBufferBytes = LTC_READ_TEXT_BYTES;
-constexpr std::string_view kTemporaryFolder = "__tmp___\\";
 
 // The loaded document through the table and the facts for tools; texts CP932.
 class DocumentReader {
@@ -62,7 +62,7 @@ bool IsUpdateRuleSet(const DocumentReader& doc, int id) {
 std::optional<DocumentFields> FieldsOfNames(const std::string& creator, const std::string& displayName,
                                             const std::string& folder) {
   for (const bool temporary : {false, true}) {
-    std::string prefix = (temporary ? std::string(kTemporaryFolder) : std::string()) + creator;
+    std::string prefix = (temporary ? std::string(kTemporaryFolderPrefix) : std::string()) + creator;
     std::string rest;
     if (folder.size() > prefix.size() && folder.starts_with(prefix + "\\")) {
       rest = folder.substr(prefix.size() + 1);

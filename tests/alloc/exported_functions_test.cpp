@@ -212,6 +212,7 @@ const Exported kExported[] = {
        LTCAttachmentFacts facts{};
        return GetAttachmentFacts(w.handle, w.ids.task, 0, &facts) + Text(facts.name);
      }},
+    {"IsArchiveHead", 0, 0, Setup::kBuilt, [](World&) { return IsArchiveHead("CRAR\1", 5); }},
     {"ReadArchiveRecords", LTC_ARCHIVE_DAMAGED, 0, Setup::kBuilt,
      [](World& w) { return ReadArchiveRecords(w.archive.c_str(), Visit, nullptr); }},
     {"LoadArchiveDocument", 0, 0, Setup::kBuilt,

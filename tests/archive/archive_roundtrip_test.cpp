@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/archive_file.h"
+#include "archive/archive_layout.h"
 #include "archive/archive_failure.h"
 #include "archive/archive_reader.h"
 #include "archive/archive_writer.h"

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ using test::Record;
 using test::RecordLayout;
 
 constexpr std::size_t kBombBytes = 4 << 20;
+
+// The document of the archive at |path|, its entries with it, unpacking nothing. 1, or 0.
+int AdoptedDocument(const std::string& path, CUAData& document) {
+  std::optional<ArchiveLoad> load = ArchiveLoad::Open(path.c_str());
+  return load ? load->AdoptDocument(document) : 0;
+}
 
 struct Crafted {
   const char* label;
@@ -156,7 +163,12 @@ TEST_P(CraftedArchiveTest, CheckFindsTheSameAndWritesNothing) {
   CUAData document;
   ArchiveFailure failure;
   ResetFailureDetail();
-  const int sound = VerifyArchive(archive.c_str(), document, Code(c), static_cast<int>(c.code.size()), &failure);
+  // The check as the library runs it: the document adopted, every record it names restored into nothing.
+  std::optional<ArchiveLoad> load = ArchiveLoad::Open(archive.c_str(), &failure);
+  const int sound = load && load->AdoptDocument(document, &failure) &&
+                            load->VerifyAttachments(document, Code(c), static_cast<int>(c.code.size()), &failure)
+                        ? 1
+                        : 0;
   EXPECT_EQ(sound, c.reason.empty() ? 1 : 0);
   EXPECT_EQ(failure.reason, c.reason);
   EXPECT_EQ(failure.record, c.record);
@@ -187,7 +199,7 @@ TEST(CraftedArchive, RecordsTheDocumentDoesNotNameAreListed) {
   const std::string path = user.root() + "/hidden.cra";
   ASSERT_TRUE(test::WriteFileBytes(path, test::BuildArchive(layout)));
   CUAData document;
-  ASSERT_EQ(ReadArchiveDocument(path.c_str(), document), 1);
+  ASSERT_EQ(AdoptedDocument(path, document), 1);
   // The name goes to the last record of that name; the earlier ones are hidden.
   EXPECT_EQ(UnnamedRecords(document.archiveEntries, document), (std::vector<std::size_t>{0, 1}));
 }
@@ -203,7 +215,7 @@ TEST(CraftedArchive, TheDocumentIsReadInPlace) {
   const std::string bytes = test::BuildArchive(layout);
   ASSERT_TRUE(test::WriteFileBytes(path, bytes));
   CUAData document;
-  ASSERT_EQ(ReadArchiveDocument(path.c_str(), document), 1);
+  ASSERT_EQ(AdoptedDocument(path, document), 1);
   ASSERT_EQ(document.tasks.size(), 1u);
   EXPECT_EQ(user.TempEntries(), std::vector<std::string>{});
 
@@ -218,7 +230,7 @@ TEST(CraftedArchive, TheDocumentIsReadInPlace) {
   ASSERT_TRUE(test::WriteFileBytes(path, crowded));
   ResetFailureDetail();
   CUAData refused;
-  EXPECT_EQ(ReadArchiveDocument(path.c_str(), refused), 0);
+  EXPECT_EQ(AdoptedDocument(path, refused), 0);
   const FailureDetail& d = LastFailureDetail();
   EXPECT_EQ(d.path, path);
   EXPECT_EQ(d.reason, "an element holds more attributes than a Cairn has");

@@ -101,6 +101,27 @@ TEST_F(ToolFacts, WhatIsNotAnArchiveAndWhatIsDamaged) {
   EXPECT_EQ(LeftTemporaryFiles(), std::vector<std::string>{});
 }
 
+TEST(ToolFactsSniff, AnArchiveIsKnownByItsFirstFourBytes) {
+  const struct {
+    const char* label;
+    std::string head;
+    int result;
+  } cases[] = {
+      {"the magic alone", "CRAR", 1},
+      {"the magic and more", std::string("CRAR\1\0\0\0", 8), 1},
+      {"cut short", "CRA", 0},
+      {"a plain document", "<?xml", 0},
+      {"another letter case", "crar", 0},
+      {"nothing", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(IsArchiveHead(c.head.data(), static_cast<int>(c.head.size())), c.result);
+  }
+  EXPECT_EQ(IsArchiveHead(nullptr, 4), 0);
+  EXPECT_EQ(IsArchiveHead("CRAR", -1), 0);
+}
+
 TEST_F(ToolFacts, CodeTestAndCompleteCheckOfARecord) {
   SaveArchive(std::string(5000, 'y'), "key");
   int result = 0;

@@ -66,6 +66,8 @@ inline constexpr Text kBadSaveAs = N_("--save-as %s: expected ITEM=NAME");
 inline constexpr Text kSaveAsUnused = N_("--save-as %s: no such item");
 inline constexpr Text kGivenTwice = N_("%s can be given only once");
 inline constexpr Text kStdinTwice = N_("- can be given only once");
+inline constexpr Text kListsReadInputTwice = N_("standard input can be read for only one list of items");
+inline constexpr Text kNullWithoutList = N_("--null needs a list of items: --files-from FILE or -");
 inline constexpr Text kStandardInputTwice = N_("%s and %s cannot both be read from standard input");
 inline constexpr Text kTheDocument = N_("the document");
 inline constexpr Text kTheItems = N_("the items");
@@ -92,6 +94,7 @@ inline constexpr Text kWriteFailed = N_("write error");
 // Reading input.
 inline constexpr Text kCannotRead = N_("%s: %s");
 inline constexpr Text kLineTooLong = N_("%s: line too long");
+inline constexpr Text kNameTooLong = N_("%s: a name is longer than %s bytes");
 inline constexpr Text kStandardInput = N_("standard input");
 inline constexpr Text kStandardInputClosed = N_("standard input is closed");
 inline constexpr Text kNotRegularFile = N_("%s is not a regular file");

@@ -22,6 +22,7 @@
 #include "cli/failure_report.h"
 #include "cli/input_copy.h"
 #include "cli/library_reader.h"
+#include "cli/name_list.h"
 #include "cli/output_check.h"
 #include "cli/printable.h"
 #include "cli/progress_bar.h"
@@ -39,7 +40,7 @@ constexpr CommandOption kOptions[] = {
     {"output", 'o', true},  {"name", 0, true},       {"title", 0, true},     {"subtitle", 0, true},
     {"temp-folder", 0, false}, {"encrypt", 0, false}, {"code-file", 0, true}, {"save-as", 0, true},
     {"force", 'f', false},     {"quiet", 'q', false}, kThreadsOption,  {"from", 0, true},
-    {"carry-from", 0, true},   {"decrypt", 0, false},
+    {"carry-from", 0, true},   {"decrypt", 0, false},     {"files-from", 'T', true}, {"null", 0, false},
 };
 
 constexpr Exclusion kExclusions[] = {{"encrypt", "decrypt", msg::kEncryptOptions}};
@@ -58,29 +59,35 @@ std::string Shown(const GivenNames& given, const std::string& text) {
   return it == given.end() ? text : it->second;
 }
 
-// The items of the command line in order, "-" replaced by the lines of standard
-// input (empty lines skipped). False, told, when standard input cannot be read.
-bool CollectItems(const std::vector<std::string>& operands, std::vector<Item>* items) {
-  for (const std::string& operand : operands) {
-    if (operand != kStandardInputName) {
-      items->push_back({AbsoluteItem(operand), operand});
-      continue;
-    }
-    if (StandardInputClosed()) {
+// The items of the command line in order, "-" replaced by the names on standard
+// input, then the names of each --files-from FILE. False, told, when a list
+// cannot be read.
+bool CollectItems(const Arguments& args, std::vector<Item>* items) {
+  const NameEnd end = args.Has("null") ? NameEnd::kNul : NameEnd::kLineFeed;
+  std::vector<std::string> names;
+  std::string error;
+  const auto addList = [&](const std::string& path) {
+    if (path == kStandardInputName && StandardInputClosed()) {
       PrintError(msg::kStandardInputClosed);
       return false;
     }
-    std::string line;
-    for (;;) {
-      const LineRead read = ReadLine(stdin, &line);
-      if (read == LineRead::kEnd) break;
-      if (read == LineRead::kTooLong) {
-        PrintError(msg::Format(msg::kLineTooLong, msg::kStandardInput));
-        return false;
-      }
-      if (!line.empty()) items->push_back({AbsoluteItem(line), line});
+    names.clear();
+    if (!ReadNameFile(path, end, &names, &error)) {
+      PrintError(error);
+      return false;
+    }
+    for (std::string& name : names) items->push_back({AbsoluteItem(name), std::move(name)});
+    return true;
+  };
+  for (const std::string& operand : args.operands()) {
+    if (operand != kStandardInputName) {
+      items->push_back({AbsoluteItem(operand), operand});
+    } else if (!addList(operand)) {
+      return false;
     }
   }
+  for (const std::string& list : args.Values("files-from"))
+    if (!addList(list)) return false;
   return true;
 }
 
@@ -143,16 +150,23 @@ int RunBuild(std::span<const std::string> words) {
   const std::optional<std::string> output = args->Value("output");
   if (!output || output->empty()) return UsageError(kCommand, msg::kNoOutput);
   if (*output == kStandardInputName) return UsageError(kCommand, msg::kOutputNotStreamed);
-  if (args->operands().empty()) return UsageError(kCommand, msg::kNoItems);
-  if (std::count(args->operands().begin(), args->operands().end(), std::string(kStandardInputName)) > 1)
-    return UsageError(kCommand, msg::kStdinTwice);
+  const std::vector<std::string> lists = args->Values("files-from");
+  if (args->operands().empty() && lists.empty()) return UsageError(kCommand, msg::kNoItems);
+  const std::size_t dashes =
+      static_cast<std::size_t>(std::count(args->operands().begin(), args->operands().end(), kStandardInputName));
+  if (dashes > 1) return UsageError(kCommand, msg::kStdinTwice);
+  // The list that reads standard input, when one does.
+  std::optional<std::string> listOnInput;
+  if (dashes > 0) listOnInput = std::string(kStandardInputName);
+  for (const std::string& list : lists) {
+    if (!ReadsStandardInput(list)) continue;
+    if (listOnInput) return UsageError(kCommand, msg::kListsReadInputTwice);
+    listOnInput = list;
+  }
+  if (args->Has("null") && dashes == 0 && lists.empty()) return UsageError(kCommand, msg::kNullWithoutList);
   if (!ApplyThreadsOption(*args, kCommand, &status)) return status;
-  const bool itemsFromInput =
-      std::find(args->operands().begin(), args->operands().end(), std::string(kStandardInputName)) !=
-      args->operands().end();
-  if (const auto clash = StandardInputClash(
-          {{msg::kTheItems, itemsFromInput ? std::optional<std::string>(kStandardInputName) : std::nullopt},
-           {"--code-file", args->Value("code-file")}}))
+  if (const auto clash =
+          StandardInputClash({{msg::kTheItems, listOnInput}, {"--code-file", args->Value("code-file")}}))
     return UsageError(kCommand, *clash);
 
   // The last "=" parts ITEM from NAME: URLs hold "=" more often than save names.
@@ -170,7 +184,7 @@ int RunBuild(std::span<const std::string> words) {
   if (!name || name->empty()) return UsageError(kCommand, msg::kNoName);
 
   std::vector<Item> items;
-  if (!CollectItems(args->operands(), &items)) return kExitFailure;
+  if (!CollectItems(*args, &items)) return kExitFailure;
   if (items.empty()) return UsageError(kCommand, msg::kNoItems);
   for (const Item& item : items) given[item.text] = item.given;
 

@@ -14,7 +14,7 @@ namespace ltpk::cli {
 namespace {
 
 // The options that gather a value each time they are given; every other takes one.
-constexpr std::string_view kRepeatable[] = {"add", "remove", "rename", "save-as"};
+constexpr std::string_view kRepeatable[] = {"add", "remove", "rename", "save-as", "files-from"};
 
 bool IsRepeatable(std::string_view name) {
   for (const std::string_view repeatable : kRepeatable)

@@ -48,12 +48,14 @@ Builds one Cairn document from the items, with the checks, messages and result
 of the window's Save. An ITEM is a local file, a local folder (every file
 inside it, subfolders included, is added), a file:// URL, or an FTP or HTTP
 URL; relative paths are taken from the current folder. "-" reads items from
-standard input, one per line. A list that holds local files is written as a
-Cairn archive that carries them (.cra), any other as a plain Cairn (.cr); an
-OUT without an extension gets the one that fits. OUT is replaced when it
-exists, and only when the save succeeds. An OUT that is one of the items or
-lies inside an item folder is refused, and so is an existing OUT that is
-neither a Cairn nor a Cairn archive, unless --force is given.
+standard input, one per line, and --files-from FILE from FILE; with --null each
+name ends with a NUL byte instead (find -print0), so that names may hold line
+feeds. A list that holds local files is written as a Cairn archive that carries
+them (.cra), any other as a plain Cairn (.cr); an OUT without an extension gets
+the one that fits. OUT is replaced when it exists, and only when the save
+succeeds. An OUT that is one of the items or lies inside an item folder is
+refused, and so is an existing OUT that is neither a Cairn nor a Cairn archive,
+unless --force is given.
 
 Every item gets a save name, the name the downloading client saves it under:
 the last part of its path or URL. A save name that is empty or already taken by
@@ -85,6 +87,9 @@ Options:
       --carry-from FILE    with --from: the archive that holds the attachments
                            without "path"
       --decrypt            with --from: save the attachments in clear
+  -T, --files-from FILE    add the items named in FILE ("-": standard input),
+                           after the ITEMs; may be repeated
+      --null               the names in - and --files-from end with NUL bytes
   -f, --force              replace OUT even when it is not a Cairn
   -q, --quiet              no progress bar
   -h, --help               show this help

@@ -13,6 +13,7 @@
 #include "cli/sources_check.h"
 #include "cli/standard_input.h"
 #include "cli/terminal.h"
+#include "cli/thread_option.h"
 
 namespace ltpk::cli {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 constexpr std::string_view kCommand = "check";
 constexpr CommandOption kOptions[] = {{"code-file", 0, true}, {"quiet", 'q', false}, {"verbose", 'v', false},
                                       kSourcesOptions[0], kSourcesOptions[1], kSourcesOptions[2],
-                                      kSourcesOptions[3], kSourcesOptions[4]};
+                                      kSourcesOptions[3], kSourcesOptions[4], kThreadsOption};
 
 int Problem(const CairnFile& file, const std::string& problem) {
   PrintError(msg::Format(msg::kCheckProblem, file.path, problem));
@@ -61,6 +62,7 @@ int RunCheck(std::span<const std::string> words) {
   if (!args) return status;
   if (args->operands().size() != 1) return UsageError(kCommand, msg::kWrongOperands);
   if (const std::optional<int> usage = SourcesUsageError(*args, kCommand)) return *usage;
+  if (!ApplyThreadsOption(*args, kCommand, &status)) return status;
   if (const auto clash = StandardInputClash({{msg::kTheDocument, args->operands().front()},
                                              {"--code-file", args->Value("code-file")}}))
     return UsageError(kCommand, *clash);

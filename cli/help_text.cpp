@@ -203,6 +203,8 @@ or the reason. Exit status 0 when every file answered, 1 when one did not.
 
 Options:
       --code-file FILE   the code on the first line of FILE
+      --threads N        check on N threads (1: one thread; default: the
+                         setting [archive] Threads, or every core)
       --sources          ask the servers for the document's files
   -j, --jobs N           with --sources: at most N requests at once (default 8;
                          at most 2 to one server)

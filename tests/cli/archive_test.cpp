@@ -106,6 +106,9 @@ TEST_F(ArchiveTest, ThreadsChooseTheEngineAndTheFilesComeBackTheSame) {
     ASSERT_EQ(Cairn({"build", "-o", "big", "--name", "Big", "--threads", threads, "big.txt"}).status, 0);
     lengths.push_back(FirstStreamLength(ReadFileBytes(Path("big.cra")).value()));
     for (const char* unpacking : {"1", "4"}) {
+      const CairnResult checked = Cairn({"check", "-q", "--threads", unpacking, "big.cra"});
+      EXPECT_EQ(checked.status, 0) << checked.err;
+      EXPECT_EQ(checked.out, "big.cra: ok\n");
       const CairnResult extracted = Cairn({"extract", "--threads", unpacking, "big.cra", "out"});
       EXPECT_EQ(extracted.status, 0) << extracted.err;
       EXPECT_EQ(ReadFileBytes(Path("out/big.txt")), ReadFileBytes(Path("big.txt")));

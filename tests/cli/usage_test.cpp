@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "cairn: --threads 33: expected a number from 1 to 32\n" + kSeeBuild},
         UsageCase{"extract_threads_not_a_number", {"extract", "a.cra", "out", "--threads", "4x"}, 2, "",
                   "cairn: --threads 4x: expected a number from 1 to 32\ncairn: try \"cairn extract --help\"\n"},
+        UsageCase{"check_threads_out_of_range", {"check", "--threads", "33", "a.cra"}, 2, "",
+                  "cairn: --threads 33: expected a number from 1 to 32\ncairn: try \"cairn check --help\"\n"},
         UsageCase{"show_two_files", {"show", "a", "b"}, 2, "",
                   "cairn: wrong number of arguments\ncairn: try \"cairn show --help\"\n"},
         UsageCase{"extract_no_folder", {"extract", "a.cra"}, 2, "",

@@ -83,9 +83,16 @@ std::string InPlaceTarget(const std::string& path) {
   return resolved ? std::string(resolved.get()) : path;
 }
 
-void PrintItems(const ItemList& list) {
-  for (const ItemEntry& entry : list.entries())
-    std::printf("%s\t%s\n", entry.SaveNameUtf8().c_str(), entry.SourceUtf8().c_str());
+// Each item's save name and source on a line of its own, written at once.
+void PrintItems(const std::vector<ItemEntry>& items) {
+  std::string out;
+  for (const ItemEntry& entry : items) {
+    out += entry.SaveNameUtf8();
+    out += '\t';
+    out += entry.SourceUtf8();
+    out += '\n';
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
 }
 
 // Renames entry |at| of |list| to the UTF-8 |to| given in --rename |pair|; false,
@@ -268,12 +275,12 @@ int RunEdit(std::span<const std::string> words) {
     (void)TellRecordsTheCodeMisses(*file, ui.givenCode());
     return kExitFailure;
   }
-  ItemList list(ui);
-  list.ReplaceAll(opened->items);
   if (listOnly) {
-    PrintItems(list);
+    PrintItems(opened->items);
     return kExitOk;
   }
+  ItemList list(ui);
+  list.ReplaceAll(opened->items);
 
   DocumentFields fields = opened->fields;
   if (const auto name = args->Value("name")) fields.name = *name;

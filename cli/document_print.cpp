@@ -28,7 +28,7 @@ class Tree {
   }
   // A node with children: its key and label (on one line), the children at depth + 1.
   void Node(int depth, std::string_view key, std::string_view label) { Line(depth, key, Printable(label)); }
-  std::string Text() const { return out_; }
+  std::string Take() { return std::move(out_); }
 
  private:
   void Line(int depth, std::string_view key, std::string_view value) {
@@ -45,7 +45,7 @@ class Tree {
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       if (!first) out_.append(static_cast<std::size_t>(depth + 1) * 2, ' ');
       else if (!line.empty() || end < value.size()) out_ += ' ';
-      out_ += Printable(line);
+      AppendPrintable(out_, line);
       out_ += '\n';
       first = false;
       if (end == value.size()) break;
@@ -153,7 +153,7 @@ std::string DocumentText(const DocumentView& v) {
     t.Field(1, "stored", std::to_string(r.stored));
     t.Flag(1, "encrypted", r.encrypted);
   }
-  return t.Text();
+  return t.Take();
 }
 
 }  // namespace ltpk::cli

@@ -1,7 +1,7 @@
 #include "cli/library_reader.h"
 
+#include <array>
 #include <cstring>
-#include <vector>
 
 #include "cli/library_text.h"
 #include "library/ltclib_tools.h"
@@ -22,7 +22,7 @@ std::optional<std::string> Cp932(std::string_view utf8) { return ltclib::Utf8ToC
 // A text getter's answer as UTF-8; the buffer keeps a zero byte after what it may hold.
 template <class Getter>
 std::optional<std::string> ReadText(Getter&& get) {
-  std::vector<char> buffer(kReadBufferBytes, '\0');
+  std::array<char, kReadBufferBytes> buffer{};
   if (get(buffer.data(), static_cast<int>(buffer.size() - 1)) != 1) return std::nullopt;
   return Utf8(buffer.data());
 }

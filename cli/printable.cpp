@@ -33,10 +33,18 @@ std::size_t SequenceLength(std::string_view text) {
   return length;
 }
 
-std::string Shown(std::string_view utf8, bool keepLineFeeds, Invalid invalid) {
-  std::string out;
-  out.reserve(utf8.size());
+void AppendShown(std::string& out, std::string_view utf8, bool keepLineFeeds, Invalid invalid) {
   while (!utf8.empty()) {
+    // A run of printable ASCII goes over as it is.
+    std::size_t plain = 0;
+    while (plain < utf8.size() && static_cast<unsigned char>(utf8[plain]) >= 0x20 &&
+           static_cast<unsigned char>(utf8[plain]) < kDelete)
+      ++plain;
+    if (plain > 0) {
+      out.append(utf8.substr(0, plain));
+      utf8.remove_prefix(plain);
+      continue;
+    }
     const auto c = static_cast<unsigned char>(utf8[0]);
     const std::size_t length = SequenceLength(utf8);
     if (length == 0) {
@@ -58,10 +66,18 @@ std::string Shown(std::string_view utf8, bool keepLineFeeds, Invalid invalid) {
     }
     utf8.remove_prefix(length);
   }
+}
+
+std::string Shown(std::string_view utf8, bool keepLineFeeds, Invalid invalid) {
+  std::string out;
+  out.reserve(utf8.size());
+  AppendShown(out, utf8, keepLineFeeds, invalid);
   return out;
 }
 
 }  // namespace
+
+void AppendPrintable(std::string& out, std::string_view utf8) { AppendShown(out, utf8, false, Invalid::kEscape); }
 
 std::string Printable(std::string_view utf8, bool keepLineFeeds) {
   return Shown(utf8, keepLineFeeds, Invalid::kEscape);

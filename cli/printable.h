@@ -11,6 +11,8 @@ namespace ltpk::cli {
 // \u0085, and bytes that are no UTF-8 as \xNN. With |keepLineFeeds| a line
 // feed stays as it is (a text of several lines printed as such).
 std::string Printable(std::string_view utf8, bool keepLineFeeds = false);
+// Printable(utf8) appended to |out|.
+void AppendPrintable(std::string& out, std::string_view utf8);
 
 // A local path as cairn shows it: control characters escaped as Printable does,
 // each byte that is no UTF-8 (a name in another encoding) shown as U+FFFD.

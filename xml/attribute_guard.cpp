@@ -1,5 +1,6 @@
 #include "xml/attribute_guard.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace ltc {
@@ -11,8 +12,30 @@ constexpr std::string_view kCDataMarker = "[CDATA[";
 }  // namespace
 
 bool AttributeGuard::Feed(const char* data, std::size_t size) {
-  for (std::size_t i = 0; i < size && !refused_; ++i, ++position_) refused_ = !Step(data[i]);
+  std::size_t i = 0;
+  while (i < size && !refused_) {
+    // In text and in a quoted value only one byte changes the state: skip to it.
+    const char wanted = state_ == State::kText ? '<' : state_ == State::kQuote ? quote_ : '\0';
+    if (wanted != '\0') {
+      const void* hit = std::memchr(data + i, wanted, size - i);
+      const std::size_t next = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data) : size;
+      if (next > i) {
+        Skip(data + i, next - i);
+        i = next;
+        continue;
+      }
+    }
+    refused_ = !Step(data[i]);
+    ++i;
+    ++position_;
+  }
   return !refused_;
+}
+
+void AttributeGuard::Skip(const char* data, std::size_t size) {
+  beforeLast_ = size > 1 ? data[size - 2] : last_;
+  last_ = data[size - 1];
+  position_ += static_cast<std::int64_t>(size);
 }
 
 bool AttributeGuard::Step(char c) {

@@ -25,6 +25,8 @@ class AttributeGuard {
   enum class State { kText, kOpen, kBang, kTag, kQuote, kComment, kInstruction, kCData };
 
   bool Step(char c);
+  // Bytes that leave the state as it is, as Step would take them one by one.
+  void Skip(const char* data, std::size_t size);
 
   std::size_t limit_;
   State state_ = State::kText;

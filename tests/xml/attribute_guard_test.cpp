@@ -43,6 +43,9 @@ TEST(AttributeGuard, CountsOnlyTheAttributesOfOneTag) {
       {"= in an instruction", "<?xml version='1.0' a=1 b=2 c=3 d=4?>", true},
       {"= in CDATA", "<e><![CDATA[ a=1 b=2 c=3 d=4 e=5 ]] ]]></e>", true},
       {"declaration counted as a tag", "<!DOCTYPE a=1 b=2 c=3 d=4 e=5>", false},
+      {"a long text, then a tag", std::string(1000, 'x') + "=<e" + Attributes(5) + "/>", false},
+      {"the other quote inside a value", "<e a=\"'='\" b='\"=\"'" + Attributes(3) + "/>", false},
+      {"< inside a value", "<e a='<f b=1 c=2 d=3'" + Attributes(3) + "/>", true},
   };
   for (const GuardCase& c : cases) {
     for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, c.text.size()}) {

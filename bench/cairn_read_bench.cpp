@@ -1,0 +1,103 @@
+// Reading a large plain Cairn: `cairn show`, `cairn check` and `cairn edit --list`
+// of a .cr of many HTTP files (built by cairn build --files-from) against
+// `xmllint --noout --schema` of the same file with the same schema, time and
+// peak resident memory side by side. Goal: each at most 1.0x xmllint in both.
+//
+//   bench_cairn_read [work folder] [--files N] [--rounds N]
+//
+// The cairn program and its data folder are taken from beside this one. Every
+// figure is the best of N rounds; each run's peak memory is its own.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "process_timing.h"
+
+namespace {
+
+using bench::Best;
+using bench::ChildOutput;
+using bench::Run;
+using bench::TimeProcess;
+constexpr double kGoal = 1.0;
+
+// One URL per line, each with a save name of its own.
+bool WriteUrls(const std::string& path, std::size_t files) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  for (std::size_t i = 0; i < files; ++i) std::fprintf(f, "http://www.example.com/pub/data/file%zu.dat\n", i);
+  return std::fclose(f) == 0;
+}
+
+// Prints |run| beside the peer's figures; true when both ratios are within the goal.
+bool Print(const char* what, const Run& run, const Run& peer) {
+  if (!run.ok) {
+    std::printf("%-22s failed\n", what);
+    return false;
+  }
+  const double time = run.seconds / peer.seconds;
+  const double memory = static_cast<double>(run.peakKiB) / static_cast<double>(peer.peakKiB);
+  std::printf("%-22s %7.3f s %5.2fx   peak %7ld KiB %5.2fx\n", what, run.seconds, time, run.peakKiB, memory);
+  return time <= kGoal && memory <= kGoal;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string folder;
+  std::size_t files = 100000;
+  int rounds = 3;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc) files = std::strtoul(argv[++i], nullptr, 10);
+    else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::atoi(argv[++i]);
+    else folder = argv[i];
+  }
+  if (folder.empty()) {
+    char pattern[] = "/tmp/bench_cairn_read_XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    folder = pattern;
+  }
+  const std::string cairn = bench::ProgramFolder() + "/cairn";
+  const std::string schema = bench::ProgramFolder() + "/data/Lattice1.xml";
+  const std::string urls = folder + "/urls.txt", doc = folder + "/doc.cr";
+  setenv("HOME", folder.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+  if (!WriteUrls(urls, files)) return 1;
+  const Run built = TimeProcess({cairn, "build", "-q", "-o", doc, "--name", "bench", "--files-from", urls},
+                                ChildOutput::kSilent);
+  if (!built.ok) {
+    std::printf("cairn build of %zu URLs failed\n", files);
+    return 1;
+  }
+  std::printf("a .cr of %zu HTTP files in %s (built in %.3f s)\n", files, folder.c_str(), built.seconds);
+
+  const Run xmllint = Best(rounds, [&] {
+    return TimeProcess({"xmllint", "--noout", "--schema", schema, doc}, ChildOutput::kSilent);
+  });
+  if (!xmllint.ok) {
+    std::printf("xmllint --noout --schema failed (libxml2-utils)\n");
+    return 1;
+  }
+  std::printf("%-22s %7.3f s          peak %7ld KiB\n", "xmllint --schema", xmllint.seconds, xmllint.peakKiB);
+  bool met = true;
+  struct Command {
+    const char* label;
+    std::vector<std::string> args;
+  };
+  const std::vector<Command> commands = {
+      {"cairn show", {cairn, "show", doc}},
+      {"cairn check", {cairn, "check", "-q", doc}},
+      {"cairn edit --list", {cairn, "edit", "--list", doc}},
+  };
+  for (const Command& c : commands)
+    met = Print(c.label, Best(rounds, [&] { return TimeProcess(c.args, ChildOutput::kSilent); }), xmllint) && met;
+  std::printf("goal: each at most %.1fx xmllint in time and memory: %s\n", kGoal, met ? "met" : "NOT met");
+  for (const std::string& path : {urls, doc}) std::remove(path.c_str());
+  rmdir(folder.c_str());
+  return met ? 0 : 2;
+}

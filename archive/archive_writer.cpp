@@ -76,7 +76,7 @@ bool PlanAttachments(CUAData& document, bool haveSourceArchive, std::vector<Plan
     if (running > kArchiveMaxFirstIndex) return false;  // a reader would refuse the task table
     running += task->attachments.size();
     for (Attachment* a : task->attachments) {
-      if (!IsSafeEntryName(a->name) || a->name.size() >= kArchiveNameLimit || !ToFileSystemPath(a->name)) {
+      if (!IsCarriableEntryName(a->name) || a->name.size() >= kArchiveNameLimit || !ToFileSystemPath(a->name)) {
         NoteItemFailure(a->name, ItemProblem::kNameNotCarried, kNameNotCarriedReason);
         return false;
       }
@@ -170,6 +170,111 @@ int Cancelled() {
   return 0;
 }
 
+// The document section, written into a temporary file first; nothing when it cannot be.
+std::optional<TempFile> WriteDocumentToTemporaryFile(const CUAData& document) {
+  std::optional<TempFile> xml = TempFile::Create();
+  if (!xml) return std::nullopt;
+  try {
+    WriteDocumentSection(document, xml->path());
+  } catch (const CUAException& e) {
+    ShowMessage(e.Message());
+    return std::nullopt;
+  }
+  return xml;
+}
+
+// The ciphers of one save: the new archive's code and, for carried records under
+// another code than the new one (re-keyed as they are copied), the source's.
+class SaveCiphers {
+ public:
+  SaveCiphers(const std::string& sourceCode, int encrypt, const char* code, int codeLength) {
+    if (encrypt) target_.emplace().SetKey(code, codeLength);
+    if (!sourceCode.empty())
+      source_.emplace().SetKey(sourceCode.data(), static_cast<std::int32_t>(sourceCode.size()));
+    keys_ = CarryKeys{source_ ? &*source_ : nullptr, target_ ? &*target_ : nullptr,
+                      encrypt && !sourceCode.empty() &&
+                          sourceCode == std::string(code, static_cast<std::size_t>(codeLength))};
+  }
+  SaveCiphers(const SaveCiphers&) = delete;
+  SaveCiphers& operator=(const SaveCiphers&) = delete;
+
+  const CBlowfish* target() const { return target_ ? &*target_ : nullptr; }
+  const CarryKeys& keys() const { return keys_; }
+
+ private:
+  std::optional<CBlowfish> target_, source_;
+  CarryKeys keys_;
+};
+
+// Header, task table, the index as placeholders (|indexAt| gets its offset), and
+// the document section copied from |xml|.
+bool WriteFront(ArchiveOutput& out, const CUAData& document, std::size_t records, const TempFile& xml,
+                std::uint64_t& indexAt) {
+  const std::uint32_t seed = DrawSeed();
+  out.Seed(seed);
+  bool ok = out.Write(kArchiveMagic, sizeof kArchiveMagic) && out.U32(kArchiveVersion) && out.U32(0) &&
+            out.U32(seed) && out.Check() && out.U32(static_cast<std::uint32_t>(document.tasks.size()));
+  std::uint32_t running = 0;
+  for (const Task* task : document.tasks) {
+    ok = ok && out.U32(running);
+    running += static_cast<std::uint32_t>(task->attachments.size());
+  }
+  ok = ok && out.U32(running);
+  indexAt = out.position();
+  const std::vector<std::uint8_t> placeholders(records * kIndexEntryBytes);
+  return ok && out.Write(placeholders.data(), placeholders.size()) && out.Check() && CopyDocument(out, xml);
+}
+
+using RecordIndex = std::vector<std::pair<std::uint64_t, std::uint64_t>>;  // offset, record size
+
+// The records, in task order and each task's list order, each after its name;
+// |index| gets where each one went.
+bool WriteRecords(ArchiveOutput& out, const CUAData& document, const std::vector<Planned>& planned,
+                  const std::optional<std::string>& sourceArchivePath, const SaveCiphers& ciphers,
+                  ProgressMeter& meter, RecordIndex& index) {
+  std::optional<ArchiveInput> sourceArchive;
+  for (const Planned& p : planned) {
+    const Attachment& a = *p.attachment;
+    if (!out.Check() || !out.U32(static_cast<std::uint32_t>(a.name.size())) || !out.Bytes(a.name)) return false;
+    const std::uint64_t offset = out.position();
+    std::uint64_t stored = 0;
+    const bool ok =
+        a.carried
+            ? CarryFromSource(out, document, *sourceArchivePath, sourceArchive, a.entry, ciphers.keys(), meter, stored)
+            : WriteNewRecord(out, p, ciphers.target(), meter, stored);
+    if (!ok) return false;
+    index.emplace_back(offset, kRecordHeaderBytes + stored);
+  }
+  return true;
+}
+
+// The index, written last by seeking back to |indexAt|.
+bool PatchIndex(ArchiveOutput& out, std::uint64_t indexAt, const RecordIndex& index) {
+  std::vector<std::uint8_t> words(index.size() * kIndexEntryBytes);
+  for (std::size_t k = 0; k < index.size(); ++k) {
+    StoreLe32(&words[k * kIndexEntryBytes], static_cast<std::uint32_t>(index[k].first));
+    StoreLe32(&words[k * kIndexEntryBytes + 4], static_cast<std::uint32_t>(index[k].second));
+  }
+  return words.empty() || out.Patch(indexAt, words.data(), words.size());
+}
+
+// Saved over its own source archive: its records are now the ones this save wrote,
+// under the new code, and the carried attachments lie where it put them.
+void AdoptWrittenRecords(CUAData& document, const std::vector<Planned>& planned, const RecordIndex& index,
+                         std::string newCode) {
+  document.archiveEntries.clear();
+  document.archiveEntryByName.clear();
+  for (std::size_t k = 0; k < planned.size(); ++k) {
+    Attachment& a = *planned[k].attachment;
+    const ArchiveEntry entry{a.name, static_cast<std::int64_t>(index[k].first),
+                             static_cast<std::int64_t>(index[k].second)};
+    document.archiveEntryByName[a.name] = document.archiveEntries.size();
+    document.archiveEntries.push_back(entry);
+    if (a.carried) a.entry = entry;
+  }
+  document.sourceArchiveCode = std::move(newCode);
+}
+
 }  // namespace
 
 int SaveArchive(const char* path, CUAData& document, int encrypt, const char* code, int codeLength) {
@@ -186,33 +291,11 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
   std::vector<Planned> planned;
   std::uint64_t total = 0;
   if (!PlanAttachments(document, sourceArchivePath.has_value(), planned, total)) return 0;
-
-  // The document section first, into a temporary file.
-  std::optional<TempFile> xml = TempFile::Create();
+  std::optional<TempFile> xml = WriteDocumentToTemporaryFile(document);
   if (!xml) return 0;
-  try {
-    WriteDocumentSection(document, xml->path());
-  } catch (const CUAException& e) {
-    ShowMessage(e.Message());
-    return 0;
-  }
   if (document.tasks.empty() || document.tasks.size() > kArchiveMaxTasks) return 0;
 
-  std::optional<CBlowfish> cipher;
-  if (encrypt) {
-    cipher.emplace();
-    cipher->SetKey(code, codeLength);
-  }
-  // Carried records under another code than the new one are re-keyed as they are copied.
-  const std::string& sourceCode = document.sourceArchiveCode;
-  std::optional<CBlowfish> sourceCipher;
-  if (!sourceCode.empty()) {
-    sourceCipher.emplace();
-    sourceCipher->SetKey(sourceCode.data(), static_cast<std::int32_t>(sourceCode.size()));
-  }
-  const CarryKeys keys{sourceCipher ? &*sourceCipher : nullptr, cipher ? &*cipher : nullptr,
-                       encrypt && !sourceCode.empty() &&
-                           sourceCode == std::string(code, static_cast<std::size_t>(codeLength))};
+  const SaveCiphers ciphers(document.sourceArchiveCode, encrypt, code, codeLength);
   const std::optional<FileIdentity> sourceIdentity = IdentityOf(sourceArchivePath.value_or(std::string()));
   const bool replacesSource = sourceIdentity && IdentityOf(*target) == sourceIdentity;
 
@@ -222,68 +305,21 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
   ProgressMeter meter(total);
   if (!meter.Start()) return Cancelled();
 
-  // Header, task table, and the attachment index as placeholders.
-  const std::uint32_t seed = DrawSeed();
-  out.Seed(seed);
-  bool ok = out.Write(kArchiveMagic, sizeof kArchiveMagic) && out.U32(kArchiveVersion) && out.U32(0) &&
-            out.U32(seed) && out.Check() && out.U32(static_cast<std::uint32_t>(document.tasks.size()));
-  std::uint32_t running = 0;
-  for (const Task* task : document.tasks) {
-    ok = ok && out.U32(running);
-    running += static_cast<std::uint32_t>(task->attachments.size());
-  }
-  ok = ok && out.U32(running);
-  const std::uint64_t indexAt = out.position();
-  const std::vector<std::uint8_t> placeholders(planned.size() * kIndexEntryBytes);
-  ok = ok && out.Write(placeholders.data(), placeholders.size());
-  ok = ok && out.Check() && CopyDocument(out, *xml);
+  std::uint64_t indexAt = 0;
+  const bool front = WriteFront(out, document, planned.size(), *xml, indexAt);
   xml.reset();
-  if (!ok) return 0;
-
-  // The records, in task order and each task's list order.
-  std::optional<ArchiveInput> sourceArchive;
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> index;  // offset, record size
-  for (const Planned& p : planned) {
-    const Attachment& a = *p.attachment;
-    if (!out.Check() || !out.U32(static_cast<std::uint32_t>(a.name.size())) || !out.Bytes(a.name)) return 0;
-    const std::uint64_t offset = out.position();
-    std::uint64_t stored = 0;
-    if (a.carried) {
-      ok = CarryFromSource(out, document, *sourceArchivePath, sourceArchive, a.entry, keys, meter, stored);
-    } else {
-      ok = WriteNewRecord(out, p, cipher ? &*cipher : nullptr, meter, stored);
-    }
-    if (!ok) return meter.cancelled() ? Cancelled() : 0;
-    index.emplace_back(offset, kRecordHeaderBytes + stored);
-  }
-  sourceArchive.reset();
-
-  // The closing check, then the index, written last by seeking back.
-  if (!out.Check() || out.position() > kMax32) return 0;
-  std::vector<std::uint8_t> words(index.size() * kIndexEntryBytes);
-  for (std::size_t k = 0; k < index.size(); ++k) {
-    StoreLe32(&words[k * kIndexEntryBytes], static_cast<std::uint32_t>(index[k].first));
-    StoreLe32(&words[k * kIndexEntryBytes + 4], static_cast<std::uint32_t>(index[k].second));
-  }
-  if (!words.empty() && !out.Patch(indexAt, words.data(), words.size())) return 0;
+  if (!front) return 0;
+  RecordIndex index;
+  if (!WriteRecords(out, document, planned, sourceArchivePath, ciphers, meter, index))
+    return meter.cancelled() ? Cancelled() : 0;
+  // The closing check, then the index.
+  if (!out.Check() || out.position() > kMax32 || !PatchIndex(out, indexAt, index)) return 0;
   if (!meter.Finish()) return Cancelled();
   if (!file->Commit()) return 0;
 
-  // Saved over its own source archive: its records are now the ones this save wrote,
-  // under the new code, and the carried attachments lie where it put them.
-  if (replacesSource) {
-    document.archiveEntries.clear();
-    document.archiveEntryByName.clear();
-    for (std::size_t k = 0; k < planned.size(); ++k) {
-      Attachment& a = *planned[k].attachment;
-      const ArchiveEntry entry{a.name, static_cast<std::int64_t>(index[k].first),
-                               static_cast<std::int64_t>(index[k].second)};
-      document.archiveEntryByName[a.name] = document.archiveEntries.size();
-      document.archiveEntries.push_back(entry);
-      if (a.carried) a.entry = entry;
-    }
-    document.sourceArchiveCode = encrypt ? std::string(code, static_cast<std::size_t>(codeLength)) : std::string();
-  }
+  if (replacesSource)
+    AdoptWrittenRecords(document, planned, index,
+                        encrypt ? std::string(code, static_cast<std::size_t>(codeLength)) : std::string());
   return 1;
 }
 

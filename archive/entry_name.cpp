@@ -9,7 +9,7 @@ constexpr unsigned char kDelete = 0x7F;
 
 }  // namespace
 
-bool IsSafeEntryName(std::string_view name) {
+bool IsCarriableEntryName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const auto c = static_cast<unsigned char>(name[i]);

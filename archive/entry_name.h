@@ -7,6 +7,6 @@ namespace ltc {
 // False for an empty name, ".", "..", and a name holding a control character
 // (C0, NUL included, or DEL), a slash, a backslash (a CP932 trail byte 0x5C is
 // no backslash) or a colon.
-bool IsSafeEntryName(std::string_view cp932Name);
+bool IsCarriableEntryName(std::string_view cp932Name);
 
 }  // namespace ltc

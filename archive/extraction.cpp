@@ -89,7 +89,7 @@ bool PlanExtraction(const std::vector<ArchiveEntry>& entries, const CUAData& doc
     const auto it = named.find(entries[i].offset);
     if (it == named.end()) continue;
     const std::optional<std::string> fileName = ToFileSystemPath(entries[i].name);
-    if (!IsSafeEntryName(entries[i].name) || !fileName)
+    if (!IsCarriableEntryName(entries[i].name) || !fileName)
       return Fail(failure, archive_reason::kUnsafeName, entries[i].offset, static_cast<int>(i));
     plan.push_back(PlannedRecord{i, *fileName, it->second, -1});
   }

@@ -45,7 +45,7 @@ std::optional<JsonRefusal> ResolveAttachments(const JsonDocument& read, const st
   for (const JsonAttachment& item : read.attachments) {
     Attachment& a = *item.attachment;
     const std::string namePointer = item.pointer + "/" + PointerStep(json_key::kName);
-    if (!IsSafeEntryName(a.name))
+    if (!IsCarriableEntryName(a.name))
       return JsonRefusal{namePointer, message::Format(message::kNotCarriable, {Cp932ToUtf8OrRaw(a.name)})};
     if (item.path) {
       const std::string pathPointer = item.pointer + "/" + PointerStep(json_key::kPath);

@@ -31,7 +31,7 @@ std::string Cp932ToUtf8OrRaw(std::string_view cp932) { return ltc::Cp932ToUtf8Or
 std::size_t Cp932CharLength(std::string_view text, std::size_t pos) { return ltc::Cp932CharLength(text, pos); }
 std::size_t FindCp932Char(std::string_view text, char c, std::size_t from) { return ltc::FindCp932Char(text, c, from); }
 std::size_t FindDoubleDot(std::string_view text) { return ltc::FindDoubleDot(text); }
-bool IsCarriableEntryName(std::string_view cp932Name) { return ltc::IsSafeEntryName(cp932Name); }
+bool IsCarriableEntryName(std::string_view cp932Name) { return ltc::IsCarriableEntryName(cp932Name); }
 std::string_view Cp932Prefix(std::string_view text, std::size_t maxBytes) { return ltc::Cp932Prefix(text, maxBytes); }
 
 std::string TempFolder() { return ltc::TempFolder(); }

@@ -142,7 +142,7 @@ bool AttachmentNamesCarried(const std::vector<ItemEntry>& items, UserInterface& 
   std::unordered_map<std::string, int> seen;
   for (const ItemEntry& entry : items) {
     if (entry.serviceType != kServiceFile) continue;
-    if (!IsCarriableSaveName(entry.saveName)) {
+    if (!ltclib::IsCarriableEntryName(entry.saveName)) {
       Caution(ui, text::Format(text::kSaveNameNotCarried, entry.SaveNameUtf8()));
       return false;
     }

@@ -62,7 +62,7 @@ bool ItemList::AddItem(std::string_view input) { return AddOne(input, nullptr); 
 ItemList::NameProblem ItemList::ProblemOf(std::string_view saveName, std::uint32_t serviceType) const {
   if (saveName.empty() || HasSaveName(saveName)) return NameProblem::kEmptyOrTaken;
   if (!FitsDocumentText(saveName)) return NameProblem::kTooLong;
-  if (serviceType == kServiceFile && !IsCarriableSaveName(saveName)) return NameProblem::kNotCarried;
+  if (serviceType == kServiceFile && !ltclib::IsCarriableEntryName(saveName)) return NameProblem::kNotCarried;
   return NameProblem::kNone;
 }
 

@@ -21,6 +21,4 @@ bool FitsDocumentText(std::string_view cp932) {
   return units <= kMaxDocumentTextUnits;
 }
 
-bool IsCarriableSaveName(std::string_view saveName) { return ltclib::IsCarriableEntryName(saveName); }
-
 }  // namespace ltpk

@@ -9,8 +9,4 @@ namespace ltpk {
 // a text of the document may hold.
 bool FitsDocumentText(std::string_view cp932);
 
-// True when an archive can carry an attachment under the CP932 |saveName| and
-// unpack it again: the archive's own rule for entry names.
-bool IsCarriableSaveName(std::string_view saveName);
-
 }  // namespace ltpk

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "library/ltclib_tools.h"
 #include "test_env.h"
 
 namespace ltpk::test {
@@ -46,7 +47,7 @@ TEST(WritableTextTest, SaveNamesAnArchiveCarries) {
       {"escape", "a\x1b[2Jb", false},
       {"delete", "a\x7f", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsCarriableSaveName(c.cp932), c.carried) << c.label;
+  for (const Case& c : cases) EXPECT_EQ(ltclib::IsCarriableEntryName(c.cp932), c.carried) << c.label;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // The archive's parallel engine. A stream of one 256 KiB block or less takes the
 // single-thread stages on the caller's thread; a longer one:
 //
-// Save (PackFile, pack_stream.h; ParallelGzipEncoder, parallel_deflate.h)
+// Save (PackFile, pack_file.h; ParallelGzipEncoder, parallel_deflate.h)
 //   caller   reads the file into the block being filled, hands each full block to
 //            the worker pool, and writes the oldest finished block into the
 //            archive: output leaves in stream order, from the caller's thread.

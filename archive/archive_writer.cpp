@@ -20,7 +20,7 @@
 #include "archive/document_section.h"
 #include "archive/entry_name.h"
 #include "archive/little_endian.h"
-#include "archive/pack_stream.h"
+#include "archive/pack_file.h"
 #include "archive/progress_meter.h"
 #include "archive/record_head.h"
 #include "archive/stream_pump.h"

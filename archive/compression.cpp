@@ -13,7 +13,7 @@
 #include "archive/archive_threads.h"
 #include "archive/byte_sink.h"
 #include "archive/gzip_format.h"
-#include "archive/pack_stream.h"
+#include "archive/pack_file.h"
 #include "archive/restore_stream.h"
 #include "archive/stream_pump.h"
 #include "platform/file_paths.h"

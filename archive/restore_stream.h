@@ -10,7 +10,7 @@
 #include "archive/byte_sink.h"
 #include "archive/cipher_stream.h"
 #include "archive/gzip_stream.h"
-#include "archive/inflate_engine.h"
+#include "archive/inflate_sink.h"
 #include "archive/parallel_cipher.h"
 #include "archive/threaded_sink.h"
 

@@ -28,7 +28,7 @@
 #include "archive/archive_threads.h"
 #include "archive/archive_writer.h"
 #include "archive/blowfish.h"
-#include "archive/pack_stream.h"
+#include "archive/pack_file.h"
 #include "archive/restore_stream.h"
 #include "archive/stream_pump.h"
 #include "library/ltclib_tools.h"

@@ -1,4 +1,4 @@
-#include "archive/inflate_engine.h"
+#include "archive/inflate_sink.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "archive/pack_stream.h"
+#include "archive/pack_file.h"
 
 #include <optional>
 

@@ -10,7 +10,7 @@
 //            encipher it in place (its own 8-byte units: no block waits for another).
 // Load (RestoreStream, restore_stream.h)
 //   caller   reads the record into 256 KiB cipher jobs and passes each deciphered
-//            job on in order (ParallelDecryptingSink, parallel_cipher.h).
+//            job on in order (ParallelDecryptingSink, parallel_decrypting_sink.h).
 //   workers  decipher the jobs.
 //   stage    a ThreadedSink's thread runs the inflater (InflateSink), which writes
 //            into a second ThreadedSink whose thread writes the output.

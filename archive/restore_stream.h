@@ -11,7 +11,7 @@
 #include "archive/cipher_stream.h"
 #include "archive/gzip_stream.h"
 #include "archive/inflate_sink.h"
-#include "archive/parallel_cipher.h"
+#include "archive/parallel_decrypting_sink.h"
 #include "archive/threaded_sink.h"
 
 namespace ltc {

@@ -1,4 +1,4 @@
-#include "archive/parallel_cipher.h"
+#include "archive/parallel_decrypting_sink.h"
 
 #include <algorithm>
 

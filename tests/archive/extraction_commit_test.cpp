@@ -209,8 +209,12 @@ TEST_F(ExtractionCommitTest, ASignalAtAnyStepWaitsForTheWholeCommit) {
           return 0;
         });
         const int extracted = Extract(FilesInTheWay::kReplace);
-        // The signal may still be on its way to the other thread.
-        for (int wait = 0; wait < 1000 && toProcess; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The signal may still be on its way to the other thread, which a loaded machine or
+        // a sanitizer's deferred delivery can hold back for long: the child ends as soon
+        // as it arrives, so only a signal that never comes waits the whole time.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (toProcess && std::chrono::steady_clock::now() < deadline)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
         done = true;
         if (idle.joinable()) idle.join();
         return extracted == 1 ? 3 : 4;

@@ -48,25 +48,14 @@ bool Print(const char* what, const Run& run, const Run& peer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder;
-  std::size_t files = 100000;
-  int rounds = 3;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc) files = std::strtoul(argv[++i], nullptr, 10);
-    else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::atoi(argv[++i]);
-    else folder = argv[i];
-  }
-  if (folder.empty()) {
-    char pattern[] = "/tmp/bench_cairn_read_XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    folder = pattern;
-  }
+  bench::Scratch scratch;
+  if (!bench::ReadScratch(argc, argv, "bench_cairn_read", scratch)) return 1;
+  const std::string& folder = scratch.folder;
+  const std::size_t files = scratch.files;
+  const int rounds = scratch.rounds;
   const std::string cairn = bench::ProgramFolder() + "/cairn";
   const std::string schema = bench::ProgramFolder() + "/data/Lattice1.xml";
   const std::string urls = folder + "/urls.txt", doc = folder + "/doc.cr";
-  setenv("HOME", folder.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
   if (!WriteUrls(urls, files)) return 1;
   const Run built = TimeProcess({cairn, "build", "-q", "-o", doc, "--name", "bench", "--files-from", urls},
                                 ChildOutput::kSilent);

@@ -64,24 +64,13 @@ void Print(const char* what, const Run& run, double reference) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder;
-  std::size_t files = 100000;
-  int rounds = 3;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc) files = std::strtoul(argv[++i], nullptr, 10);
-    else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) rounds = std::atoi(argv[++i]);
-    else folder = argv[i];
-  }
-  if (folder.empty()) {
-    char pattern[] = "/tmp/bench_json_XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    folder = pattern;
-  }
+  bench::Scratch scratch;
+  if (!bench::ReadScratch(argc, argv, "bench_json", scratch)) return 1;
+  const std::string& folder = scratch.folder;
+  const std::size_t files = scratch.files;
+  const int rounds = scratch.rounds;
   const std::string cairn = bench::ProgramFolder() + "/cairn";
   const std::string json = folder + "/doc.json", built = folder + "/doc.cr";
-  setenv("HOME", folder.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
   const std::string text = DocumentText(files);
   if (!WriteText(json, text)) return 1;
   std::printf("a document of %zu files: %zu bytes of JSON in %s\n", files, text.size(), folder.c_str());

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,6 +86,31 @@ inline Run Best(int rounds, const std::function<Run()>& once) {
     if (!best.ok || r.seconds < best.seconds) best = r;
   }
   return best;
+}
+
+// The command line of the benchmarks that time whole runs: [folder] [--files N]
+// [--rounds N]. Without a folder, a new one under /tmp named after |name|. HOME and
+// the XDG folders point into it, so that no run reads the user's settings or store.
+struct Scratch {
+  std::string folder;
+  std::size_t files = 100000;
+  int rounds = 3;
+};
+inline bool ReadScratch(int argc, char** argv, const char* name, Scratch& scratch) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc) scratch.files = std::strtoul(argv[++i], nullptr, 10);
+    else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) scratch.rounds = std::atoi(argv[++i]);
+    else scratch.folder = argv[i];
+  }
+  if (scratch.folder.empty()) {
+    std::string pattern = std::string("/tmp/") + name + "_XXXXXX";
+    if (!mkdtemp(pattern.data())) return false;
+    scratch.folder = pattern;
+  }
+  setenv("HOME", scratch.folder.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (scratch.folder + "/config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (scratch.folder + "/data").c_str(), 1);
+  return true;
 }
 
 }  // namespace bench

@@ -18,7 +18,6 @@ inline constexpr std::string_view kBadTaskCount = "task count is not 1 to 64";
 inline constexpr std::string_view kBadTaskTable = "task table value above 512";
 inline constexpr std::string_view kCountExceedsFile = "attachment count exceeds the file";
 inline constexpr std::string_view kDocumentExceedsFile = "document length exceeds the file";
-inline constexpr std::string_view kNoTempFile = "no temporary file could be made";
 inline constexpr std::string_view kBadNameLength = "name length is 16,384 or more";
 inline constexpr std::string_view kIndexOffset = "index offset does not name the record";
 inline constexpr std::string_view kIndexSize = "index record size does not match the record";

@@ -88,7 +88,6 @@ constexpr msg::Text kReasons[] = {
     N_("task table value above 512"),
     N_("attachment count exceeds the file"),
     N_("document length exceeds the file"),
-    N_("no temporary file could be made"),
     N_("name length is 16,384 or more"),
     N_("index offset does not name the record"),
     N_("index record size does not match the record"),

@@ -82,7 +82,7 @@ enum {
   LTC_RECORD_DAMAGED = 0,     /* flags, length, gzip stream or check value wrong */
   LTC_RECORD_CODE_NEEDED = -1, /* encrypted, and no code given */
   LTC_RECORD_CODE_WRONG = -2,  /* encrypted, and the code does not open it */
-  LTC_RECORD_UNCHECKED = -3    /* no temporary file could be made to check it in */
+  LTC_RECORD_UNCHECKED = -3    /* no longer returned (no check needs a temporary file); kept for callers */
 };
 /* Restores the record at |offset| of the archive at |path| completely, with the
    code of |codeLength| bytes when it is encrypted, into nothing (no file is

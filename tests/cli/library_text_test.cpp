@@ -41,7 +41,7 @@ TEST(LibraryTextTest, EveryArchiveReasonHasCairnsText) {
   namespace r = ltc::archive_reason;
   for (const std::string_view reason :
        {r::kCannotOpen, r::kNoMagic, r::kBadVersion, r::kEndsEarly, r::kBadCheck, r::kBadTaskCount, r::kBadTaskTable,
-        r::kCountExceedsFile, r::kDocumentExceedsFile, r::kNoTempFile, r::kBadNameLength, r::kIndexOffset,
+        r::kCountExceedsFile, r::kDocumentExceedsFile, r::kBadNameLength, r::kIndexOffset,
         r::kIndexSize, r::kStoredExceedsFile, r::kBadFlag, r::kCodeNeeded, r::kCodeWrong, r::kBadGzip,
         r::kCannotWrite, r::kUnsafeName, r::kUnnamed, r::kBadDocument, r::kNoSourceArchive, r::kSourceChanged,
         r::kFreeSpaceLow, r::kNameTooLong, r::kPathTooLong, r::kFileAppeared, r::kNotPlaced, r::kCancelled}) {

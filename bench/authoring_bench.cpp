@@ -82,7 +82,7 @@ void BuildAndSave1000(benchmark::State& state, bool local) {
   fields.title = "title";
   const std::string target = scratch.path + (local ? "/out.cra" : "/out.cr");
   bool saved = true;
-  for (auto _ : state) saved = ltpk::BuildAndSave(fields, list.entries(), session->link(), ui, target) && saved;
+  for (auto _ : state) saved = ltpk::BuildAndSave(fields, list.entries(), session->link(), ui, {.path = target}) && saved;
   if (!saved) state.SkipWithError("the library did not save");
   state.SetItemsProcessed(state.iterations() * kItems);
 }

@@ -247,7 +247,7 @@ int RunBuild(std::span<const std::string> words) {
   bool saved = false;
   {
     const ProgressBar progress(ShouldDrawProgress(args->Has("quiet")));
-    saved = BuildAndSave(fields, list.entries(), session->link(), ui, target);
+    saved = BuildAndSave(fields, list.entries(), session->link(), ui, {.path = target});
   }
   if (!saved) {
     PrintFailureDetail([&](std::string_view cp932) { return FindListItem(list, given, cp932); });

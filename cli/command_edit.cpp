@@ -305,7 +305,7 @@ int RunEdit(std::span<const std::string> words) {
   bool saved = false;
   {
     const ProgressBar progress(ShouldDrawProgress(args->Has("quiet")));
-    saved = BuildAndSave(fields, list.entries(), session->link(), ui, target, nullptr, SavePath::kExact);
+    saved = BuildAndSave(fields, list.entries(), session->link(), ui, {.path = target, .rule = SavePath::kExact});
   }
   if (!saved) {
     if (lock && !lock->Unchanged()) PrintError(msg::Format(msg::kChangedWhileEdited, file->path));

@@ -46,15 +46,74 @@ bool HasPathCharacters(std::string_view text) {
          ltclib::FindDoubleDot(text) != std::string_view::npos || ltclib::FindCp932Char(text, '/') != std::string_view::npos;
 }
 
+// |path| without a ".cr" or ".cra" at its end.
+std::string WithoutCairnExtension(const std::string& path) {
+  for (const std::string_view extension : {".cra", ".cr"})
+    if (path.ends_with(extension)) return path.substr(0, path.size() - extension.size());
+  return path;
+}
+
+// A document built in the library, ready to be saved.
+struct BuiltDocument {
+  int id = 0;
+  bool archive = false;
+  std::string proposedName;  // what the file chooser proposes for it (UTF-8), or empty
+};
+
+// The chooser proposes the opened file's name with the save's extension, else the
+// display name (its first 259 bytes) when there is a title; |fields| in code page 932.
+std::string ProposedName(const DocumentFields& fields, bool archive) {
+  if (!fields.openedPath.empty())
+    return WithoutCairnExtension(fields.openedPath) + "." + std::string(CairnExtension(archive));
+  if (fields.title.empty()) return {};
+  return ltclib::Cp932ToUtf8OrRaw(ltclib::Cp932Prefix(DisplayName(fields), LTC_MAX_TEXT_BYTES - 1));
+}
+
 // The library calls of one build, on one handle.
 class Builder {
  public:
   explicit Builder(const LibraryLink& library) : ops_(*library.ops), handle_(library.handle) {}
 
+  // The document of |fields| (code page 932) and |items|, built afresh; the
+  // attachments go under |code| when the encryption box is ticked.
+  BuiltDocument Build(const DocumentFields& fields, const std::vector<ItemEntry>& items,
+                      const ltclib::SecretText& code) {
+    ops_.ClearDocument(handle_);
+    const int document = AddDocument(fields, code);
+    const int task = AddTask(document, fields);
+    AddServerSources(task, items, kServiceFtp, LTC_CODE_FTP, DefaultPort(kServiceFtp));
+    AddServerSources(task, items, kServiceHttp, LTC_CODE_HTTP, DefaultPort(kServiceHttp));
+    const bool archive = HasAttachments(items);
+    if (archive) AddAttachments(task, items);
+    return {document, archive, ProposedName(fields, archive)};
+  }
+
+ private:
   int Create(int kind) { return ops_.CreateObject(handle_, kind); }
   void SetInt(int id, int property, int value) { ops_.SetIntProperty(handle_, id, property, value); }
   void SetText(int id, int property, const std::string& value) {
     ops_.SetTextProperty(handle_, id, property, value.c_str());
+  }
+
+  int AddDocument(const DocumentFields& fields, const ltclib::SecretText& code) {
+    const int document = Create(LTC_KIND_DOCUMENT);
+    SetText(document, LTC_PROP_NAME, DisplayName(fields));
+    SetInt(document, LTC_PROP_LOCATION, LTC_CODE_LOCAL);
+    SetText(document, LTC_PROP_CREATOR, fields.name);
+    SetText(document, LTC_PROP_COMMENT, text::LibraryText(text::kDocumentComment));
+    if (fields.encrypt && !code.empty()) SetText(document, LTC_PROP_ENCRYPTION_CODE, code);
+    return document;
+  }
+
+  // The one task of |document|: everything saved into the folder the fields name.
+  int AddTask(int document, const DocumentFields& fields) {
+    const int task = Create(LTC_KIND_TASK);
+    SetText(task, LTC_PROP_NAME, text::LibraryText(text::kTaskName));
+    SetInt(task, LTC_PROP_DESTINATION_TYPE, LTC_CODE_SAVE);
+    SetText(task, LTC_PROP_DESTINATION_FOLDER, FolderPath(fields));
+    SetInt(task, LTC_PROP_OPEN, 1);
+    SetInt(document, LTC_PROP_TASK_LIST, task);
+    return task;
   }
 
   // One source of |protocol| for |server| with one file list holding |entries|;
@@ -130,7 +189,6 @@ class Builder {
     }
   }
 
- private:
   const LTCOperationTable& ops_;
   LTCHandle handle_;
 };
@@ -176,11 +234,71 @@ bool SavedTo(SaveOutcome outcome, const std::string& target, SaveReport* report)
   return Saved(outcome);
 }
 
-// |path| without a ".cr" or ".cra" at its end.
-std::string WithoutCairnExtension(const std::string& path) {
-  for (const std::string_view extension : {".cra", ".cr"})
-    if (path.ends_with(extension)) return path.substr(0, path.size() - extension.size());
-  return path;
+// The fields in code page 932 when the checks made before the library is touched
+// pass; nothing, each refusal told, otherwise.
+std::optional<DocumentFields> CheckedFields(const DocumentFields& input, const std::vector<ItemEntry>& items,
+                                            UserInterface& ui) {
+  if (input.name.empty()) {
+    Caution(ui, text::Tr(text::kNameRequired));
+    return std::nullopt;
+  }
+  if (items.empty()) return std::nullopt;
+  std::optional<DocumentFields> fields = LibraryFields(input);
+  if (!fields) {
+    Caution(ui, text::Tr(text::kFieldsNotCp932));
+    return std::nullopt;
+  }
+  if (fields->encrypt && (!fields->code.empty() || !fields->confirmation.empty()) &&
+      fields->code != fields->confirmation) {
+    Caution(ui, text::Tr(text::kCodesDiffer));
+    return std::nullopt;
+  }
+  // A longer code would be refused by the library and the attachments saved in clear.
+  if (fields->encrypt && fields->code.size() > LTC_CODE_BYTES) {
+    Caution(ui, text::Tr(text::kCodeTooLong));
+    return std::nullopt;
+  }
+  if (HasPathCharacters(fields->name) || HasPathCharacters(fields->title)) {
+    Caution(ui, text::Tr(text::kBadNameCharacters));
+    return std::nullopt;
+  }
+  if (!AttachmentNamesCarried(items, ui)) return std::nullopt;
+  return fields;
+}
+
+// The file the user chooses for |built|, with the filter's extension; nothing when
+// the user cancels the chooser or declines to replace a file.
+std::optional<std::string> ChosenTarget(const BuiltDocument& built, UserInterface& ui) {
+  const std::string_view extension = CairnExtension(built.archive);
+  SaveFileRequest request;
+  request.filterName = built.archive ? text::Tr(text::kArchiveFilter) : std::string(text::kCairnFilter);
+  request.extension = std::string(extension);
+  request.proposedName = built.proposedName;
+  const std::string chosen = ui.ChooseSaveFile(request);
+  if (chosen.empty()) return std::nullopt;
+  // A name such as "v1.0" seems to have an extension to a chooser: the filter's is added
+  // here, and a file of the longer name is not replaced without asking.
+  std::string target = WithFilterExtension(chosen, extension);
+  if (target != chosen && ui.StatusOf(target) != FileStatus::kMissing &&
+      !ui.AskOkCancel(text::Format(text::kReplaceQuestion, target), std::string(text::kProgramTitle)))
+    return std::nullopt;
+  return target;
+}
+
+// |built| saved to the file |request| names, or to the one the user chooses (true
+// when the user cancels).
+bool SaveBuilt(const BuiltDocument& built, const LibraryLink& library, UserInterface& ui, const SaveRequest& request) {
+  std::string target;
+  if (!request.path.empty()) {
+    target = request.rule == SavePath::kAddExtension ? WithCairnExtension(request.path, built.archive)
+                                                     : std::string(request.path);
+  } else if (std::optional<std::string> chosen = ChosenTarget(built, ui)) {
+    target = std::move(*chosen);
+  } else {
+    return true;
+  }
+  const int kind = built.archive ? kSaveKindArchive : kSaveKindCairn;
+  return SavedTo(SaveWithLibrary(library, built.id, target, kind, ui, request.progress), target, request.report);
 }
 
 }  // namespace
@@ -223,93 +341,21 @@ bool HasAttachments(const std::vector<ItemEntry>& items) {
 }
 
 bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& items, const LibraryLink& library,
-                  UserInterface& ui, std::string_view path, SaveProgressSink* progress, SavePath rule,
-                  SaveReport* report) {
-  if (report) report->savedTo.clear();
-  // Checks, before the library is touched.
-  if (input.name.empty()) {
-    Caution(ui, text::Tr(text::kNameRequired));
-    return false;
-  }
-  if (items.empty()) return false;
-  const std::optional<DocumentFields> fields = LibraryFields(input);
-  if (!fields) {
-    Caution(ui, text::Tr(text::kFieldsNotCp932));
-    return false;
-  }
-  if (fields->encrypt && (!fields->code.empty() || !fields->confirmation.empty()) &&
-      fields->code != fields->confirmation) {
-    Caution(ui, text::Tr(text::kCodesDiffer));
-    return false;
-  }
-  // A longer code would be refused by the library and the attachments saved in clear.
-  if (fields->encrypt && fields->code.size() > LTC_CODE_BYTES) {
-    Caution(ui, text::Tr(text::kCodeTooLong));
-    return false;
-  }
-  if (HasPathCharacters(fields->name) || HasPathCharacters(fields->title)) {
-    Caution(ui, text::Tr(text::kBadNameCharacters));
-    return false;
-  }
-  if (!AttachmentNamesCarried(items, ui)) return false;
-
+                  UserInterface& ui, const SaveRequest& request) {
+  if (request.report) request.report->savedTo.clear();
+  const std::optional<DocumentFields> fields = CheckedFields(input, items, ui);
+  if (!fields) return false;
   // Unticked, the opened archive's encrypted attachments would be deciphered: asked once.
   if (!fields->encrypt && CarriesEncrypted(items) &&
       !ui.AskOkCancel(text::Tr(text::kSaveInClearQuestion), std::string(text::kProgramTitle)))
     return false;
   ltclib::SecretText carriedCode;
   if (!SettleCarriedCode(*fields, items, library, ui, &carriedCode)) return false;
-  if (report) report->carriedCode = ltclib::Cp932ToUtf8OrRaw(carriedCode);
+  if (request.report) request.report->carriedCode = ltclib::Cp932ToUtf8OrRaw(carriedCode);
   // Ticked with both fields empty: no code for a new document, the carried one for an opened archive.
   const ltclib::SecretText& code = fields->code.empty() ? carriedCode : fields->code;
-
-  Builder builder(library);
-  library.ops->ClearDocument(library.handle);
-
-  const std::string displayName = DisplayName(*fields);
-  const int document = builder.Create(LTC_KIND_DOCUMENT);
-  builder.SetText(document, LTC_PROP_NAME, displayName);
-  builder.SetInt(document, LTC_PROP_LOCATION, LTC_CODE_LOCAL);
-  builder.SetText(document, LTC_PROP_CREATOR, fields->name);
-  builder.SetText(document, LTC_PROP_COMMENT, text::LibraryText(text::kDocumentComment));
-  if (fields->encrypt && !code.empty()) builder.SetText(document, LTC_PROP_ENCRYPTION_CODE, code);
-
-  const int task = builder.Create(LTC_KIND_TASK);
-  builder.SetText(task, LTC_PROP_NAME, text::LibraryText(text::kTaskName));
-  builder.SetInt(task, LTC_PROP_DESTINATION_TYPE, LTC_CODE_SAVE);
-  builder.SetText(task, LTC_PROP_DESTINATION_FOLDER, FolderPath(*fields));
-  builder.SetInt(task, LTC_PROP_OPEN, 1);
-  builder.SetInt(document, LTC_PROP_TASK_LIST, task);
-
-  builder.AddServerSources(task, items, kServiceFtp, LTC_CODE_FTP, DefaultPort(kServiceFtp));
-  builder.AddServerSources(task, items, kServiceHttp, LTC_CODE_HTTP, DefaultPort(kServiceHttp));
-  const bool archive = HasAttachments(items);
-  if (archive) builder.AddAttachments(task, items);
-  const int kind = archive ? kSaveKindArchive : kSaveKindCairn;
-  const std::string_view extension = CairnExtension(archive);
-
-  if (!path.empty()) {
-    const std::string target = rule == SavePath::kAddExtension ? WithCairnExtension(path, archive) : std::string(path);
-    return SavedTo(SaveWithLibrary(library, document, target, kind, ui, progress), target, report);
-  }
-
-  // The chooser proposes the display name (its first 259 bytes) only when there is a title.
-  SaveFileRequest request;
-  request.filterName = archive ? text::Tr(text::kArchiveFilter) : std::string(text::kCairnFilter);
-  request.extension = std::string(extension);
-  if (!input.openedPath.empty())
-    request.proposedName = WithoutCairnExtension(input.openedPath) + "." + std::string(extension);
-  else if (!fields->title.empty())
-    request.proposedName = ltclib::Cp932ToUtf8OrRaw(ltclib::Cp932Prefix(displayName, LTC_MAX_TEXT_BYTES - 1));
-  const std::string chosen = ui.ChooseSaveFile(request);
-  if (chosen.empty()) return true;
-  // A name such as "v1.0" seems to have an extension to a chooser: the filter's is added
-  // here, and a file of the longer name is not replaced without asking.
-  const std::string target = WithFilterExtension(chosen, extension);
-  if (target != chosen && ui.StatusOf(target) != FileStatus::kMissing &&
-      !ui.AskOkCancel(text::Format(text::kReplaceQuestion, target), std::string(text::kProgramTitle)))
-    return true;
-  return SavedTo(SaveWithLibrary(library, document, target, kind, ui, progress), target, report);
+  const BuiltDocument built = Builder(library).Build(*fields, items, code);
+  return SaveBuilt(built, library, ui, request);
 }
 
 }  // namespace ltpk

@@ -67,12 +67,12 @@ struct SaveReport {
 };
 
 // Checks the fields and the attachments' save names, builds the document afresh and
-// saves it to |path| (UTF-8), or, with an empty |path|, to the file the user chooses.
+// saves it to |request|'s path, or, with an empty path, to the file the user chooses.
 // True when it was saved or the user cancelled the chooser (or the question before
 // replacing a file); false when a check refused the input or the save failed, each
 // told to the user once, or the user stopped the save through |progress| or declined
-// to save encrypted attachments in clear (told nothing more). A |path| whose last
-// component has no "." gets ".cr" or ".cra" unless |rule| says it is exact; a chosen
+// to save encrypted attachments in clear (told nothing more). A path whose last
+// component has no "." gets ".cr" or ".cra" unless its rule says it is exact; a chosen
 // file whose name does not end in the filter's extension gets it.
 // Encrypted attachments carried from the opened archive stay encrypted while the
 // encryption box is ticked: under the code typed, or, with both code fields empty,
@@ -80,8 +80,13 @@ struct SaveReport {
 // asked once before they are saved in clear. The library's messages and progress are
 // routed as SaveWithLibrary says.
 enum class SavePath { kAddExtension, kExact };
+struct SaveRequest {
+  std::string_view path = {};  // UTF-8; empty: the file the user chooses
+  SavePath rule = SavePath::kAddExtension;
+  SaveProgressSink* progress = nullptr;
+  SaveReport* report = nullptr;  // filled when given
+};
 bool BuildAndSave(const DocumentFields& fields, const std::vector<ItemEntry>& items, const LibraryLink& library,
-                  UserInterface& ui, std::string_view path, SaveProgressSink* progress = nullptr,
-                  SavePath rule = SavePath::kAddExtension, SaveReport* report = nullptr);
+                  UserInterface& ui, const SaveRequest& request);
 
 }  // namespace ltpk

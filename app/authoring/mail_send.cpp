@@ -56,7 +56,7 @@ bool SendDocument(const DocumentFields& fields, const std::vector<ItemEntry>& it
     return false;
   }
   const std::string path = *folder + "/" + fileName;
-  if (!BuildAndSave(fields, items, library, ui, path, progress)) {
+  if (!BuildAndSave(fields, items, library, ui, {.path = path, .progress = progress})) {
     std::error_code error;
     std::filesystem::remove_all(*folder, error);
     return false;

@@ -283,8 +283,7 @@ void CLTpkDlg::OnSave() {
     SaveProgress progress(this);
     SaveReport report;
     const DocumentFields fields = Fields();
-    BuildAndSave(fields, list_.entries(), context_.library, context_.ui, {}, &progress, SavePath::kAddExtension,
-                 &report);
+    BuildAndSave(fields, list_.entries(), context_.library, context_.ui, {.progress = &progress, .report = &report});
     // A code found for the opened archive is not asked for again, even when the save failed.
     if (!report.carriedCode.empty()) openedCode_ = report.carriedCode;
     // The written file is the open one from now on, its attachments carried from it.

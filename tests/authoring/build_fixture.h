@@ -31,7 +31,7 @@ class BuildTest : public ::testing::Test {
     ops.DestroyLibrary(handle);
   }
 
-  bool Build(const std::string& path = "") { return BuildAndSave(fields, list.entries(), link, ui, path); }
+  bool Build(const std::string& path = "") { return BuildAndSave(fields, list.entries(), link, ui, {.path = path}); }
 
   // Operation 17 answers |result| without writing anything.
   void SaveAnswers(int result) {

@@ -366,7 +366,7 @@ TEST_F(BuildTest, AttachmentsAnArchiveCannotCarryApartAreRefusedByName) {
     for (std::size_t i = 0; i < items.size(); ++i) items[i].saveName = Sjis(c.saveNames[i]);
     ui.log.clear();
     oplog.calls.clear();
-    EXPECT_EQ(BuildAndSave(fields, items, link, ui, "/o/a.cra"), c.message.empty());
+    EXPECT_EQ(BuildAndSave(fields, items, link, ui, {.path = "/o/a.cra"}), c.message.empty());
     EXPECT_EQ(ui.log, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     EXPECT_EQ(Has(oplog.calls, "17 "), c.message.empty());
   }
@@ -445,7 +445,7 @@ TEST_F(BuildTest, ASaveTheUserStopsEndsQuietly) {
   ASSERT_TRUE(list.AddItem(big));
   const std::string target = out / "a.cra";
   StoppingSink sink;
-  EXPECT_FALSE(BuildAndSave(fields, list.entries(), link, ui, target, &sink));
+  EXPECT_FALSE(BuildAndSave(fields, list.entries(), link, ui, {.path = target, .progress = &sink}));
   EXPECT_GT(sink.reports, 0);
   EXPECT_TRUE(ui.log.empty());
   EXPECT_FALSE(std::filesystem::exists(target));

@@ -66,7 +66,7 @@ class DocumentOpenTest : public ::testing::Test {
   // The window's Save of |fields| and |items| into |name|; the written path.
   std::string Save(const DocumentFields& f, const std::vector<ItemEntry>& items, const std::string& name) {
     const std::string path = out / name;
-    EXPECT_TRUE(BuildAndSave(f, items, session->link(), ui, path, nullptr, SavePath::kExact)) << ::testing::PrintToString(ui.log);
+    EXPECT_TRUE(BuildAndSave(f, items, session->link(), ui, {.path = path, .rule = SavePath::kExact})) << ::testing::PrintToString(ui.log);
     return path;
   }
 
@@ -224,7 +224,7 @@ TEST_F(DocumentOpenTest, AnotherCodeReKeysTheCarriedRecordsAndTheOldCodeIsAskedF
   opened->fields.encrypt = true;
   opened->fields.code = opened->fields.confirmation = "third";
   ui.codeAnswers = {std::nullopt};
-  EXPECT_FALSE(BuildAndSave(opened->fields, opened->items, session->link(), ui, out / "none.cra"));
+  EXPECT_FALSE(BuildAndSave(opened->fields, opened->items, session->link(), ui, {.path = out / "none.cra"}));
   EXPECT_FALSE(ReadFileBytes(out / "none.cra"));
   ui.codeAnswers = {std::string("new")};
   const std::string third = Save(opened->fields, opened->items, "third.cra");

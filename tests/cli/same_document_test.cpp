@@ -109,7 +109,7 @@ TEST_P(SameDocumentTest, CliBuildEqualsWindowSave) {
   ltpk::ItemList list(ui);
   for (const std::string& item : c.items)
     ASSERT_TRUE(list.AddItem(item.find("://") == std::string::npos ? user.root() + "/" + item : item));
-  ASSERT_TRUE(ltpk::BuildAndSave(c.fields, list.entries(), session->link(), ui, ""));
+  ASSERT_TRUE(ltpk::BuildAndSave(c.fields, list.entries(), session->link(), ui, {}));
   EXPECT_EQ(ui.shown, std::vector<std::string>{});
 
   // The command line, from the folder of the items.

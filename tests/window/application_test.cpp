@@ -126,7 +126,7 @@ TEST_F(ApplicationTest, OpeningACairnWritesNothingOnStandardError) {
   DocumentFields fields;
   fields.name = "n";
   const std::string path = files / "doc.cr";
-  ASSERT_TRUE(BuildAndSave(fields, items.entries(), session->link(), ui, path));
+  ASSERT_TRUE(BuildAndSave(fields, items.entries(), session->link(), ui, {.path = path}));
   ::testing::internal::CaptureStderr();
   auto program = Start({QString::fromStdString(path)});
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");

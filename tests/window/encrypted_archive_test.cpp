@@ -35,7 +35,7 @@ class EncryptedArchiveTest : public WindowTest {
     fields.encrypt = true;
     fields.code = fields.confirmation = kCode;
     const std::string path = files / "enc.cra";
-    EXPECT_TRUE(BuildAndSave(fields, items.entries(), session->link(), ui, path));
+    EXPECT_TRUE(BuildAndSave(fields, items.entries(), session->link(), ui, {.path = path}));
     ui.log.clear();
     return path;
   }

@@ -34,7 +34,7 @@ class OpenTest : public WindowTest {
     fields.name = "作者";
     fields.title = "題";
     const std::string path = files / name;
-    EXPECT_TRUE(BuildAndSave(fields, items.entries(), session->link(), ui, path));
+    EXPECT_TRUE(BuildAndSave(fields, items.entries(), session->link(), ui, {.path = path}));
     ui.log.clear();
     return path;
   }

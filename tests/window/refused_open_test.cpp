@@ -35,7 +35,7 @@ class RefusedOpenTest : public WindowTest {
     DocumentFields fields;
     fields.name = "作者";
     const std::string path = files / file;
-    EXPECT_TRUE(BuildAndSave(fields, items.entries(), session->link(), ui, path));
+    EXPECT_TRUE(BuildAndSave(fields, items.entries(), session->link(), ui, {.path = path}));
     ui.log.clear();
     return path;
   }

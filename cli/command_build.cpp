@@ -53,6 +53,8 @@ struct Item {
 
 // Items as the user named them, by the text AddItem takes.
 using GivenNames = std::map<std::string, std::string>;
+// The save names --save-as asks for, by the text AddItem takes.
+using SaveNames = std::map<std::string, std::string>;
 
 std::string Shown(const GivenNames& given, const std::string& text) {
   const auto it = given.find(text);
@@ -136,24 +138,16 @@ ItemLookup FindListItem(const ItemList& list, const GivenNames& given, std::stri
   return {};
 }
 
-}  // namespace
-
-int RunBuild(std::span<const std::string> words) {
-  int status = kExitOk;
-  const std::optional<Arguments> args =
-      ParseCommand(words, kOptions, kCommand, msg::kBuildHelp, &status, kExclusions);
-  if (!args) return status;
-  if (args->Has("from")) return BuildFromText(*args);
-  if (args->Has("carry-from")) return UsageError(kCommand, msg::kCarryNeedsFrom);
-  if (args->Has("decrypt")) return UsageError(kCommand, msg::kDecryptNeedsFrom);
-
-  const std::optional<std::string> output = args->Value("output");
+// The usage errors of the output and of where the items come from, and the
+// threads option applied: the status to end with when one is found.
+std::optional<int> RefusedOptions(const Arguments& args) {
+  const std::optional<std::string> output = args.Value("output");
   if (!output || output->empty()) return UsageError(kCommand, msg::kNoOutput);
   if (*output == kStandardInputName) return UsageError(kCommand, msg::kOutputNotStreamed);
-  const std::vector<std::string> lists = args->Values("files-from");
-  if (args->operands().empty() && lists.empty()) return UsageError(kCommand, msg::kNoItems);
+  const std::vector<std::string> lists = args.Values("files-from");
+  if (args.operands().empty() && lists.empty()) return UsageError(kCommand, msg::kNoItems);
   const std::size_t dashes =
-      static_cast<std::size_t>(std::count(args->operands().begin(), args->operands().end(), kStandardInputName));
+      static_cast<std::size_t>(std::count(args.operands().begin(), args.operands().end(), kStandardInputName));
   if (dashes > 1) return UsageError(kCommand, msg::kStdinTwice);
   // The list that reads standard input, when one does.
   std::optional<std::string> listOnInput;
@@ -163,37 +157,32 @@ int RunBuild(std::span<const std::string> words) {
     if (listOnInput) return UsageError(kCommand, msg::kListsReadInputTwice);
     listOnInput = list;
   }
-  if (args->Has("null") && dashes == 0 && lists.empty()) return UsageError(kCommand, msg::kNullWithoutList);
-  if (!ApplyThreadsOption(*args, kCommand, &status)) return status;
+  if (args.Has("null") && dashes == 0 && lists.empty()) return UsageError(kCommand, msg::kNullWithoutList);
+  int status = kExitOk;
+  if (!ApplyThreadsOption(args, kCommand, &status)) return status;
   if (const auto clash =
-          StandardInputClash({{msg::kTheItems, listOnInput}, {"--code-file", args->Value("code-file")}}))
+          StandardInputClash({{msg::kTheItems, listOnInput}, {"--code-file", args.Value("code-file")}}))
     return UsageError(kCommand, *clash);
+  return std::nullopt;
+}
 
+// Each --save-as ITEM=NAME into |saveNames| (by the text AddItem takes) and the
+// item as given into |given|; the status to end with when one is malformed.
+std::optional<int> ReadSaveNames(const Arguments& args, SaveNames* saveNames, GivenNames* given) {
   // The last "=" parts ITEM from NAME: URLs hold "=" more often than save names.
-  std::map<std::string, std::string> saveNames;
-  GivenNames given;
-  for (const std::string& pair : args->Values("save-as")) {
+  for (const std::string& pair : args.Values("save-as")) {
     const std::size_t equals = pair.rfind('=');
     if (equals == std::string::npos || equals == 0) return UsageError(kCommand, msg::Format(msg::kBadSaveAs, pair));
     const std::string item = AbsoluteItem(pair.substr(0, equals));
-    saveNames[item] = pair.substr(equals + 1);
-    given[item] = pair.substr(0, equals);
+    (*saveNames)[item] = pair.substr(equals + 1);
+    (*given)[item] = pair.substr(0, equals);
   }
+  return std::nullopt;
+}
 
-  const std::optional<std::string> name = args->Value("name");
-  if (!name || name->empty()) return UsageError(kCommand, msg::kNoName);
-
-  std::vector<Item> items;
-  if (!CollectItems(*args, &items)) return kExitFailure;
-  if (items.empty()) return UsageError(kCommand, msg::kNoItems);
-  for (const Item& item : items) given[item.text] = item.given;
-
-  const std::unique_ptr<LibrarySession> session = OpenSession();
-  if (!session) return kExitFailure;
-
-  // Intake, item by item, as the window's list takes them.
-  TerminalInterface ui(saveNames);
-  ItemList list(ui);
+// Intake, item by item, as the window's list takes them; the count of the items
+// refused.
+int TakeItems(const std::vector<Item>& items, const GivenNames& given, TerminalInterface& ui, ItemList& list) {
   int refused = 0;
   for (const Item& item : items) {
     const std::size_t before = list.size();
@@ -209,6 +198,13 @@ int RunBuild(std::span<const std::string> words) {
     }
   }
   ui.SetCurrentItem({});
+  return refused;
+}
+
+// The status to end with when the list cannot be saved: a --save-as that names
+// no item, |refused| items, or save names that are empty or taken.
+std::optional<int> RefusedList(const ItemList& list, const GivenNames& given, const TerminalInterface& ui,
+                               int refused) {
   std::vector<std::string> sources;
   for (const ItemEntry& entry : list.entries()) sources.push_back(entry.SourceUtf8());
   for (const std::string& unused : ui.UnusedSaveNames(sources))
@@ -216,38 +212,76 @@ int RunBuild(std::span<const std::string> words) {
   const bool settled = SaveNamesSettled(list, given);
   if (refused > 0) PrintError(msg::Format(msg::kItemsRefused, std::to_string(refused)));
   if (refused > 0 || !settled) return kExitFailure;
-  const std::string target = WithCairnExtension(*output, HasAttachments(list.entries()));
-  if (!OutputMayBeWritten(*output, target, LocalItems(list, items), args->Has("force"))) return kExitFailure;
+  return std::nullopt;
+}
 
+// The document's fields from the options, the code read when one is asked for;
+// nothing, told, when no code can be had.
+std::optional<DocumentFields> FieldsOf(const Arguments& args, const std::string& name) {
   DocumentFields fields;
-  fields.name = *name;
-  fields.title = args->Value("title").value_or("");
-  if (const auto subtitle = args->Value("subtitle")) {
+  fields.name = name;
+  fields.title = args.Value("title").value_or("");
+  if (const auto subtitle = args.Value("subtitle")) {
     fields.useSubtitle = true;
     fields.subtitle = *subtitle;
   }
-  fields.temporaryFolder = args->Has("temp-folder");
-  fields.encrypt = args->Has("encrypt") || args->Has("code-file");
-  if (fields.encrypt) {
-    std::string failure;
-    const std::optional<Secret> code = ObtainCode(args->Value("code-file"), true, &failure);
-    if (!code) {
-      PrintError(failure);
-      return kExitFailure;
-    }
-    // An empty code would save the attachments in clear, which is not what was asked.
-    if (code->text.empty() && code->confirmation.empty()) {
-      PrintError(msg::kCodeEmpty);
-      return kExitFailure;
-    }
-    fields.code = code->text;
-    fields.confirmation = code->confirmation;
+  fields.temporaryFolder = args.Has("temp-folder");
+  fields.encrypt = args.Has("encrypt") || args.Has("code-file");
+  if (!fields.encrypt) return fields;
+  std::string failure;
+  const std::optional<Secret> code = ObtainCode(args.Value("code-file"), true, &failure);
+  if (!code) {
+    PrintError(failure);
+    return std::nullopt;
   }
+  // An empty code would save the attachments in clear, which is not what was asked.
+  if (code->text.empty() && code->confirmation.empty()) {
+    PrintError(msg::kCodeEmpty);
+    return std::nullopt;
+  }
+  fields.code = code->text;
+  fields.confirmation = code->confirmation;
+  return fields;
+}
+
+}  // namespace
+
+int RunBuild(std::span<const std::string> words) {
+  int status = kExitOk;
+  const std::optional<Arguments> args =
+      ParseCommand(words, kOptions, kCommand, msg::kBuildHelp, &status, kExclusions);
+  if (!args) return status;
+  if (args->Has("from")) return BuildFromText(*args);
+  if (args->Has("carry-from")) return UsageError(kCommand, msg::kCarryNeedsFrom);
+  if (args->Has("decrypt")) return UsageError(kCommand, msg::kDecryptNeedsFrom);
+  if (const std::optional<int> refused = RefusedOptions(*args)) return *refused;
+  SaveNames saveNames;
+  GivenNames given;
+  if (const std::optional<int> refused = ReadSaveNames(*args, &saveNames, &given)) return *refused;
+  const std::optional<std::string> name = args->Value("name");
+  if (!name || name->empty()) return UsageError(kCommand, msg::kNoName);
+
+  std::vector<Item> items;
+  if (!CollectItems(*args, &items)) return kExitFailure;
+  if (items.empty()) return UsageError(kCommand, msg::kNoItems);
+  for (const Item& item : items) given[item.text] = item.given;
+
+  const std::unique_ptr<LibrarySession> session = OpenSession();
+  if (!session) return kExitFailure;
+  TerminalInterface ui(saveNames);
+  ItemList list(ui);
+  const int refused = TakeItems(items, given, ui, list);
+  if (const std::optional<int> unfit = RefusedList(list, given, ui, refused)) return *unfit;
+  const std::string output = *args->Value("output");
+  const std::string target = WithCairnExtension(output, HasAttachments(list.entries()));
+  if (!OutputMayBeWritten(output, target, LocalItems(list, items), args->Has("force"))) return kExitFailure;
+  const std::optional<DocumentFields> fields = FieldsOf(*args, *name);
+  if (!fields) return kExitFailure;
 
   bool saved = false;
   {
     const ProgressBar progress(ShouldDrawProgress(args->Has("quiet")));
-    saved = BuildAndSave(fields, list.entries(), session->link(), ui, {.path = target});
+    saved = BuildAndSave(*fields, list.entries(), session->link(), ui, {.path = target});
   }
   if (!saved) {
     PrintFailureDetail([&](std::string_view cp932) { return FindListItem(list, given, cp932); });

@@ -97,7 +97,24 @@ class CLTpkDlg : public QDialog {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The labels and the encryption frame that only the layout needs.
+  struct FrameLabels {
+    QLabel* name = nullptr;
+    QLabel* title = nullptr;
+    QLabel* url = nullptr;
+    QGroupBox* group = nullptr;
+  };
+  // The controls in template order, laid out, connected, taking drops and shortcuts.
   void CreateControls();
+  void MakeNameFields();
+  void MakeList();  // its buttons, the list, the URL field
+  void MakeCodeFields();
+  void MakeButtons();
+  FrameLabels MakeLabels();
+  void OrderTabs();
+  void LayOut(const FrameLabels& labels);
+  void ConnectControls();
+  void TakeDrops();
   // Moves the controls inside the encryption frame below its caption where the style
   // draws the caption above the frame.
   void FitIntoGroup(QGroupBox* group, std::initializer_list<QWidget*> inside) const;

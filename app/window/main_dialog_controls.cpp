@@ -53,6 +53,23 @@ QCheckBox* CheckBox(QWidget* parent, const char* objectName, const text::Shown& 
 
 void CLTpkDlg::CreateControls() {
   // In template order, which is the tab order.
+  MakeNameFields();
+  MakeList();
+  MakeCodeFields();
+  MakeButtons();
+  const FrameLabels labels = MakeLabels();
+  OrderTabs();
+  LayOut(labels);
+  ConnectControls();
+  TrackChanges();
+  TakeDrops();
+  // Ctrl+V adds items wherever a text field does not take it for itself.
+  new QShortcut(QKeySequence::Paste, this, this, &CLTpkDlg::OnPaste);
+  // F1 is where Linux users look for help.
+  new QShortcut(QKeySequence::HelpContents, this, this, &CLTpkDlg::OnHelp);
+}
+
+void CLTpkDlg::MakeNameFields() {
   temporaryFolderBox_ = CheckBox(this, "temporaryFolder", text::kTemporaryFolderBox, 'F');
   // Open where it is seen, beside the first control (Ctrl+O too).
   openButton_ = Button(this, "openButton", text::kOpenEntry, 'O');
@@ -61,6 +78,9 @@ void CLTpkDlg::CreateControls() {
   titleEdit_ = LimitedEdit(this, "title", LTC_MAX_TEXT_BYTES);
   subtitleBox_ = CheckBox(this, "useSubtitle", text::kSubtitleBox, 'B');
   subtitleEdit_ = LimitedEdit(this, "subtitle", LTC_MAX_TEXT_BYTES);
+}
+
+void CLTpkDlg::MakeList() {
   pasteButton_ = Button(this, "paste", text::kPasteButton, 'V');
   editButton_ = Button(this, "edit", text::kEditButton, 'E');
   deleteButton_ = Button(this, "delete", text::kDeleteButton, 'D');
@@ -71,11 +91,17 @@ void CLTpkDlg::CreateControls() {
   urlEdit_ = new QLineEdit(this);
   urlEdit_->setObjectName("url");
   addButton_ = Button(this, "add", text::kAddButton, 'I');
+}
+
+void CLTpkDlg::MakeCodeFields() {
   encryptBox_ = CheckBox(this, "encrypt", text::kEncryptBox, 'R');
   codeEdit_ = LimitedEdit(this, "code", LTC_CODE_BYTES);
   codeEdit_->setEchoMode(QLineEdit::Password);
   confirmationEdit_ = LimitedEdit(this, "confirmation", LTC_CODE_BYTES);
   confirmationEdit_->setEchoMode(QLineEdit::Password);
+}
+
+void CLTpkDlg::MakeButtons() {
   // Help, with the version information in its menu (the arrow beside it).
   helpButton_ = new QToolButton(this);
   helpButton_->setObjectName("help");
@@ -90,25 +116,34 @@ void CLTpkDlg::CreateControls() {
   sendButton_ = Button(this, "send", text::kSendButton, 'M');
   saveButton_ = Button(this, "save", text::kSaveButton, 'S');
   exitButton_ = Button(this, "exit", text::kExitButton, 'X');
-  auto* nameLabel = BuddyLabel(this, Q(text::kNameLabel), 'N', nameEdit_);
-  auto* titleLabel = BuddyLabel(this, Q(text::kTitleLabel), 'T', titleEdit_);
+  saveButton_->setDefault(true);
+}
+
+CLTpkDlg::FrameLabels CLTpkDlg::MakeLabels() {
+  FrameLabels labels;
+  labels.name = BuddyLabel(this, Q(text::kNameLabel), 'N', nameEdit_);
+  labels.title = BuddyLabel(this, Q(text::kTitleLabel), 'T', titleEdit_);
   // The subtitle's box is its label; its name goes to the field it enables.
   subtitleEdit_->setAccessibleName(WithoutMnemonic(Q(text::kSubtitleBox)));
-  auto* urlLabel = BuddyLabel(this, Q(text::kUrlLabel), 'U', urlEdit_);
+  labels.url = BuddyLabel(this, Q(text::kUrlLabel), 'U', urlEdit_);
   codeLabel_ = BuddyLabel(this, Q(text::kCodeLabel), 'C', codeEdit_);
   codeLabel_->setObjectName("codeLabel");
-  auto* group = new QGroupBox(Q(text::kEncryptionGroup), this);
+  labels.group = new QGroupBox(Q(text::kEncryptionGroup), this);
   confirmationLabel_ = BuddyLabel(this, Q(text::kConfirmationLabel), 'K', confirmationEdit_);
   confirmationLabel_->setObjectName("confirmationLabel");
   listView_->setAccessibleName(Q(text::kItemListName));
+  return labels;
+}
 
-  saveButton_->setDefault(true);
+void CLTpkDlg::OrderTabs() {
   QWidget* const order[] = {temporaryFolderBox_, openButton_, nameEdit_,     titleEdit_,       subtitleBox_, subtitleEdit_,
                             pasteButton_,       editButton_,   deleteButton_,    deleteAllButton_, listView_,
                             urlEdit_,           addButton_,    encryptBox_,      codeEdit_,    confirmationEdit_,
                             helpButton_,        sendButton_,   saveButton_,      exitButton_};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
 
+void CLTpkDlg::LayOut(const FrameLabels& labels) {
   DialogUnits units(font());
   units.Lay({
       {temporaryFolderBox_, 30, 5, 87, 10, true},
@@ -131,20 +166,22 @@ void CLTpkDlg::CreateControls() {
       {sendButton_, 50, 342, 50, 14, true},
       {saveButton_, 106, 342, 50, 14, true},
       {exitButton_, 167, 342, 50, 14, true},
-      {nameLabel, 13, 25, 15, 10, true},
-      {titleLabel, 5, 52, 23, 10, true},
-      {urlLabel, 8, 247, 14, 10, true},
+      {labels.name, 13, 25, 15, 10, true},
+      {labels.title, 5, 52, 23, 10, true},
+      {labels.url, 8, 247, 14, 10, true},
       {codeLabel_, 60, 290, 32, 10, true},
-      {group, 5, 264, 213, 69, false},
+      {labels.group, 5, 264, 213, 69, false},
       {confirmationLabel_, 77, 313, 15, 10, true},
   });
-  group->lower();  // the frame stays behind the controls it surrounds
-  FitIntoGroup(group, {encryptBox_, codeLabel_, codeEdit_, confirmationLabel_, confirmationEdit_});
-  AnchorControls(group, {nameLabel, titleLabel, urlLabel});
+  labels.group->lower();  // the frame stays behind the controls it surrounds
+  FitIntoGroup(labels.group, {encryptBox_, codeLabel_, codeEdit_, confirmationLabel_, confirmationEdit_});
+  AnchorControls(labels.group, {labels.name, labels.title, labels.url});
   templateSize_ = units.ToPixels(223, 367);
   setMinimumSize(templateSize_);
   resize(templateSize_);
+}
 
+void CLTpkDlg::ConnectControls() {
   connect(openButton_, &QPushButton::clicked, this, &CLTpkDlg::OnOpen);
   connect(pasteButton_, &QPushButton::clicked, this, &CLTpkDlg::OnPaste);
   connect(editButton_, &QPushButton::clicked, this, &CLTpkDlg::OnEdit);
@@ -163,8 +200,9 @@ void CLTpkDlg::CreateControls() {
   connect(codeEdit_, &QLineEdit::textChanged, this, &CLTpkDlg::HoldWhileCodeTyped);
   connect(confirmationEdit_, &QLineEdit::textChanged, this, &CLTpkDlg::HoldWhileCodeTyped);
   connect(exitButton_, &QPushButton::clicked, this, &CLTpkDlg::OnExit);
+}
 
-  TrackChanges();
+void CLTpkDlg::TakeDrops() {
   // A Cairn dropped alone: opened, added as an attachment, or neither.
   listView_->dropTarget().SetCairnOpener([this](const std::string& path) {
     const std::vector<std::string> buttons = {text::Tr(text::kOpenChoice), text::Tr(text::kAddChoice),
@@ -175,15 +213,9 @@ void CLTpkDlg::CreateControls() {
     if (choice == 0) OpenDocument(path);
     return true;
   });
-
   // Files and URLs dropped on the name fields become items, as on the list.
   auto* relay = new FieldDropRelay(listView_->dropTarget(), this);
   for (QLineEdit* field : {nameEdit_, titleEdit_, subtitleEdit_}) relay->Watch(field);
-  // Ctrl+V adds items wherever a text field does not take it for itself.
-  new QShortcut(QKeySequence::Paste, this, this, &CLTpkDlg::OnPaste);
-
-  // F1 is where Linux users look for help.
-  new QShortcut(QKeySequence::HelpContents, this, this, &CLTpkDlg::OnHelp);
 }
 
 void CLTpkDlg::FitIntoGroup(QGroupBox* group, std::initializer_list<QWidget*> inside) const {

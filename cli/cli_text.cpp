@@ -53,7 +53,7 @@ void UseUserLanguage() {
   bind_textdomain_codeset(kDomain, "UTF-8");
 }
 
-std::string Format(std::string_view pattern, std::initializer_list<std::string_view> values) {
+std::string Format(std::string_view pattern, std::span<const std::string_view> values) {
   std::string out;
   auto next = values.begin();
   for (std::size_t i = 0; i < pattern.size(); ++i) {

@@ -4,6 +4,7 @@
 // from their own tables and are printed as they are.
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -128,7 +129,7 @@ inline constexpr Text kDecryptNeedsFrom = N_("--decrypt goes with --from");
 inline constexpr Text kEncryptOptions = N_("--encrypt and --decrypt exclude each other");
 inline constexpr Text kCodesDiffer = N_("the two codes differ");
 inline constexpr Text kTextRefused = N_("nothing written: %s: %s");
-inline constexpr Text kTextValueRefused = N_("nothing written: %s: %s: %s");
+inline constexpr Text kValueRefused = N_("%s: %s");
 inline constexpr Text kJsonEditAlone = N_("--json-edit changes the whole document: give no --name, --title, --subtitle, --add, --remove, --rename or --list with it");
 inline constexpr Text kEditorFailed = N_("the editor %s ended with status %s: %s left as it was");
 inline constexpr Text kEditorNotRun = N_("the editor %s cannot be run: %s");
@@ -225,7 +226,10 @@ inline constexpr Text kSourceFailed = N_("failed: %s");
 inline constexpr Text kSourcesFailed = N_("%s of %s files did not answer");
 
 // |pattern| with each "%s" replaced by the next of |values|, in order.
-std::string Format(std::string_view pattern, std::initializer_list<std::string_view> values);
+std::string Format(std::string_view pattern, std::span<const std::string_view> values);
+inline std::string Format(std::string_view pattern, std::initializer_list<std::string_view> values) {
+  return Format(pattern, std::span<const std::string_view>(values.begin(), values.size()));
+}
 template <typename... Values>
 std::string Format(std::string_view pattern, const Values&... values) {
   return Format(pattern, {std::string_view(values)...});

@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/failure_report.h"
 #include "cli/library_reader.h"
+#include "cli/library_text.h"
 #include "cli/output_check.h"
 #include "cli/printable.h"
 #include "cli/progress_bar.h"
@@ -79,10 +80,13 @@ std::optional<CairnFile> OpenCarriedArchive(LibrarySession& session, const std::
   return file;
 }
 
+std::string RefusalReason(const ltclib::TextRefusal& refusal) {
+  const std::string why = refusal.pattern.empty() ? refusal.message : LibraryMessage(refusal.pattern, refusal.values);
+  return refusal.pointer.empty() ? why : msg::Format(msg::kValueRefused, refusal.pointer, why);
+}
+
 void PrintTextRefusal(const std::string& file, const ltclib::TextRefusal& refusal) {
-  const std::string shown = PrintablePath(file);
-  if (refusal.pointer.empty()) PrintError(msg::Format(msg::kTextRefused, shown, refusal.message));
-  else PrintError(msg::Format(msg::kTextValueRefused, shown, Printable(refusal.pointer), refusal.message));
+  PrintError(msg::Format(msg::kTextRefused, PrintablePath(file), Printable(RefusalReason(refusal))));
 }
 
 bool SavesAsArchive(LibrarySession& session, bool textSaysArchive) {

@@ -17,6 +17,10 @@ namespace ltpk::cli {
 // no archive or cannot be read.
 std::optional<CairnFile> OpenCarriedArchive(LibrarySession& session, const std::string& path);
 
+// What is wrong with a refused text, in the run's language: the JSON pointer of the
+// value first, when there is one.
+std::string RefusalReason(const ltclib::TextRefusal& refusal);
+
 // Tells why the text |file| (as messages name it) was refused: nothing was written.
 void PrintTextRefusal(const std::string& file, const ltclib::TextRefusal& refusal);
 

@@ -72,8 +72,7 @@ class EditedText {
 // The lines put above a refused text when it is opened again: JSON comments,
 // which the reader skips.
 std::string RefusalHeader(const ltclib::TextRefusal& refusal, const std::string& file) {
-  const std::string why = refusal.pointer.empty() ? refusal.message : refusal.pointer + ": " + refusal.message;
-  return "// " + msg::Format(msg::kEditRefused, Printable(why)) + "\n// " +
+  return "// " + msg::Format(msg::kEditRefused, Printable(RefusalReason(refusal))) + "\n// " +
          msg::Format(msg::kEditHowTo, PrintablePath(file)) + "\n";
 }
 

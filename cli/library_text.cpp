@@ -135,6 +135,12 @@ std::string LibraryText(std::string_view text) {
   return row == std::end(kRows) ? std::string(text) : std::string(std::string_view(row->english));
 }
 
+std::string LibraryMessage(std::string_view pattern, const std::vector<std::string>& values) {
+  if (pattern.empty()) return {};  // the catalogue's own header is filed under ""
+  const std::vector<std::string_view> views(values.begin(), values.end());
+  return msg::Format(msg::Translated(std::string(pattern).c_str()), std::span<const std::string_view>(views));
+}
+
 std::string DetailReason(std::string_view reason, long long offset, int record) {
   // Where it was found, as the library puts it before the reason.
   const std::string recordText = record >= 0 ? std::to_string(record + 1) : std::string();

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/cli_text.h"
 
@@ -30,5 +31,9 @@ std::string LibraryText(std::string_view text);
 // <reason>" (records from 1) from its |record| (from 0, -1 for none) and |offset| (-1
 // for none), in the run's language; as it is when the reason is none of the library's.
 std::string DetailReason(std::string_view reason, long long offset, int record);
+
+// A text the library gives as an English |pattern| that cairn's catalogue holds (its
+// "%s" standing for the next of |values|), in the run's language.
+std::string LibraryMessage(std::string_view pattern, const std::vector<std::string>& values = {});
 
 }  // namespace ltpk::cli

@@ -1,11 +1,13 @@
 // Lines and JSON of the sources check.
 #include "cli/source_report.h"
 
+#include <cstring>
 #include <ctime>
 
 #include "cli/cli_text.h"
 #include "cli/json_writer.h"
 #include "cli/library_reader.h"
+#include "cli/library_text.h"
 #include "cli/printable.h"
 
 namespace ltpk::cli {
@@ -28,6 +30,11 @@ const char* ResultName(int result) {
     case LTC_SOURCE_STOPPED: return "stopped";
     default: return "failed";
   }
+}
+
+// Why it failed without the server's answer: the system's reason where there is one.
+std::string Failure(const SourceAnswer& a) {
+  return a.systemError != 0 ? std::string(std::strerror(a.systemError)) : LibraryMessage(a.detail);
 }
 
 std::string Joined(const std::vector<std::string>& parts, std::string_view between) {
@@ -60,6 +67,7 @@ SourceAnswer AnswerOf(const LTCSourceReport& report) {
   for (int i = 0; i < report.redirectCount; ++i) a.redirects.emplace_back(report.redirects[i]);
   a.matches = report.matches;
   a.detail = report.detail;
+  a.systemError = report.systemError;
   return a;
 }
 
@@ -88,7 +96,7 @@ std::string AnswerText(const SourceAnswer& a, int timeoutSeconds) {
     case LTC_SOURCE_NO_ACCOUNT: text = msg::Format(msg::kSourceNoAccount, a.account); break;
     case LTC_SOURCE_TIMED_OUT: text = msg::Format(msg::kSourceTimedOut, std::to_string(timeoutSeconds)); break;
     case LTC_SOURCE_NO_HOST: text = msg::kSourceNoHost; break;
-    case LTC_SOURCE_NO_CONNECTION: text = msg::Format(msg::kSourceNoConnection, a.detail); break;
+    case LTC_SOURCE_NO_CONNECTION: text = msg::Format(msg::kSourceNoConnection, Failure(a)); break;
     case LTC_SOURCE_TOO_MANY_REDIRECTS:
       text = msg::Format(msg::kSourceTooManyRedirects, std::to_string(a.redirects.size()));
       break;
@@ -96,9 +104,9 @@ std::string AnswerText(const SourceAnswer& a, int timeoutSeconds) {
       text = msg::Format(msg::kSourceNotListed, a.remoteName.substr(a.remoteName.find_last_of('/') + 1));
       break;
     case LTC_SOURCE_NO_SERVER: text = msg::kSourceNoServer; break;
-    case LTC_SOURCE_PROXY_FAILED: text = msg::Format(msg::kSourceProxyFailed, a.detail); break;
+    case LTC_SOURCE_PROXY_FAILED: text = msg::Format(msg::kSourceProxyFailed, Failure(a)); break;
     case LTC_SOURCE_STOPPED: text = msg::kSourceStopped; break;
-    default: text = msg::Format(msg::kSourceFailed, a.detail); break;
+    default: text = msg::Format(msg::kSourceFailed, Failure(a)); break;
   }
   if (!a.redirects.empty() && a.result != LTC_SOURCE_TOO_MANY_REDIRECTS)
     text = msg::Format(msg::kSourceRedirected, text, std::to_string(a.redirects.size()), Joined(a.redirects, " -> "));

@@ -21,7 +21,8 @@ struct SourceAnswer {
   long long time = -1;
   std::vector<std::string> redirects;
   int matches = -1;
-  std::string detail;
+  std::string detail;    // the library's English text of a failure without a status
+  int systemError = 0;   // errno beneath it, 0 when none
 };
 
 SourceAnswer AnswerOf(const LTCSourceReport& report);

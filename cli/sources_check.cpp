@@ -11,6 +11,7 @@
 #include "cli/cli_text.h"
 #include "cli/commands.h"
 #include "cli/library_reader.h"
+#include "cli/library_text.h"
 #include "cli/printable.h"
 #include "cli/progress_bar.h"
 #include "cli/source_report.h"
@@ -89,7 +90,8 @@ int CheckDocumentSources(LibrarySession& session, const CairnFile& file, const A
       LTCFailureDetail detail{};
       GetFailureDetail(&detail);
       const std::string named = args.Value("proxy") ? *args.Value("proxy") : Utf8(detail.item);
-      PrintError(msg::Format(msg::kProxyUnreachable, Printable(named), Printable(detail.reason)));
+      const std::string why = detail.systemError != 0 ? Utf8(detail.systemReason) : LibraryMessage(detail.reason);
+      PrintError(msg::Format(msg::kProxyUnreachable, Printable(named), Printable(why)));
       return kExitFailure;
     }
     case LTC_SOURCES_CHECKED:

@@ -27,7 +27,9 @@ struct Refused {
   JsonRefusal refusal;
 };
 
-[[noreturn]] void Refuse(const std::string& pointer, std::string text) { throw Refused{{pointer, std::move(text)}}; }
+[[noreturn]] void Refuse(const std::string& pointer, std::string_view pattern, std::vector<std::string> values = {}) {
+  throw Refused{JsonRefusal(pointer, pattern, std::move(values))};
+}
 
 std::string At(const std::string& pointer, std::string_view key) { return pointer + "/" + PointerStep(key); }
 std::string At(const std::string& pointer, std::size_t index) { return pointer + "/" + std::to_string(index); }
@@ -40,10 +42,10 @@ class Object {
  public:
   Object(const Json& value, std::string pointer, std::initializer_list<std::string_view> keys)
       : value_(value), pointer_(std::move(pointer)) {
-    if (!value.is_object()) Refuse(pointer_, std::string(message::kNotObject));
+    if (!value.is_object()) Refuse(pointer_, message::kNotObject);
     for (const auto& item : value.items())
       if (std::find(keys.begin(), keys.end(), item.key()) == keys.end())
-        Refuse(ltc::At(pointer_, item.key()), message::Format(message::kUnknownKey, {"\"" + item.key() + "\""}));
+        Refuse(ltc::At(pointer_, item.key()), message::kUnknownKey, {"\"" + item.key() + "\""});
   }
 
   const std::string& pointer() const { return pointer_; }
@@ -54,7 +56,7 @@ class Object {
   }
   const Json& Required(std::string_view name) const {
     const Json* found = Find(name);
-    if (!found) Refuse(At(name), std::string(message::kMissingKey));
+    if (!found) Refuse(At(name), message::kMissingKey);
     return *found;
   }
 
@@ -67,13 +69,13 @@ class Object {
   std::optional<std::string> Utf8(std::string_view name) const {
     const Json* found = Find(name);
     if (!found) return std::nullopt;
-    if (!found->is_string()) Refuse(At(name), std::string(message::kNotText));
+    if (!found->is_string()) Refuse(At(name), message::kNotText);
     return found->get<std::string>();
   }
   int Flag(std::string_view name) const {
     const Json* found = Find(name);
     if (!found) return 0;
-    if (!found->is_boolean()) Refuse(At(name), std::string(message::kNotBoolean));
+    if (!found->is_boolean()) Refuse(At(name), message::kNotBoolean);
     return found->get<bool>() ? 1 : 0;
   }
   std::optional<long long> Integer(std::string_view name) const {
@@ -82,16 +84,16 @@ class Object {
     if (found->is_number_unsigned()) {
       const auto value = found->get<unsigned long long>();
       if (value > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
-        Refuse(At(name), message::Format(message::kOutOfRange, {found->dump()}));
+        Refuse(At(name), message::kOutOfRange, {found->dump()});
       return static_cast<long long>(value);
     }
-    if (!found->is_number_integer()) Refuse(At(name), std::string(message::kNotInteger));
+    if (!found->is_number_integer()) Refuse(At(name), message::kNotInteger);
     return found->get<long long>();
   }
   int Int32(std::string_view name) const {
     const long long value = Integer(name).value_or(0);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-      Refuse(At(name), message::Format(message::kOutOfRange, {std::to_string(value)}));
+      Refuse(At(name), message::kOutOfRange, {std::to_string(value)});
     return static_cast<int>(value);
   }
   // A coded value by its name; |fallback| when absent, or when "" and |emptyIsFallback|.
@@ -102,7 +104,7 @@ class Object {
     if (const std::optional<E> value = ValueNamed<E>(*text)) return *value;
     std::string names;
     for (const auto& entry : kNames<E>) (names += names.empty() ? "" : ", ") += entry.name;
-    Refuse(At(name), message::Format(message::kUnknownName, {*text, names}));
+    Refuse(At(name), message::kUnknownName, {*text, names});
   }
   // The array under |name| (an empty one when absent), each element with its pointer.
   // |whenEmpty|: the refusal of an empty array, which then is required.
@@ -110,13 +112,13 @@ class Object {
   void ForEach(std::string_view name, std::string_view whenEmpty, Each each) const {
     const Json* found = whenEmpty.empty() ? Find(name) : &Required(name);
     if (!found) return;
-    if (!found->is_array()) Refuse(At(name), std::string(message::kNotArray));
-    if (found->empty() && !whenEmpty.empty()) Refuse(At(name), std::string(whenEmpty));
+    if (!found->is_array()) Refuse(At(name), message::kNotArray);
+    if (found->empty() && !whenEmpty.empty()) Refuse(At(name), whenEmpty);
     for (std::size_t i = 0; i < found->size(); ++i) each((*found)[i], ltc::At(At(name), i));
   }
 
   static std::string TextOf(const Json& value, const std::string& pointer, Lines lines) {
-    if (!value.is_string()) Refuse(pointer, std::string(message::kNotText));
+    if (!value.is_string()) Refuse(pointer, message::kNotText);
     const std::string& utf8 = value.get_ref<const std::string&>();
     std::size_t units = 0;
     for (const char c : utf8) {
@@ -127,12 +129,12 @@ class Object {
       if (byte < 0x20 && !(lines == Lines::kMany && lineBreak)) {
         char code[8];
         std::snprintf(code, sizeof code, "U+%04X", byte);
-        Refuse(pointer, message::Format(message::kControl, {code}));
+        Refuse(pointer, message::kControl, {code});
       }
     }
-    if (units > kMaxDomTextUnits) Refuse(pointer, message::Format(message::kTooLong, {std::to_string(units)}));
+    if (units > kMaxDomTextUnits) Refuse(pointer, message::kTooLong, {std::to_string(units)});
     std::optional<std::string> cp932 = Utf8ToCp932(utf8);
-    if (!cp932) Refuse(pointer, message::Format(message::kNotCp932, {utf8}));
+    if (!cp932) Refuse(pointer, message::kNotCp932, {utf8});
     return std::move(*cp932);
   }
 
@@ -176,7 +178,7 @@ std::optional<std::time_t> DateOf(const std::string& text) {
 // A folder text of the document and its chain; nothing named by it is refused.
 FolderChain ChainOf(const std::string& folder, const std::string& pointer) {
   const std::optional<std::string> trimmed = TrimFolderText(folder);
-  if (!trimmed) Refuse(pointer, message::Format(message::kNotFolder, {Cp932ToUtf8OrRaw(folder)}));
+  if (!trimmed) Refuse(pointer, message::kNotFolder, {Cp932ToUtf8OrRaw(folder)});
   return SplitFolderPath(*trimmed);
 }
 
@@ -190,9 +192,8 @@ class Reader {
                     key::kBrowse, key::kTasks, key::kUnnamedRecords});
     if (const auto format = o.Utf8(key::kFormat)) {
       if (*format != key::kFormatArchive && *format != key::kFormatCairn)
-        Refuse(o.At(key::kFormat),
-               message::Format(message::kUnknownName,
-                               {*format, std::string(key::kFormatArchive) + ", " + std::string(key::kFormatCairn)}));
+        Refuse(o.At(key::kFormat), message::kUnknownName,
+               {*format, std::string(key::kFormatArchive) + ", " + std::string(key::kFormatCairn)});
       read_.archive = *format == key::kFormatArchive;
     }
     d_.name = o.Text(key::kName);
@@ -204,7 +205,7 @@ class Reader {
     o.ForEach(key::kTasks, message::kNoTasks, [&](const Json& v, const std::string& at) { Task(v, at); });
     // What an archive holds beside the document is shown, never read.
     o.ForEach(key::kUnnamedRecords, "", [](const Json& v, const std::string& at) {
-      if (!v.is_object()) Refuse(at, std::string(message::kNotObject));
+      if (!v.is_object()) Refuse(at, message::kNotObject);
     });
   }
 
@@ -215,7 +216,7 @@ class Reader {
     d_.comment = WithCrLf(o.Text(key::kComment, Lines::kMany));
     if (const auto date = o.Utf8(key::kDate)) {
       const std::optional<std::time_t> day = DateOf(*date);
-      if (!day) Refuse(o.At(key::kDate), message::Format(message::kNotDate, {*date}));
+      if (!day) Refuse(o.At(key::kDate), message::kNotDate, {*date});
       d_.date = *day;
       d_.hasDate = 1;
     }
@@ -248,7 +249,7 @@ class Reader {
     task->destinationType = o.Named(key::kDestination, DestinationType::kSave, false);
     task->destinationFolder = o.Text(key::kFolder);
     // A Cairn reader refuses a task without a folder.
-    if (task->destinationFolder.empty()) Refuse(o.At(key::kFolder), std::string(message::kNoFolder));
+    if (task->destinationFolder.empty()) Refuse(o.At(key::kFolder), message::kNoFolder);
     task->folderChain = ChainOf(task->destinationFolder, o.At(key::kFolder));
     task->zipFileName = o.Text(key::kZipFile);
     task->open = o.Flag(key::kOpen);
@@ -269,7 +270,7 @@ class Reader {
     source->protocol = o.Named(key::kProtocol, Protocol::kHttp, false);
     source->serverName = o.Text(key::kServer);
     if (const std::optional<long long> port = o.Integer(key::kPort)) {
-      if (*port < 1 || *port > 65535) Refuse(o.At(key::kPort), message::Format(message::kNotPort, {std::to_string(*port)}));
+      if (*port < 1 || *port > 65535) Refuse(o.At(key::kPort), message::kNotPort, {std::to_string(*port)});
       source->port = static_cast<int>(*port);
     }
     source->accountName = o.Text(key::kAccount);
@@ -309,7 +310,7 @@ class Reader {
     if (const std::optional<long long> time = o.Integer(key::kTime)) {
       const bool fits = *time >= 0 && *time <= std::numeric_limits<std::time_t>::max();
       if (!fits || !SetFileTime(*file, static_cast<std::time_t>(*time)))
-        Refuse(o.At(key::kTime), message::Format(message::kNotFileTime, {std::to_string(*time)}));
+        Refuse(o.At(key::kTime), message::kNotFileTime, {std::to_string(*time)});
     }
     file->updateRule = o.Named(key::kUpdate, UpdateRule::kNone, true);
     file->uncompressKind = o.Named(key::kUncompress, UncompressKind::kNone, true);
@@ -335,28 +336,58 @@ class Reader {
 };
 
 // The 1-based line and column of byte |offset| (0-based) of |text|, columns in bytes.
-std::string LineAndColumn(std::string_view text, std::size_t offset) {
+std::vector<std::string> LineAndColumn(std::string_view text, std::size_t offset) {
   offset = std::min(offset, text.size());
   std::size_t line = 1, lineStart = 0;
   for (std::size_t i = 0; i < offset; ++i)
     if (text[i] == '\n') ++line, lineStart = i + 1;
-  return std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+  return {std::to_string(line), std::to_string(offset - lineStart + 1)};
 }
 
-// The library's own words without its "[json.exception...] " prefix.
-std::string WithoutPrefix(const std::string& what) {
-  const std::size_t end = what.rfind("] ", what.find(' '));
-  return what.starts_with("[") && end != std::string::npos ? what.substr(end + 2) : what;
+// What is wrong where the JSON library stopped, in our words: its message names
+// the token it found ("- unexpected ']'"), or its scanner's complaint ("- invalid
+// literal; last read: 'x'"), then what it expected ("; expected string literal").
+std::string_view ParseFault(const std::string& what) {
+  struct Fault {
+    std::string_view words;
+    std::string_view text;
+  };
+  static constexpr Fault kScanned[] = {
+      {"- invalid string: missing closing quote", message::kUnclosedString},
+      {"- invalid string: control character", message::kRawControl},
+      {"- invalid string: ill-formed UTF-8 byte", message::kNotUtf8},
+      {"- invalid string", message::kBadEscape},
+      {"- invalid comment", message::kBadComment},
+      {"- invalid number", message::kBadNumber},
+      {"- invalid literal", message::kBadLiteral},
+      {"- unexpected end of input", message::kEndsEarly},
+  };
+  static constexpr Fault kExpected[] = {
+      {"; expected string literal", message::kKeyExpected},
+      {"; expected ':'", message::kColonExpected},
+      {"; expected ']'", message::kArrayGoesOn},
+      {"; expected '}'", message::kObjectGoesOn},
+      {"; expected end of input", message::kGoesOn},
+      {"; expected '[', '{', or a literal", message::kValueExpected},
+  };
+  for (const Fault& fault : kScanned)
+    if (what.find(fault.words) != std::string::npos) return fault.text;
+  for (const Fault& fault : kExpected)
+    if (what.ends_with(fault.words)) return fault.text;
+  return message::kMalformed;
 }
 
-// The library's own words on a parse error, without its prefix and position.
-std::string ParseReason(const std::string& what) {
-  const std::size_t column = what.find("column ");
-  const std::size_t colon = what.find(": ", column == std::string::npos ? 0 : column);
-  return colon == std::string::npos ? what : what.substr(colon + 2);
+// The number of the JSON library's "number overflow parsing '1E999'".
+std::string QuotedNumber(const std::string& what) {
+  const std::size_t open = what.find('\'');
+  const std::size_t close = what.rfind('\'');
+  return open == std::string::npos || close <= open ? std::string() : what.substr(open + 1, close - open - 1);
 }
 
 }  // namespace
+
+JsonRefusal::JsonRefusal(std::string at, std::string_view text, std::vector<std::string> in)
+    : pointer(std::move(at)), pattern(text), values(std::move(in)), message(FormatText(pattern, values)) {}
 
 std::string PointerStep(std::string_view key) {
   std::string step;
@@ -375,10 +406,10 @@ std::optional<JsonRefusal> ReadDocumentJson(std::string_view text, CUAData& docu
   } catch (const Json::parse_error& e) {
     // byte: the 1-based position of the byte the parser stopped at.
     const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
-    return JsonRefusal{"", message::Format(message::kMalformed, {LineAndColumn(text, at), ParseReason(e.what())})};
+    return JsonRefusal("", ParseFault(e.what()), LineAndColumn(text, at));
   } catch (const Json::exception& e) {
     // A number too large for any type of the library.
-    return JsonRefusal{"", WithoutPrefix(e.what())};
+    return JsonRefusal("", message::kOutOfRange, {QuotedNumber(e.what())});
   }
   JsonDocument result;
   try {

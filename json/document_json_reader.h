@@ -12,10 +12,15 @@
 namespace ltc {
 
 // Why a text was refused: the JSON pointer (RFC 6901) of the value concerned
-// ("" for the text as a whole) and what is wrong with it, both UTF-8.
+// ("" for the text as a whole) and what is wrong with it, both UTF-8: |pattern|
+// (one of json_message's texts) with |values| in it, and the two composed.
 struct JsonRefusal {
   std::string pointer;
+  std::string_view pattern;
+  std::vector<std::string> values;
   std::string message;
+
+  JsonRefusal(std::string at, std::string_view text, std::vector<std::string> in = {});
 };
 
 // An attachment as the text gives it, for the caller to find its data: the

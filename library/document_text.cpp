@@ -46,7 +46,7 @@ std::optional<JsonRefusal> ResolveAttachments(const JsonDocument& read, const st
     Attachment& a = *item.attachment;
     const std::string namePointer = item.pointer + "/" + PointerStep(json_key::kName);
     if (!IsCarriableEntryName(a.name))
-      return JsonRefusal{namePointer, message::Format(message::kNotCarriable, {Cp932ToUtf8OrRaw(a.name)})};
+      return JsonRefusal(namePointer, message::kNotCarriable, {Cp932ToUtf8OrRaw(a.name)});
     if (item.path) {
       const std::string pathPointer = item.pointer + "/" + PointerStep(json_key::kPath);
       const std::string path = FromFolder(folder, *item.path);
@@ -54,18 +54,18 @@ std::optional<JsonRefusal> ResolveAttachments(const JsonDocument& read, const st
       int error = 0;
       if (stat(path.c_str(), &status) != 0) error = errno;
       else if (S_ISDIR(status.st_mode)) error = EISDIR;
-      if (error != 0) return JsonRefusal{pathPointer, message::Format(message::kNoSuchFile, {path, std::strerror(error)})};
+      if (error != 0) return JsonRefusal(pathPointer, message::kNoSuchFile, {path, std::strerror(error)});
       const std::optional<std::string> cp932 = Utf8ToCp932(path);
-      if (!cp932) return JsonRefusal{pathPointer, message::Format(message::kNotCp932, {path})};
+      if (!cp932) return JsonRefusal(pathPointer, message::kNotCp932, {path});
       a.sourcePath = a.displayPath = *cp932;
       continue;
     }
     if (d.sourceArchivePath.empty() || d.archiveEntries.empty())
-      return JsonRefusal{item.pointer, std::string(message::kNoArchive)};
+      return JsonRefusal(item.pointer, message::kNoArchive);
     const auto found = d.archiveEntryByName.find(a.name);
     if (found == d.archiveEntryByName.end() || found->second >= d.archiveEntries.size())
-      return JsonRefusal{namePointer, message::Format(message::kNoSuchRecord, {Cp932ToUtf8OrRaw(d.sourceArchivePath),
-                                                                               Cp932ToUtf8OrRaw(a.name)})};
+      return JsonRefusal(namePointer, message::kNoSuchRecord, {Cp932ToUtf8OrRaw(d.sourceArchivePath),
+                                                                               Cp932ToUtf8OrRaw(a.name)});
     a.carried = 1;
     a.entry = d.archiveEntries[found->second];
   }
@@ -107,7 +107,8 @@ DocumentTextLoad LoadDocumentText(LTCHandle handle, std::string_view text, const
   if (!refusal) refusal = ltc::ResolveAttachments(read, folder, library.document);
   if (refusal) {
     ltc::ResetDocument(library);
-    load.refusal = TextRefusal{std::move(refusal->pointer), std::move(refusal->message)};
+    load.refusal = TextRefusal{std::move(refusal->pointer), std::move(refusal->message), std::string(refusal->pattern),
+                               std::move(refusal->values)};
     return load;
   }
   library.RebuildIds();

@@ -217,7 +217,10 @@ typedef struct LTCSourceReport {
   int redirectCount;
   const char* const* redirects; /* each URL followed, UTF-8 */
   int matches;            /* mget: names of the listing that match; -1 for a get list */
-  const char* detail;     /* libcurl's words for a failure without a status, or "" */
+  const char* detail;     /* why it failed without a status, or "": one of a fixed set of English
+                             texts, so that a caller may show it in its user's language */
+  int systemError;        /* errno of the system call beneath |detail| (a refused connection), 0 when
+                             none; its strerror says more than |detail| does */
 } LTCSourceReport;
 typedef void (*LTCSourceVisitor)(const LTCSourceReport* report, void* context);
 /* Each line of the requests' trace (UTF-8), its request's number first, every
@@ -241,8 +244,10 @@ enum {
   LTC_SOURCES_CHECKED = 1,           /* every file reported (each with its result) */
   LTC_SOURCES_NONE = 0,              /* the document has no file of an HTTP or FTP source */
   LTC_SOURCES_NO_PROXY = -1,         /* the store holds no proxy of that name */
-  LTC_SOURCES_PROXY_UNREACHABLE = -2, /* the proxy does not answer: the failure detail says why, and
-                                         for a proxy of the environment names it ("http_proxy=URL") as its item */
+  LTC_SOURCES_PROXY_UNREACHABLE = -2, /* the proxy does not answer: the failure detail says why (its
+                                         reason one of the texts of |detail| above, and its systemError),
+                                         and for a proxy of the environment names it ("http_proxy=URL")
+                                         as its item */
   LTC_SOURCES_STOPPED = -3,          /* the progress hook stopped it; what was asked is reported */
   LTC_SOURCES_FAILED = -4            /* no handle or check */
 };
@@ -345,10 +350,14 @@ LTCLIB_API std::string DocumentText(LTCHandle handle, bool archive, const std::v
                                     const std::vector<std::string>& names);
 
 /* Why a JSON text was refused: the JSON pointer of the value concerned ("" for the
-   whole text) and what is wrong with it, UTF-8. */
+   whole text) and what is wrong with it, UTF-8, in English. |pattern| is the
+   message with "%s" for each of |values|: one of a fixed set of texts, so that a
+   caller may show it in its user's language (translated whole, the values put in). */
 struct TextRefusal {
   std::string pointer;
   std::string message;
+  std::string pattern;
+  std::vector<std::string> values;
 };
 struct DocumentTextLoad {
   bool archive = false; /* its "format" names an archive */

@@ -62,6 +62,14 @@ std::optional<ProxyServer> StoredProxy(const std::string& name) {
   return proxy;
 }
 
+// Why a proxy cannot be reached, in the failure detail: the reason, and the
+// system's where there is one.
+void NoteProxyFailure(const ProbeFailure& failure, std::string_view variable = {}) {
+  if (failure.systemError != 0) NoteFileFailure("", failure.systemError);
+  if (variable.empty()) NoteFailureReason(failure.text);
+  else NoteItemFailure(variable, ItemProblem::kNone, failure.text);
+}
+
 void Report(const FileCheck& check, const LTCSourceCheck& options) {
   std::vector<const char*> redirects;
   for (const std::string& url : check.result.redirects) redirects.push_back(url.c_str());
@@ -79,7 +87,9 @@ void Report(const FileCheck& check, const LTCSourceCheck& options) {
   report.redirectCount = static_cast<int>(redirects.size());
   report.redirects = redirects.data();
   report.matches = check.matches;
-  report.detail = check.result.detail.c_str();
+  const std::string detail(check.result.failure.text);
+  report.detail = detail.c_str();
+  report.systemError = check.result.failure.systemError;
   options.visitor(&report, options.context);
 }
 
@@ -99,16 +109,16 @@ int Check(LTCHandle handle, const LTCSourceCheck& options) {
     settings.proxy = StoredProxy(options.proxy);
     if (!settings.proxy) return LTC_SOURCES_NO_PROXY;
     // An unreachable proxy is one failure, not one per file.
-    if (std::string why; !ProxyReachable(*settings.proxy, settings.timeoutSeconds, &why)) {
-      NoteFailureReason(why);
+    if (const std::optional<ProbeFailure> why = ProxyUnreachable(*settings.proxy, settings.timeoutSeconds)) {
+      NoteProxyFailure(*why);
       return LTC_SOURCES_PROXY_UNREACHABLE;
     }
   } else {
     bool http = false, ftp = false;
     for (const FileCheck& check : checks) (check.source->protocol == Protocol::kHttp ? http : ftp) = true;
     for (const EnvironmentProxy& proxy : EnvironmentProxies(http, ftp)) {
-      if (std::string why; !ProxyUrlReachable(proxy.url, settings.timeoutSeconds, &why)) {
-        NoteItemFailure(proxy.variable + "=" + proxy.url, ItemProblem::kNone, why);
+      if (const std::optional<ProbeFailure> why = ProxyUrlUnreachable(proxy.url, settings.timeoutSeconds)) {
+        NoteProxyFailure(*why, proxy.variable + "=" + proxy.url);
         return LTC_SOURCES_PROXY_UNREACHABLE;
       }
     }

@@ -5,6 +5,7 @@
 
 #include "sources/curl_handles.h"
 #include "sources/probe_runner.h"
+#include "sources/source_messages.h"
 
 namespace ltc {
 namespace {
@@ -50,20 +51,20 @@ std::vector<EnvironmentProxy> EnvironmentProxies(bool http, bool ftp) {
   return proxies;
 }
 
-bool ProxyUrlReachable(const std::string& url, int timeoutSeconds, std::string* detail) {
-  if (!CurlReady()) return *detail = "libcurl cannot be set up", false;
+std::optional<ProbeFailure> ProxyUrlUnreachable(const std::string& url, int timeoutSeconds) {
+  if (!CurlReady()) return ProbeFailure{source_message::kNoSetUp};
   const UrlHandle parsed(curl_url());
   if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_GUESS_SCHEME) != CURLUE_OK)
-    return true;  // libcurl tells each request what is wrong with it
+    return std::nullopt;  // libcurl tells each request what is wrong with it
   const std::string scheme = Part(parsed.get(), CURLUPART_SCHEME);
-  if (scheme != "http" && scheme != "https") return true;
+  if (scheme != "http" && scheme != "https") return std::nullopt;
   ProxyServer proxy;
   proxy.host = Part(parsed.get(), CURLUPART_HOST);
   const std::string port = Part(parsed.get(), CURLUPART_PORT);
   proxy.port = static_cast<std::uint16_t>(port.empty() ? kDefaultProxyPort : std::atoi(port.c_str()));
   if (!proxy.host.empty() && proxy.host.front() == '[' && proxy.host.back() == ']')
     proxy.host = proxy.host.substr(1, proxy.host.size() - 2);
-  return ProxyReachable(proxy, timeoutSeconds, detail);
+  return ProxyUnreachable(proxy, timeoutSeconds);
 }
 
 }  // namespace ltc

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sources/source_probe.h"
+
 namespace ltc {
 
 struct EnvironmentProxy {
@@ -19,9 +21,10 @@ struct EnvironmentProxy {
 // libcurl's to decide, request by request.
 std::vector<EnvironmentProxy> EnvironmentProxies(bool http, bool ftp);
 
-// Whether a connection to the HTTP proxy |url| ("host:port", "http://host:port";
-// libcurl's default port 1080 when none) can be opened within |timeoutSeconds|.
-// Proxies of other schemes (SOCKS) count as reachable: their requests tell.
-bool ProxyUrlReachable(const std::string& url, int timeoutSeconds, std::string* detail);
+// Why no connection to the HTTP proxy |url| ("host:port", "http://host:port";
+// libcurl's default port 1080 when none) can be opened within |timeoutSeconds|;
+// nothing when one can. Proxies of other schemes (SOCKS) count as reachable:
+// their requests tell.
+std::optional<ProbeFailure> ProxyUrlUnreachable(const std::string& url, int timeoutSeconds);
 
 }  // namespace ltc

@@ -10,6 +10,7 @@
 
 #include "sources/curl_handles.h"
 #include "sources/probe_transfer.h"
+#include "sources/source_messages.h"
 #include "sources/source_url.h"
 
 namespace ltc {
@@ -35,7 +36,7 @@ class ProbeRun {
   }
 
   std::vector<ProbeResult> Run() {
-    if (!CurlReady() || !(multi_ = MultiHandle(curl_multi_init()))) return FailAll("libcurl cannot be set up");
+    if (!CurlReady() || !(multi_ = MultiHandle(curl_multi_init()))) return FailAll(source_message::kNoSetUp);
     curl_multi_setopt(multi_.get(), CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(kProbesPerHost));
     curl_multi_setopt(multi_.get(), CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(jobs_));
     curl_multi_setopt(multi_.get(), CURLMOPT_MAXCONNECTS, static_cast<long>(std::max<std::size_t>(
@@ -56,8 +57,8 @@ class ProbeRun {
   }
 
  private:
-  std::vector<ProbeResult> FailAll(const char* detail) {
-    for (ProbeResult& r : results_) r.outcome = ProbeOutcome::kFailed, r.detail = detail;
+  std::vector<ProbeResult> FailAll(std::string_view why) {
+    for (ProbeResult& r : results_) r.outcome = ProbeOutcome::kFailed, r.failure = ProbeFailure{why};
     return std::move(results_);
   }
 
@@ -83,17 +84,17 @@ class ProbeRun {
     transfers_[i] = std::make_unique<ProbeTransfer>(probes_[i], i, settings_);
     ++serverOf_[i]->active;
     ++active_;
-    if (!Add(*transfers_[i])) Done(i, "libcurl refused the request");
+    if (!Add(*transfers_[i])) Done(i, source_message::kNotAsked);
   }
 
   bool Add(ProbeTransfer& transfer) {
     return transfer.Prepare() && curl_multi_add_handle(multi_.get(), transfer.easy()) == CURLM_OK;
   }
 
-  void Done(std::size_t i, const char* failure = nullptr) {
+  void Done(std::size_t i, std::string_view failure = {}) {
     ProbeTransfer& transfer = *transfers_[i];
     results_[i] = std::move(transfer.result());
-    if (failure) results_[i].outcome = ProbeOutcome::kFailed, results_[i].detail = failure;
+    if (!failure.empty()) results_[i].outcome = ProbeOutcome::kFailed, results_[i].failure = ProbeFailure{failure};
     transfers_[i].reset();
     finished_[i] = true;
     --serverOf_[i]->active;
@@ -113,7 +114,7 @@ class ProbeRun {
       auto* transfer = reinterpret_cast<ProbeTransfer*>(owner);
       const std::size_t i = transfer->index();
       if (transfer->Finish(code) == ProbeTransfer::Next::kAgain) {
-        if (!Add(*transfer)) Done(i, "libcurl refused the request");
+        if (!Add(*transfer)) Done(i, source_message::kNotAsked);
       } else {
         Done(i);
       }
@@ -154,22 +155,26 @@ std::vector<ProbeResult> RunProbes(const std::vector<Probe>& probes, const Probe
   return ProbeRun(probes, settings).Run();
 }
 
-bool ProxyReachable(const ProxyServer& proxy, int timeoutSeconds, std::string* detail) {
-  if (!CurlReady()) return *detail = "libcurl cannot be set up", false;
+std::optional<ProbeFailure> ProxyUnreachable(const ProxyServer& proxy, int timeoutSeconds) {
+  if (!CurlReady()) return ProbeFailure{source_message::kNoSetUp};
   const EasyHandle easy(curl_easy_init());
-  if (!easy) return *detail = "libcurl cannot be set up", false;
+  if (!easy) return ProbeFailure{source_message::kNoSetUp};
   const std::string url = ProxyUrl(proxy) + "/";
-  std::array<char, CURL_ERROR_SIZE> error{};
   curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy.get(), CURLOPT_PROXY, "");
   curl_easy_setopt(easy.get(), CURLOPT_CONNECT_ONLY, 1L);
   curl_easy_setopt(easy.get(), CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy.get(), CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutSeconds));
-  curl_easy_setopt(easy.get(), CURLOPT_ERRORBUFFER, error.data());
   const CURLcode code = curl_easy_perform(easy.get());
-  if (code == CURLE_OK) return true;
-  *detail = error[0] ? error.data() : curl_easy_strerror(code);
-  return false;
+  if (code == CURLE_OK) return std::nullopt;
+  long systemError = 0;
+  if (code == CURLE_COULDNT_CONNECT) curl_easy_getinfo(easy.get(), CURLINFO_OS_ERRNO, &systemError);
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST: return ProbeFailure{source_message::kNoProxyHost};
+    case CURLE_OPERATION_TIMEDOUT: return ProbeFailure{source_message::kTimedOut};
+    case CURLE_COULDNT_CONNECT: return ProbeFailure{source_message::kNotConnected, static_cast<int>(systemError)};
+    default: return ProbeFailure{source_message::kFailed};
+  }
 }
 
 }  // namespace ltc

@@ -29,8 +29,8 @@ struct ProbeSettings {
 // gives kStopped to those not finished.
 std::vector<ProbeResult> RunProbes(const std::vector<Probe>& probes, const ProbeSettings& settings);
 
-// Whether a connection to |proxy| can be opened within |timeoutSeconds|; the
-// reason in |detail| when not.
-bool ProxyReachable(const ProxyServer& proxy, int timeoutSeconds, std::string* detail);
+// Why no connection to |proxy| can be opened within |timeoutSeconds|; nothing
+// when one can.
+std::optional<ProbeFailure> ProxyUnreachable(const ProxyServer& proxy, int timeoutSeconds);
 
 }  // namespace ltc

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "sources/source_messages.h"
 #include "sources/source_url.h"
 #include "sources/trace_mask.h"
 
@@ -47,7 +48,6 @@ bool ProbeTransfer::Prepare() {
   rangeTotal_ = -1;
   bodyCut_ = false;
   discarded_ = 0;
-  error_[0] = '\0';
   CURL* const e = easy_.get();
   const long timeout = settings_.timeoutSeconds;
   bool set = curl_easy_setopt(e, CURLOPT_URL, url_.c_str()) == CURLE_OK;
@@ -55,7 +55,6 @@ bool ProbeTransfer::Prepare() {
   set = set && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,ftp,ftps") == CURLE_OK;
   curl_easy_setopt(e, CURLOPT_PRIVATE, this);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error_.data());
   curl_easy_setopt(e, CURLOPT_TIMEOUT, timeout);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, timeout);
   curl_easy_setopt(e, CURLOPT_FILETIME, 1L);
@@ -229,20 +228,27 @@ void ProbeTransfer::FinishFtp() {
 }
 
 void ProbeTransfer::Fail(CURLcode code) {
+  namespace message = source_message;
   ProbeOutcome outcome = ProbeOutcome::kFailed;
+  std::string_view text = message::kFailed;
+  bool systemCause = false;  // the system's errno says why
   switch (code) {
-    case CURLE_OPERATION_TIMEDOUT: outcome = ProbeOutcome::kTimedOut; break;
-    case CURLE_COULDNT_RESOLVE_HOST: outcome = ProbeOutcome::kNoHost; break;
-    case CURLE_COULDNT_RESOLVE_PROXY: outcome = ProbeOutcome::kProxyFailed; break;
+    case CURLE_OPERATION_TIMEDOUT: outcome = ProbeOutcome::kTimedOut, text = message::kTimedOut; break;
+    case CURLE_COULDNT_RESOLVE_HOST: outcome = ProbeOutcome::kNoHost, text = message::kNoHost; break;
+    case CURLE_COULDNT_RESOLVE_PROXY: outcome = ProbeOutcome::kProxyFailed, text = message::kNoProxyHost; break;
     // Through a proxy, the only connection made is the proxy's.
     case CURLE_COULDNT_CONNECT:
       outcome = settings_.proxy ? ProbeOutcome::kProxyFailed : ProbeOutcome::kNoConnection;
+      text = message::kNotConnected;
+      systemCause = true;
       break;
-    case CURLE_GOT_NOTHING:
+    case CURLE_GOT_NOTHING: outcome = ProbeOutcome::kNoConnection, text = message::kNoAnswer; break;
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
-    case CURLE_PARTIAL_FILE: outcome = ProbeOutcome::kNoConnection; break;
-    case CURLE_LOGIN_DENIED: outcome = ProbeOutcome::kLoginRefused; break;
+      outcome = ProbeOutcome::kNoConnection, text = message::kConnectionBroken, systemCause = true;
+      break;
+    case CURLE_PARTIAL_FILE: outcome = ProbeOutcome::kNoConnection, text = message::kAnswerCut; break;
+    case CURLE_LOGIN_DENIED: outcome = ProbeOutcome::kLoginRefused, text = message::kLoginRefused; break;
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_REMOTE_ACCESS_DENIED:
     case CURLE_FTP_COULDNT_RETR_FILE:
@@ -252,12 +258,43 @@ void ProbeTransfer::Fail(CURLcode code) {
     case CURLE_FTP_PORT_FAILED:
     case CURLE_QUOTE_ERROR:
       if (result_.status != 0) outcome = ProbeOutcome::kRefused;
+      text = message::kRequestRefused;
       break;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CERTPROBLEM:
+      text = message::kSecureFailed;
+      break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      text = message::kNotTrusted;
+      break;
+    case CURLE_UNSUPPORTED_PROTOCOL: text = message::kProtocol; break;
+    case CURLE_URL_MALFORMAT: text = message::kBadUrl; break;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_BAD_CONTENT_ENCODING:
+      text = message::kNotUnderstood;
+      break;
+    case CURLE_WRITE_ERROR:
+      if (probe_.kind == ProbeKind::kFtpList) text = message::kListingTooLong;
+      break;
+    case CURLE_OUT_OF_MEMORY: text = message::kNoMemory; break;
     default: break;
   }
   result_.outcome = outcome;
   if (outcome == ProbeOutcome::kRefused || outcome == ProbeOutcome::kLoginRefused) result_.statusLine = statusLine_;
-  result_.detail = MaskTraceLine(error_[0] ? std::string_view(error_.data()) : curl_easy_strerror(code), secrets_);
+  long systemError = 0;
+  if (systemCause) curl_easy_getinfo(easy_.get(), CURLINFO_OS_ERRNO, &systemError);
+  result_.failure = ProbeFailure{text, static_cast<int>(systemError)};
 }
 
 void ProbeTransfer::Stop() {

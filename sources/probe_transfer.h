@@ -1,7 +1,6 @@
 #pragma once
 // One probe's transfer: its easy handle set up for the question, what the server
 // said gathered by libcurl's callbacks, and the answer read when it is done.
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -55,7 +54,6 @@ class ProbeTransfer {
   std::string body_;
   std::string statusLine_;
   long long rangeTotal_ = -1;  // from Content-Range
-  std::array<char, CURL_ERROR_SIZE> error_{};
   ProbeResult result_;
 };
 

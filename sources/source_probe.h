@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,13 @@ enum class ProbeOutcome {
   kFailed,           // anything else: |detail| says what
 };
 
+// Why a question failed without the server's answer: one of source_message's
+// texts, and the errno of the system call beneath it (0 when none).
+struct ProbeFailure {
+  std::string_view text;
+  int systemError = 0;
+};
+
 struct ProbeResult {
   ProbeOutcome outcome = ProbeOutcome::kFailed;
   int status = 0;            // the last HTTP status or FTP reply code; 0 when none came
@@ -72,7 +80,7 @@ struct ProbeResult {
   long long time = -1;       // seconds since 1970 (UTC); -1 unknown
   std::vector<std::string> redirects;  // each URL followed, in order
   std::vector<std::string> names;      // kFtpList: the listing
-  std::string detail;        // libcurl's words for a failure without a status
+  ProbeFailure failure;      // for a failure without a status
 };
 
 }  // namespace ltc

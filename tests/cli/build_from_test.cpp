@@ -173,9 +173,25 @@ TEST_F(BuildFromTest, RefusedTextsNameTheValueAndWriteNothing) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"{\n  \"tasks\": [\n    {\"folder\": \"d\",]\n}", "",
-       "line 3, column 20: syntax error while parsing object key - unexpected ']'; expected string literal"},
-      {R"({"tasks": 1E5555555555})", "", "number overflow parsing '1E5555555555'"},
+      // Malformed JSON: where the reader stopped and what it wanted there.
+      {"{\n  \"tasks\": [\n    {\"folder\": \"d\",]\n}", "", "line 3, column 20: a key in double quotes is expected"},
+      {R"({"tasks": [)", "", "line 1, column 12: the text ends before its value does"},
+      {R"({"tasks": []} [])", "", "line 1, column 15: the text goes on after its value ends"},
+      {R"({"tasks": ,})", "", "line 1, column 11: a value is expected"},
+      {R"({"tasks" []})", "", "line 1, column 10: a colon is expected after the key"},
+      {R"({"tasks": [{} {}]})", "", "line 1, column 15: a comma or the ] that closes the array is expected"},
+      {R"({"tasks": [] "name": ""})", "", "line 1, column 19: a comma or the } that closes the object is expected"},
+      {"{\"name\": \"open", "", "line 1, column 15: a string has no closing quote"},
+      {"{\"name\": \"a\tb\"}", "", "line 1, column 12: a string holds a control character; write it as an escape "
+                                       "(\\n, \\u0007)"},
+      {R"({"name": "a\qb"})", "", "line 1, column 13: a string holds an escape that is not valid"},
+      {"{\"name\": \"\xff\"}", "", "line 1, column 11: a byte that is not UTF-8"},
+      {"{\"tasks\": [] /* open", "", "line 1, column 21: a comment is not closed by */, or a / is followed by "
+                                      "neither / nor *"},
+      {R"({"tasks": -})", "", "line 1, column 12: a number is not complete"},
+      {R"({"tasks": yes})", "", "line 1, column 11: a value must be a string, number, object, array, true, false or "
+                                "null"},
+      {R"({"tasks": 1E5555555555})", "", "1E5555555555 is out of range"},
       {document("", R"("colour": "red", )"), "/colour", "\"colour\" is not a key here"},
       {document("", R"("a/b~c": 1, )"), "/a~1b~0c", "\"a/b~c\" is not a key here"},
       {"{}", "/tasks", "is missing"},

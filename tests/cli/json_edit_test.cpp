@@ -64,8 +64,7 @@ TEST_F(JsonEditTest, InvalidJsonIsOpenedAgainWithTheReasonThenAbandoned) {
   const CairnResult r = Cairn({"edit", Path("doc.cr"), "--json-edit"},
                               Editor("break.sh", "cat \"$1\" >>'" + Path("seen.txt") + "'; printf '{\"tasks\": [' >\"$1\"\n"));
   EXPECT_EQ(r.status, 2);
-  const std::string reason = "line 1, column 12: syntax error while parsing value - unexpected end of input; "
-                             "expected '[', '{', or a literal";
+  const std::string reason = "line 1, column 12: the text ends before its value does";
   EXPECT_EQ(WithoutLoadNotes(r.err), "cairn: nothing written: " + Path("doc.cr") + ": " + reason + "\ncairn: edit abandoned: " +
                                          Path("doc.cr") + " left as it was\n");
   EXPECT_EQ(ReadFileBytes(Path("doc.cr")), original);

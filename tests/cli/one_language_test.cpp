@@ -2,6 +2,7 @@
 // message rows and the reasons of its failure details, and the system's reasons,
 // whatever the user's locale asks for and whether or not the system has it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ostream>
 #include <set>
@@ -11,6 +12,7 @@
 #include "cli/cli_text.h"
 #include "cli/progress_line.h"
 #include "cli/text_columns.h"
+#include "loopback_server.h"
 #include "test_env.h"
 
 namespace ltc::test {
@@ -30,7 +32,11 @@ struct RunCase {
   const char* label;
   std::vector<std::string> args;
   int status;
+  Environment env = {};
 };
+
+// An editor that shows the lines put above a refused text, then refuses it again.
+constexpr const char* kRefusingEditor = "#!/bin/sh\ngrep '^//' \"$1\" >&2\nprintf '{\"tasks\": [' >\"$1\"\n";
 
 const RunCase kRuns[] = {
     {"help", {"--help"}, 0},
@@ -49,6 +55,11 @@ const RunCase kRuns[] = {
     {"cut_archive", {"check", "cut.cra"}, 1},
     {"no_code_given", {"extract", "sealed.cra", "out"}, 1},
     {"no_such_account", {"accounts", "remove", "nobody"}, 1},
+    {"malformed_text", {"build", "--from", "broken.json", "-o", "out"}, 2},
+    {"refused_value", {"build", "--from", "port.json", "-o", "out"}, 2},
+    {"unreadable_attachment", {"build", "--from", "attach.json", "-o", "out"}, 2},
+    {"nothing_to_carry", {"build", "--from", "carry.json", "-o", "out"}, 2},
+    {"json_edit_refused", {"edit", "doc.cr", "--json-edit"}, 2, {{"VISUAL", std::nullopt}, {"EDITOR", "./refuse.sh"}}},
 };
 
 // The Japanese scripts: kana, CJK ideographs, their punctuation, full-width forms.
@@ -77,7 +88,9 @@ bool HasJapanese(const std::string& line) {
 // holds none of them as a word of its own).
 const std::set<std::string> kEnglishWords = {"the", "is", "are", "not", "no", "of", "and", "or", "to", "a",
                                              "an", "be", "cannot", "give", "try", "with", "at", "left",
-                                             "does", "this", "it", "its", "unknown", "such"};
+                                             "does", "this", "it", "its", "unknown", "such", "line", "column",
+                                             "must", "missing", "refused", "connection", "failed", "expected",
+                                             "ends", "file", "directory"};
 
 // The first English word of |line| standing alone (between spaces or Japanese
 // characters, a colon or comma after it), or nothing. Metavariables (FILE) and
@@ -127,6 +140,18 @@ class OneLanguageTest : public ::testing::TestWithParam<LocaleCase> {
     const std::optional<std::string> sealed = ReadFileBytes(Path("sealed.cra"));
     ASSERT_TRUE(sealed);
     ASSERT_TRUE(WriteFileBytes(Path("cut.cra"), sealed->substr(0, 300)));
+    // Texts that build --from refuses: no JSON, a value out of its range, an attachment's
+    // file missing (the system's reason), an attachment without a file or archive.
+    const std::string task = R"("folder": "d", "sources": [{"protocol": "ftp", "fileLists": [{}]}])";
+    ASSERT_TRUE(WriteFileBytes(Path("broken.json"), "{\n  \"tasks\": [\n    {\"folder\": \"d\",]\n}"));
+    ASSERT_TRUE(WriteFileBytes(Path("port.json"),
+                               R"({"tasks": [{"folder": "d", "sources": [{"protocol": "ftp", "port": 70000, "fileLists": [{}]}]}]})"));
+    ASSERT_TRUE(WriteFileBytes(Path("attach.json"),
+                               "{\"tasks\": [{" + task + R"(, "attachments": [{"name": "x", "path": "gone.txt"}]}]})"));
+    ASSERT_TRUE(WriteFileBytes(Path("carry.json"), "{\"tasks\": [{" + task + R"(, "attachments": [{"name": "x"}]}]})"));
+    ASSERT_EQ(RunCairn({{"build", "-q", "-o", "doc", "--name", "N", "http://example.com/f.zip"}, user.root()}).status, 0);
+    ASSERT_TRUE(WriteFileBytes(Path("refuse.sh"), kRefusingEditor));
+    ASSERT_EQ(chmod(Path("refuse.sh").c_str(), 0755), 0);
   }
   std::string Path(const std::string& name) const { return user.root() + "/" + name; }
 
@@ -135,6 +160,7 @@ class OneLanguageTest : public ::testing::TestWithParam<LocaleCase> {
     call.env = {{"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", std::nullopt},
                 {"LANGUAGE", std::nullopt}};
     call.env.insert(call.env.end(), locale.env.begin(), locale.env.end());
+    call.env.insert(call.env.end(), run.env.begin(), run.env.end());
     return RunCairn(call);
   }
 
@@ -156,6 +182,35 @@ TEST_P(OneLanguageTest, EveryLineOfEveryRunInOneLanguage) {
     std::istringstream lines(said);
     for (std::string line; std::getline(lines, line);)
       EXPECT_LT(ltpk::cli::Columns(line), 80u) << run.label << ": " << line;
+  }
+}
+
+// The check of sources that cannot be reached: a server that refuses the connection,
+// and the environment's proxy that does (one line for the whole check).
+TEST_P(OneLanguageTest, SourceCheckFailuresInOneLanguage) {
+  const LocaleCase& locale = GetParam();
+  const std::string port = std::to_string(ClosedLoopbackPort());
+  ASSERT_TRUE(WriteFileBytes(
+      Path("closed.cr"),
+      "<?xml version='1.0' encoding=\"Shift-JIS\"?>\n<Lattice xmlns=\"x-schema:lattice\"><version>1</version>"
+      "<location>local</location><name>D</name><tasklist><task><name>t</name><destination><type>save</type>"
+      "<folder>D</folder></destination><sourcelist><source><name>s</name><protocol>http</protocol><server><name>"
+      "127.0.0.1</name></server><port>" + port + "</port><filelist><name>l</name><file><remote>/a</remote></file>"
+      "</filelist></source></sourcelist></task></tasklist></Lattice>\n"));
+  const Environment noProxy = {{"http_proxy", std::nullopt}, {"all_proxy", std::nullopt}, {"ALL_PROXY", std::nullopt},
+                               {"no_proxy", std::nullopt}, {"NO_PROXY", std::nullopt}};
+  Environment deadProxy = noProxy;
+  deadProxy.push_back({"http_proxy", "http://127.0.0.1:" + port});
+  const RunCase runs[] = {
+      {"no_connection", {"check", "--sources", "closed.cr"}, 1, noProxy},
+      {"dead_proxy", {"check", "--sources", "closed.cr"}, 1, deadProxy},
+  };
+  for (const RunCase& run : runs) {
+    const CairnResult r = RunIn(locale, run);
+    EXPECT_EQ(r.status, run.status) << run.label << ":\n" << r.err;
+    const std::string said = r.out + r.err;
+    EXPECT_EQ(HasJapanese(said), locale.japanese) << run.label << ":\n" << said;
+    for (const std::string& line : ForeignLines(said, locale.japanese)) ADD_FAILURE() << run.label << ": " << line;
   }
 }
 

@@ -144,6 +144,36 @@ TEST_F(SourcesTest, EachFileGetsTheLineOfItsAnswer) {
   EXPECT_NE(Log("requests").find("GET /nohead/b.bin cairn/"), std::string::npos);
 }
 
+// A failure without the server's answer in the run's language: a text of cairn's own,
+// or the system's reason where a system call failed.
+TEST_F(SourcesTest, FailuresWithoutAnAnswerAreToldInTheRunsLanguage) {
+  const int closed = ClosedLoopbackPort();
+  const std::string doc =
+      Write("fail.cr", Document({{"http", http_->port(), "", {{"", {"/hangup/a", "/offweb/b"}}}},
+                                 {"http", closed, "", {{"", {"/c"}}}}}));
+  const std::string refused = "http://127.0.0.1:" + std::to_string(closed) + "/c";
+  struct Language {
+    const char* lang;
+    std::string lines;
+  };
+  const Language languages[] = {
+      {"C", Http("/hangup/a") + ": no connection: the server closed the connection without an answer\n" +
+                Http("/offweb/b") + ": failed: a redirect names a URL that is not http, https, ftp or ftps" +
+                " (redirected 1 times: file:///etc/passwd)\n" + refused + ": no connection: Connection refused\n"},
+      {"ja_JP.UTF-8", Http("/hangup/a") + ": 接続できません: サーバーが応答せずに接続を閉じました\n" +
+                          Http("/offweb/b") +
+                          ": 失敗しました: リダイレクト先の URL が http、https、ftp、ftps のどれでもありません" +
+                          " (転送 1 回: file:///etc/passwd)\n" + refused +
+                          ": 接続できません: 接続を拒否されました\n"},
+  };
+  for (const Language& language : languages) {
+    SCOPED_TRACE(language.lang);
+    const CairnResult r = Cairn({"check", "--sources", doc}, {{"LANG", language.lang}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, language.lines);
+  }
+}
+
 TEST_F(SourcesTest, EveryFileAnsweringIsSuccess) {
   const std::string doc = Write("good.cr", Document({{"http", http_->port(), "", {{"", {"/ok/1", "/ok/2"}}}},
                                                      {"ftp", ftp_->port(), "ftp-main", {{"method=\"get\"", {"/pub/a.zip"}}}}}));

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 
 #include "loopback_server.h"
 #include "sources/probe_runner.h"
+#include "sources/source_messages.h"
 #include "test_env.h"
 
 namespace ltc {
@@ -66,7 +68,7 @@ TEST_F(ProbeRunnerTest, EachAnswerReadAsTheClientReadsIt) {
   ASSERT_EQ(results.size(), std::size(cases));
   for (std::size_t i = 0; i < results.size(); ++i) {
     SCOPED_TRACE(cases[i].path);
-    EXPECT_EQ(results[i].outcome, cases[i].outcome) << results[i].detail;
+    EXPECT_EQ(results[i].outcome, cases[i].outcome) << results[i].failure.text;
     EXPECT_EQ(results[i].status, cases[i].status);
     if (cases[i].outcome != ProbeOutcome::kOk) {
       EXPECT_EQ(results[i].statusLine, cases[i].statusLine);
@@ -89,7 +91,7 @@ TEST_F(ProbeRunnerTest, AThousandFilesOnOneServerUseTwoConnections) {
   settings.jobs = 16;
   const std::vector<ProbeResult> results = RunProbes(probes, settings);
   ASSERT_EQ(results.size(), probes.size());
-  for (const ProbeResult& r : results) ASSERT_EQ(r.outcome, ProbeOutcome::kOk) << r.detail;
+  for (const ProbeResult& r : results) ASSERT_EQ(r.outcome, ProbeOutcome::kOk) << r.failure.text;
   EXPECT_GE(Connections(), 1);
   EXPECT_LE(Connections(), 2);
 }
@@ -117,6 +119,12 @@ TEST_F(ProbeRunnerTest, UnreachableAndUnknownServers) {
   EXPECT_EQ(results[0].outcome, ProbeOutcome::kNoConnection);
   EXPECT_EQ(results[1].outcome, ProbeOutcome::kNoHost);
   EXPECT_EQ(results[2].outcome, ProbeOutcome::kFailed);
+  // Each failure in a text of our own, the system's reason beside it where there is one.
+  EXPECT_EQ(results[0].failure.text, source_message::kNotConnected);
+  EXPECT_EQ(results[0].failure.systemError, ECONNREFUSED);
+  EXPECT_EQ(results[1].failure.text, source_message::kNoHost);
+  EXPECT_EQ(results[1].failure.systemError, 0);
+  EXPECT_EQ(results[2].failure.text, source_message::kProtocol);
 }
 
 TEST_F(ProbeRunnerTest, StoppingLeavesTheRestUnasked) {
@@ -134,11 +142,12 @@ TEST_F(ProbeRunnerTest, AProxyThatDoesNotAnswerIsFoundBeforehand) {
   ProxyServer proxy;
   proxy.host = "127.0.0.1";
   proxy.port = static_cast<std::uint16_t>(test::ClosedLoopbackPort());
-  std::string why;
-  EXPECT_FALSE(ProxyReachable(proxy, 2, &why));
-  EXPECT_FALSE(why.empty());
+  const std::optional<ProbeFailure> why = ProxyUnreachable(proxy, 2);
+  ASSERT_TRUE(why);
+  EXPECT_EQ(why->text, source_message::kNotConnected);
+  EXPECT_EQ(why->systemError, ECONNREFUSED);
   proxy.port = static_cast<std::uint16_t>(server_->port());
-  EXPECT_TRUE(ProxyReachable(proxy, 2, &why));
+  EXPECT_FALSE(ProxyUnreachable(proxy, 2));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // problem is reported.
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/authoring/library_session.h"
 #include "cli/cairn_file.h"
@@ -28,17 +30,44 @@ int Problem(const CairnFile& file, const std::string& problem) {
   return kExitFailure;
 }
 
-// Every record the document names restored into nothing and verified, as an
-// extraction would; then every record it does not name reported.
+// The document is not one the reader takes.
+int DocumentProblem(const CairnFile& file) {
+  Problem(file, FormatMessage(LTC_FORMAT_BAD_CAIRN));
+  PrintArchiveFailure(file);
+  return kExitFailure;
+}
+
+// The code of an archive's check, asked for once its document has been read; the
+// progress bar is drawn from then on, never over the question.
+struct CodeAsking {
+  const CairnFile& file;
+  const std::optional<std::string> codeFile;
+  const bool drawProgress;
+  bool asked = false;
+  std::optional<Secret> key{};
+  std::optional<ProgressBar> progress{};
+};
+
+int GiveCode(void* context, const char** code, int* codeLength) {
+  auto& asking = *static_cast<CodeAsking*>(context);
+  asking.asked = true;
+  asking.key = ArchiveKey(asking.file, asking.codeFile);
+  if (!asking.key) return 0;
+  *code = asking.key->text.c_str();
+  *codeLength = static_cast<int>(asking.key->text.size());
+  asking.progress.emplace(asking.drawProgress);
+  return 1;
+}
+
+// The document judged as the reader takes it, then every record it names restored
+// into nothing and verified, as an extraction would, on one read of the archive;
+// then every record it does not name reported.
 int CheckRecords(LibrarySession& session, const CairnFile& file, const Arguments& args) {
-  const std::optional<Secret> key = ArchiveKey(file, args.Value("code-file"));
-  if (!key) return kExitFailure;
-  int result = LTC_RECORD_DAMAGED;
-  {
-    const ProgressBar progress(ShouldDrawProgress(args.Has("quiet")));
-    result = CheckArchive(session.handle(), file.cp932.c_str(), key->text.c_str(),
-                          static_cast<int>(key->text.size()));
-  }
+  CodeAsking asking{file, args.Value("code-file"), ShouldDrawProgress(args.Has("quiet"))};
+  const int result = CheckArchiveAsking(session.handle(), file.cp932.c_str(), GiveCode, &asking);
+  asking.progress.reset();
+  if (!asking.asked) return DocumentProblem(file);
+  if (!asking.key) return kExitFailure;  // told
   if (result != LTC_RECORD_SOUND) {
     Problem(file, result == LTC_RECORD_CODE_WRONG    ? std::string(msg::kCodeIsWrong)
                   : result == LTC_RECORD_CODE_NEEDED ? FormatMessage(LTC_FORMAT_CODE_NEEDED)
@@ -72,15 +101,12 @@ int RunCheck(std::span<const std::string> words) {
   if (!opened) return kExitFailure;
   const CairnFile& file = opened->file;
   LibrarySession& session = *opened->session;
-  // The document against the schema, and as the reader takes it.
-  if (!LoadCairnDocument(session, file)) {
-    Problem(file, FormatMessage(LTC_FORMAT_BAD_CAIRN));
-    PrintArchiveFailure(file);
-    return kExitFailure;
-  }
-  if (args->Has("sources")) return CheckDocumentSources(session, file, *args);
-  if (file.archive) {
+  if (file.archive && !args->Has("sources")) {
     if (const int records = CheckRecords(session, file, *args); records != kExitOk) return records;
+  } else {
+    // The document against the schema, and as the reader takes it.
+    if (!LoadCairnDocument(session, file)) return DocumentProblem(file);
+    if (args->Has("sources")) return CheckDocumentSources(session, file, *args);
   }
   std::printf("%s\n", msg::Format(msg::kCheckOk, PrintablePath(file.path)).c_str());
   return kExitOk;

@@ -73,7 +73,16 @@ int ArchiveDocument(LTCHandle handle, const char* path) {
   });
 }
 
-int ArchiveCheck(LTCHandle handle, const char* path, const char* code, int codeLength) {
+// The code an archive check restores the encrypted records with.
+struct CheckCode {
+  const char* code = nullptr;
+  int length = 0;
+};
+
+// The check on one read of |path|: |codeFor()| gives the code once the document
+// section is taken, or nothing to end the check there (LTC_RECORD_CODE_NEEDED).
+template <class CodeFor>
+int ArchiveCheck(LTCHandle handle, const char* path, CodeFor&& codeFor) {
   if (!handle || !path) return LTC_RECORD_DAMAGED;
   CLibrary& library = handle->library;
   return WithFailureDetail(LTC_RECORD_SOUND, [&]() -> int {
@@ -81,11 +90,15 @@ int ArchiveCheck(LTCHandle handle, const char* path, const char* code, int codeL
     try {
       library.ClearDocument();
       std::optional<ArchiveLoad> load = AdoptArchiveDocument(library, path, &failure);
-      if (load && load->VerifyAttachments(library.document, code, codeLength, &failure)) {
-        library.RebuildIds();
-        return LTC_RECORD_SOUND;
+      if (load) {
+        const std::optional<CheckCode> code = codeFor();
+        if (code && load->VerifyAttachments(library.document, code->code, code->length, &failure)) {
+          library.RebuildIds();
+          return LTC_RECORD_SOUND;
+        }
+        library.ClearDocument();
+        if (!code) return LTC_RECORD_CODE_NEEDED;
       }
-      if (load) library.ClearDocument();
     } catch (const CException&) {
       library.ClearDocument();
     }
@@ -168,8 +181,19 @@ int LoadArchiveDocument(LTCHandle handle, const char* path) {
 }
 
 int CheckArchive(LTCHandle handle, const char* path, const char* code, int codeLength) {
-  return ltc::AtCBoundary(ltc::LastError::kLeave, int{LTC_RECORD_DAMAGED},
-                          [=] { return ltc::ArchiveCheck(handle, path, code, codeLength); });
+  return ltc::AtCBoundary(ltc::LastError::kLeave, int{LTC_RECORD_DAMAGED}, [=] {
+    return ltc::ArchiveCheck(handle, path, [=] { return std::optional<ltc::CheckCode>({code, codeLength}); });
+  });
+}
+
+int CheckArchiveAsking(LTCHandle handle, const char* path, LTCCodeSource source, void* context) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, int{LTC_RECORD_DAMAGED}, [=] {
+    return ltc::ArchiveCheck(handle, path, [=]() -> std::optional<ltc::CheckCode> {
+      ltc::CheckCode given;
+      if (source && source(context, &given.code, &given.length) != 1) return std::nullopt;
+      return given;
+    });
+  });
 }
 
 int TestArchiveCode(const char* path, long long offset, const char* code, int codeLength) {

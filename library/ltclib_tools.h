@@ -106,6 +106,18 @@ LTCLIB_API int TestArchiveCode(const char* path, long long offset, const char* c
    above, with the document emptied and the reason in the failure detail. */
 LTCLIB_API int CheckArchive(LTCHandle handle, const char* path, const char* code, int codeLength);
 
+/* Where CheckArchiveAsking takes the code from: called once, after the archive's
+   document section has been read and taken, before any record is restored. 1 with
+   |*code| pointing to the code's |*codeLength| bytes (none: no code), which stay
+   valid until the check returns; any other result ends the check there. */
+typedef int (*LTCCodeSource)(void* context, const char** code, int* codeLength);
+/* CheckArchive reading the archive once, with the code asked for only when the
+   document has been taken: a document the reader refuses gives LTC_RECORD_DAMAGED
+   without |source| being called; a |source| that ends the check gives
+   LTC_RECORD_CODE_NEEDED, with the document emptied and no failure detail. A null
+   |source| gives no code. */
+LTCLIB_API int CheckArchiveAsking(LTCHandle handle, const char* path, LTCCodeSource source, void* context);
+
 /* Whether LoadArchive (operation 19) on |handle| replaces files of the records'
    names in the folder (1, the default) or refuses the whole load, changing
    nothing, when such a file is there as the files are put in place (0); the
@@ -118,10 +130,10 @@ typedef struct LTCSizeDisagreement {
   long long recorded; /* 1604, as the document says */
   long long restored; /* the bytes the record restored to */
 } LTCSizeDisagreement;
-/* After a CheckArchive or LoadArchive that succeeded: the |n|-th (from 0)
-   carried attachment whose record restored to another length than the size the
-   document records for it, compared modulo 2^32 (a size is restored whole, as
-   its data says). 1 and |out| filled, or 0 past the last. */
+/* After a CheckArchive, CheckArchiveAsking or LoadArchive that succeeded: the
+   |n|-th (from 0) carried attachment whose record restored to another length than
+   the size the document records for it, compared modulo 2^32 (a size is restored
+   whole, as its data says). 1 and |out| filled, or 0 past the last. */
 LTCLIB_API int GetSizeDisagreement(LTCHandle handle, int n, LTCSizeDisagreement* out);
 
 /* What the latest failed file operation knew about its failure, beside the

@@ -36,6 +36,11 @@ constexpr auto kRowDeadline = std::chrono::minutes(3);  // a hang fails the run 
 
 void Quiet(const char*, void*) {}
 void Visit(const LTCArchiveRecord*, void*) {}
+int GiveCode(void*, const char** code, int* codeLength) {
+  *code = kCode;
+  *codeLength = kCodeLength;
+  return 1;
+}
 
 // Ends the process when a row has not finished in time: a deadlock under a
 // failed allocation must fail the test, not hang it.
@@ -219,6 +224,8 @@ const Exported kExported[] = {
      [](World& w) { return LoadArchiveDocument(w.handle, w.archive.c_str()); }},
     {"CheckArchive", LTC_RECORD_DAMAGED, 4, Setup::kBuilt,
      [](World& w) { return CheckArchive(w.handle, w.archive.c_str(), kCode, kCodeLength); }},
+    {"CheckArchiveAsking", LTC_RECORD_DAMAGED, 4, Setup::kBuilt,
+     [](World& w) { return CheckArchiveAsking(w.handle, w.archive.c_str(), GiveCode, nullptr); }},
     {"VerifyArchiveRecord", LTC_RECORD_DAMAGED, 4, Setup::kBuilt,
      [](World& w) { return VerifyArchiveRecord(w.archive.c_str(), w.recordOffset, kCode, kCodeLength); }},
     {"TestArchiveCode", LTC_RECORD_DAMAGED, 0, Setup::kBuilt,

@@ -150,6 +150,26 @@ TEST_F(ArchiveTest, MissingOrWrongCodeIsAnErrorThatSaysSo) {
   EXPECT_FALSE(std::filesystem::exists(Path("out")));
 }
 
+// The document is judged before a code is asked for: a document section the
+// reader refuses is told as such, and no code is asked for or needed.
+TEST_F(ArchiveTest, CheckTellsARefusedDocumentBeforeAskingForTheCode) {
+  BuildArchive(true);
+  std::string bytes = ReadFileBytes(Path("doc.cra")).value();
+  const std::size_t task = bytes.find("<task");
+  ASSERT_NE(task, std::string::npos);
+  bytes[task + 2] = 'u';  // <tusk: no element of the format
+  ASSERT_TRUE(WriteFileBytes(Path("doc.cra"), bytes));
+  const std::string refused = "cairn: doc.cra: the Cairn file is not valid\n"
+                              "cairn: document section is not a valid Cairn\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"check", "doc.cra"}, {"check", "--code-file", "code", "doc.cra"}}) {
+    const CairnResult r = Cairn(args);
+    EXPECT_EQ(r.status, 1) << args.size();
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(WithoutLoadNotes(r.err), refused);
+  }
+}
+
 struct DamageCase {
   const char* label;
   bool encrypted;

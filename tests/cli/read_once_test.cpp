@@ -23,9 +23,6 @@ constexpr int kMostOpens = 2;
 // A save from an archive reads it twice more: the check of every carried record
 // before anything is written, then their copy.
 constexpr int kMostOpensSavingFromArchive = kMostOpens + 2;
-// check loads the document to judge it before a code is asked for, then checks
-// the records on a load of their own.
-constexpr int kMostOpensChecking = kMostOpens + 1;
 
 std::optional<std::string> Strace() {
   for (const char* path : {"/usr/bin/strace", "/bin/strace"})
@@ -48,6 +45,9 @@ class ReadOnceTest : public ::testing::Test {
     ASSERT_TRUE(WriteFileBytes(user.root() + "/two.bin", std::string(5000, 'z')));
     CairnCall build({"build", "--name", "Doc", "-o", "doc.cra", "one.txt", "two.bin"}, user.root());
     ASSERT_EQ(RunCairn(build).status, 0);
+    ASSERT_TRUE(WriteFileBytes(user.root() + "/code", "sesame\n"));
+    CairnCall secret({"build", "--name", "Doc", "--code-file", "code", "-o", "secret.cra", "one.txt"}, user.root());
+    ASSERT_EQ(RunCairn(secret).status, 0);
     CairnCall plain({"build", "--name", "Doc", "-o", "doc.cr", "http://example.com/a.txt"}, user.root());
     ASSERT_EQ(RunCairn(plain).status, 0);
   }
@@ -92,7 +92,8 @@ TEST_F(ReadOnceTest, EachCommandOpensItsFileOnlyAsOftenAsItMust) {
       {"show of an archive", {"show", "doc.cra"}, "doc.cra"},
       {"show --json of an archive", {"show", "--json", "doc.cra"}, "doc.cra"},
       {"show of a Cairn", {"show", "doc.cr"}, "doc.cr"},
-      {"check of an archive", {"check", "doc.cra"}, "doc.cra", kMostOpensChecking},
+      {"check of an archive", {"check", "doc.cra"}, "doc.cra"},
+      {"check of an encrypted archive", {"check", "--code-file", "code", "secret.cra"}, "secret.cra"},
       {"check of a Cairn", {"check", "doc.cr"}, "doc.cr"},
   };
   for (const Case& c : cases) {

@@ -148,6 +148,58 @@ TEST_F(ToolFacts, CodeTestAndCompleteCheckOfARecord) {
   EXPECT_EQ(LeftTemporaryFiles(), std::vector<std::string>{});
 }
 
+// The code a check asks for once the document is taken: what the source gave,
+// and how often it was asked.
+struct AskedCode {
+  std::string code;
+  bool gives = true;
+  int asked = 0;
+};
+int GiveAskedCode(void* context, const char** code, int* codeLength) {
+  auto& asked = *static_cast<AskedCode*>(context);
+  ++asked.asked;
+  *code = asked.code.c_str();
+  *codeLength = static_cast<int>(asked.code.size());
+  return asked.gives ? 1 : 0;
+}
+
+// A check that asks for the code reads the archive once: the code is asked for
+// once the document is taken, never for a document the reader refuses, and a
+// source that gives none ends the check with no failure detail.
+TEST_F(ToolFacts, CheckAsksForTheCodeOnceTheDocumentIsTaken) {
+  SaveArchive(std::string(5000, 'y'), "key");
+  struct Case {
+    const char* label;
+    AskedCode source;
+    int result;
+    bool detail;  // a failure detail is left
+  };
+  for (Case c : {Case{"the code", {"key"}, LTC_RECORD_SOUND, false},
+                 Case{"another code", {"kex"}, LTC_RECORD_CODE_WRONG, true},
+                 Case{"no code", {""}, LTC_RECORD_CODE_NEEDED, true},
+                 Case{"none given", {"key", false}, LTC_RECORD_CODE_NEEDED, false}}) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(CheckArchiveAsking(handle, archive.c_str(), GiveAskedCode, &c.source), c.result);
+    EXPECT_EQ(c.source.asked, 1);
+    LTCFailureDetail detail{};
+    EXPECT_EQ(GetFailureDetail(&detail), c.detail ? 1 : 0);
+    // Only a sound check leaves the document: its attachment is there to be read.
+    LTCAttachmentFacts facts{};
+    const int task = ops.GetChildId(handle, ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0), LTC_KIND_TASK, 0);
+    EXPECT_EQ(task > 0 && GetAttachmentFacts(handle, task, 0, &facts) == 1, c.result == LTC_RECORD_SOUND);
+  }
+  // The document section refused: nothing is asked.
+  std::string bytes = ReadFileBytes(archive).value();
+  const std::size_t element = bytes.find("<task");
+  ASSERT_NE(element, std::string::npos);
+  bytes[element + 2] = 'u';
+  ASSERT_TRUE(WriteFileBytes(archive, bytes));
+  AskedCode source{"key"};
+  EXPECT_EQ(CheckArchiveAsking(handle, archive.c_str(), GiveAskedCode, &source), LTC_RECORD_DAMAGED);
+  EXPECT_EQ(source.asked, 0);
+  EXPECT_EQ(LeftTemporaryFiles(), std::vector<std::string>{});
+}
+
 // A document loaded on a trial handle becomes another handle's as if that one had
 // loaded it: ids, carried records and source archive go with it; the target's old
 // document goes, and the trial handle is left empty.

@@ -37,7 +37,7 @@ TEST(ExportTest, EveryLibraryFunctionCairnCallsIsExported) {
     if (symbol.ends_with("@@LTCLIB_1")) exported.insert(symbol.substr(0, symbol.size() - 10));
   const std::set<std::string> imports = ImportsFromTheLibrary();
   // cairn runs on the table, the failure detail and the C++ tools.
-  for (const char* used : {"BindOperations", "GetFailureDetail", "ReadArchiveRecords", "CheckArchive"})
+  for (const char* used : {"BindOperations", "GetFailureDetail", "ReadArchiveRecords", "CheckArchiveAsking"})
     EXPECT_TRUE(imports.contains(used)) << used;
   EXPECT_TRUE(std::any_of(imports.begin(), imports.end(), [](const std::string& s) { return s.starts_with("ltclib::"); }));
   for (const std::string& symbol : imports) EXPECT_TRUE(exported.contains(symbol)) << symbol;

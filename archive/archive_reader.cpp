@@ -144,7 +144,7 @@ int Abandon(CUAData& document) {
   document.ClearContent();
   ForgetEntries(document);
   document.sourceArchivePath.clear();
-  document.sourceArchiveCode.clear();
+  document.sourceArchiveCode.Clear();
   return 0;
 }
 
@@ -238,7 +238,7 @@ int ArchiveLoad::WithNamedRecords(CUAData& document, const char* code, int codeL
     if (p.entry < document.archiveEntries.size()) document.archiveEntries[p.entry].restoredSize = p.restoredSize;
   document.sourceArchivePath = path_;
   // Every record it names opened under the code, so the carried ones are under it.
-  document.sourceArchiveCode = key ? std::string(code, static_cast<std::size_t>(codeLength)) : std::string();
+  document.sourceArchiveCode.Set(key ? std::string_view(code, static_cast<std::size_t>(codeLength)) : std::string_view());
   return 1;
 }
 
@@ -259,7 +259,7 @@ int ArchiveLoad::VerifyAttachments(CUAData& document, const char* code, int code
 
 void ArchiveLoad::NameSource(CUAData& document) const {
   document.sourceArchivePath = path_;
-  document.sourceArchiveCode.clear();
+  document.sourceArchiveCode.Clear();
 }
 
 int LoadArchive(const char* path, const char* folder, CUAData& document, const char* code, int codeLength,

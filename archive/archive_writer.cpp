@@ -187,13 +187,12 @@ std::optional<TempFile> WriteDocumentToTemporaryFile(const CUAData& document) {
 // another code than the new one (re-keyed as they are copied), the source's.
 class SaveCiphers {
  public:
-  SaveCiphers(const std::string& sourceCode, int encrypt, const char* code, int codeLength) {
+  SaveCiphers(const HeldCode& sourceCode, int encrypt, const char* code, int codeLength) {
     if (encrypt) target_.emplace().SetKey(code, codeLength);
-    if (!sourceCode.empty())
-      source_.emplace().SetKey(sourceCode.data(), static_cast<std::int32_t>(sourceCode.size()));
+    if (!sourceCode.empty()) source_.emplace().SetKey(sourceCode.data(), sourceCode.length());
     keys_ = CarryKeys{source_ ? &*source_ : nullptr, target_ ? &*target_ : nullptr,
                       encrypt && !sourceCode.empty() &&
-                          sourceCode == std::string(code, static_cast<std::size_t>(codeLength))};
+                          sourceCode.view() == std::string_view(code, static_cast<std::size_t>(codeLength))};
   }
   SaveCiphers(const SaveCiphers&) = delete;
   SaveCiphers& operator=(const SaveCiphers&) = delete;
@@ -261,7 +260,7 @@ bool PatchIndex(ArchiveOutput& out, std::uint64_t indexAt, const RecordIndex& in
 // Saved over its own source archive: its records are now the ones this save wrote,
 // under the new code, and the carried attachments lie where it put them.
 void AdoptWrittenRecords(CUAData& document, const std::vector<Planned>& planned, const RecordIndex& index,
-                         std::string newCode) {
+                         std::string_view newCode) {
   document.archiveEntries.clear();
   document.archiveEntryByName.clear();
   for (std::size_t k = 0; k < planned.size(); ++k) {
@@ -272,7 +271,7 @@ void AdoptWrittenRecords(CUAData& document, const std::vector<Planned>& planned,
     document.archiveEntries.push_back(entry);
     if (a.carried) a.entry = entry;
   }
-  document.sourceArchiveCode = std::move(newCode);
+  document.sourceArchiveCode.Set(newCode);
 }
 
 }  // namespace
@@ -319,7 +318,7 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
 
   if (replacesSource)
     AdoptWrittenRecords(document, planned, index,
-                        encrypt ? std::string(code, static_cast<std::size_t>(codeLength)) : std::string());
+                        encrypt ? std::string_view(code, static_cast<std::size_t>(codeLength)) : std::string_view());
   return 1;
 }
 

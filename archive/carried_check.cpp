@@ -65,9 +65,9 @@ bool VerifyCarriedRecords(const CUAData& document, ArchiveFailure* failure) {
     return RefuseCarried(*path, {});
   }
 
-  const std::string& code = document.sourceArchiveCode;
+  const HeldCode& code = document.sourceArchiveCode;
   std::optional<CBlowfish> cipher;
-  if (!code.empty()) cipher.emplace().SetKey(code.data(), static_cast<std::int32_t>(code.size()));
+  if (!code.empty()) cipher.emplace().SetKey(code.data(), code.length());
   ProgressMeter meter(total);
   bool ok = meter.Start();
   for (std::size_t k = 0; ok && k < carried.size(); ++k) {

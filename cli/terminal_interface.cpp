@@ -34,7 +34,7 @@ std::string TerminalInterface::ChooseSaveFile(const SaveFileRequest&) { return {
 
 bool TerminalInterface::SendMail(const std::string&) { return false; }
 
-std::optional<std::string> TerminalInterface::AskCode(const std::string&) {
+std::optional<ltclib::SecretText> TerminalInterface::AskCode(const std::string&) {
   if (codeGiven_ && (codeFile_ || std::getenv(kCodeVariable))) return std::nullopt;
   codeGiven_ = true;
   std::string failure;

@@ -35,7 +35,7 @@ class TerminalInterface : public UserInterface {
   bool SendMail(const std::string& attachmentPath) override;
   // The code from the --code-file set by SetCodeFile, else LTPK_CODE, else asked on
   // the terminal; a code from a file or the environment is given once only.
-  std::optional<std::string> AskCode(const std::string& text) override;
+  std::optional<ltclib::SecretText> AskCode(const std::string& text) override;
   void SetCodeFile(std::optional<std::string> codeFile) { codeFile_ = std::move(codeFile); }
   // The code AskCode gave (UTF-8), if it gave one.
   const std::optional<ltclib::SecretText>& givenCode() const { return givenCode_; }

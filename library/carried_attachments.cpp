@@ -26,9 +26,10 @@ int Carry(LTCHandle handle, int attachmentId, const char* entryName) {
 
 int CarriedCode(LTCHandle handle, const char* code, int codeLength) {
   if (!handle || codeLength < 0 || codeLength > static_cast<int>(ltc::kCodeBytes)) return 0;
-  handle->library.document.sourceArchiveCode =
-      code && codeLength > 0 ? std::string(code, static_cast<std::size_t>(codeLength)) : std::string();
-  return 1;
+  return handle->library.document.sourceArchiveCode.Set(
+             code && codeLength > 0 ? std::string_view(code, static_cast<std::size_t>(codeLength)) : std::string_view())
+             ? 1
+             : 0;
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ int SaveDocumentOperation(CLibrary& library, int id, const char* path, int saveK
                                                                                           : ua_error::kBadArchive));
     return 0;
   }
-  return SaveArchive(path, document, library.encryption, library.code.data(), library.codeLength);
+  return SaveArchive(path, document, library.encryption, library.code.data(), library.code.length());
 }
 
 int LoadDocumentOperation(CLibrary& library, const char* path) {
@@ -51,7 +51,7 @@ int LoadDocumentOperation(CLibrary& library, const char* path) {
   library.document.archiveEntries.clear();
   library.document.archiveEntryByName.clear();
   library.document.sourceArchivePath.clear();
-  library.document.sourceArchiveCode.clear();
+  library.document.sourceArchiveCode.Clear();
   const auto fileSystemPath = ToFileSystemPath(path);
   if (!fileSystemPath) return 0;
   HLXMLDoc dom;  // released after the rebuild of the ids
@@ -91,11 +91,8 @@ int LoadArchiveOperation(CLibrary& library, const char* path, const char* folder
   // The code set before the load is the key of its attachments; the clearing
   // before the document is read drops it.
   library.ClearDocument(true);
-  std::array<char, kCodeBytes> code = library.code;
-  const int codeLength = library.codeLength;
-  const int result = UnpackArchive(library, path, folder, code.data(), codeLength);
-  WipeBytes(code.data(), code.size());
-  return result;
+  const HeldCode code = library.code;
+  return UnpackArchive(library, path, folder, code.data(), code.length());
 }
 
 }  // namespace ltc

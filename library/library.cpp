@@ -48,7 +48,7 @@ void CLibrary::ClearDocument(bool keepCode) {
   CutToStanding();
   if (!keepCode) {
     encryption = 0;
-    DropCode();
+    code.Clear();
   }
   document.ClearContent();
 }
@@ -165,25 +165,13 @@ int CLibrary::GetChildId(int parentId, int childKind, int n) {
   return -1;
 }
 
-CLibrary::~CLibrary() { DropCode(); }
-
-void CLibrary::DropCode() {
-  WipeBytes(code.data(), code.size());
-  codeLength = 0;
-  codeHold_.reset();
-}
-
 int CLibrary::SetEncryptionCode(const char* text) {
   const std::size_t length = text ? std::strlen(text) : 0;
-  if (length == 0 || length > kCodeBytes) {
+  if (length == 0 || !code.Set(std::string_view(text, length))) {
     encryption = 0;
-    DropCode();
+    code.Clear();
     return length == 0 ? 1 : 0;
   }
-  if (!codeHold_) codeHold_.emplace();
-  code.fill('\0');
-  std::memcpy(code.data(), text, length);
-  codeLength = static_cast<int>(length);
   encryption = 1;
   return 1;
 }

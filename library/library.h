@@ -61,7 +61,7 @@ using ChildMap = std::unordered_map<const void*, int>;
 class CLibrary {
  public:
   CLibrary();
-  ~CLibrary();  // wipes the code
+  ~CLibrary() = default;
   CLibrary(const CLibrary&) = delete;
   CLibrary& operator=(const CLibrary&) = delete;
 
@@ -89,14 +89,10 @@ class CLibrary {
   bool unpackReplaces = true;
   CUAData document;
   int encryption = 0;
-  std::array<char, kCodeBytes> code{};
-  int codeLength = 0;
+  HeldCode code;
 
  private:
   void CutToStanding();
-  void DropCode();
-
-  std::optional<SecretHold> codeHold_;
 
   std::vector<ObjectEntry> objects_;
   ChildMap tasks_, sources_, fileLists_, files_, browseEntries_;

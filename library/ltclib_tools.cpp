@@ -72,4 +72,14 @@ std::optional<SecretText> Utf8ToCp932Secret(std::string_view utf8) {
   return text;
 }
 
+std::optional<SecretText> Cp932ToUtf8Secret(std::string_view cp932) {
+  std::optional<SecretText> text(std::in_place);
+  // No character of code page 932 takes more than three UTF-8 bytes.
+  text->resize(3 * cp932.size());
+  const std::optional<std::size_t> written = ltc::Cp932ToUtf8Into(cp932, text->data(), text->size());
+  if (!written) return std::nullopt;
+  text->resize(*written);
+  return text;
+}
+
 }  // namespace ltclib

@@ -465,6 +465,8 @@ class SecretText;
 /* |utf8| in code page 932, written straight into a wiping holder (no other copy
    is made on the way); nothing when it cannot be represented. */
 LTCLIB_API std::optional<SecretText> Utf8ToCp932Secret(std::string_view utf8);
+/* |cp932| in UTF-8 the same way; nothing when it cannot be converted. */
+LTCLIB_API std::optional<SecretText> Cp932ToUtf8Secret(std::string_view cp932);
 
 class SecretText : public std::string {
  public:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/field_values.h"
+#include "platform/secret_memory.h"
 
 namespace ltc {
 
@@ -144,7 +145,7 @@ class CUAData {
   int archive = 0;
   int encryption = 0;
   std::string sourceArchivePath;
-  std::string sourceArchiveCode;  // the code its encrypted records are under; empty when not known
+  HeldCode sourceArchiveCode;  // the code its encrypted records are under; empty when not known
   int attachmentTotal = 0;
   std::vector<ArchiveEntry> archiveEntries;
   std::unordered_map<std::string, std::size_t> archiveEntryByName;  // name -> index

@@ -90,6 +90,10 @@ std::optional<std::size_t> Utf8ToCp932Into(std::string_view utf8, char* out, std
   return Utf8ToCp932Converter().RunInto(utf8.data(), utf8.size(), out, capacity);
 }
 
+std::optional<std::size_t> Cp932ToUtf8Into(std::string_view cp932, char* out, std::size_t capacity) {
+  return Cp932ToUtf8Converter().RunInto(cp932.data(), cp932.size(), out, capacity);
+}
+
 std::optional<std::u16string> Cp932ToUtf16(std::string_view cp932) {
   const auto utf8 = Cp932ToUtf8(cp932);
   if (!utf8) return std::nullopt;

@@ -14,6 +14,8 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 // Utf8ToCp932 into the |capacity| bytes at |out| (enough: |utf8|'s own size): the
 // bytes written, or nothing. No other buffer holds the text on the way.
 std::optional<std::size_t> Utf8ToCp932Into(std::string_view utf8, char* out, std::size_t capacity);
+// Cp932ToUtf8 the same way (enough: three times |cp932|'s size).
+std::optional<std::size_t> Cp932ToUtf8Into(std::string_view cp932, char* out, std::size_t capacity);
 std::optional<std::u16string> Cp932ToUtf16(std::string_view cp932);
 std::optional<std::string> Utf16ToCp932(std::u16string_view utf16);
 

@@ -36,4 +36,39 @@ void WipeText(std::string& text) {
   text.clear();
 }
 
+HeldCode& HeldCode::operator=(const HeldCode& other) {
+  if (this != &other) Set(other.view());
+  return *this;
+}
+
+HeldCode& HeldCode::operator=(HeldCode&& other) noexcept {
+  if (this != &other) {
+    Set(other.view());
+    other.Clear();
+  }
+  return *this;
+}
+
+bool HeldCode::Set(std::string_view code) {
+  if (code.size() > bytes_.size()) {
+    Clear();
+    return false;
+  }
+  if (code.empty()) {
+    Clear();
+    return true;
+  }
+  if (!hold_) hold_.emplace();
+  std::memmove(bytes_.data(), code.data(), code.size());  // |code| may lie in this buffer
+  WipeBytes(bytes_.data() + code.size(), bytes_.size() - code.size());
+  size_ = code.size();
+  return true;
+}
+
+void HeldCode::Clear() {
+  WipeBytes(bytes_.data(), bytes_.size());
+  size_ = 0;
+  hold_.reset();
+}
+
 }  // namespace ltc

@@ -16,7 +16,7 @@ bool CarriesEncrypted(const std::vector<ItemEntry>& items) {
   return std::any_of(items.begin(), items.end(), IsEncryptedCarried);
 }
 
-bool CodeOpensCarried(const std::vector<ItemEntry>& items, const std::string& code) {
+bool CodeOpensCarried(const std::vector<ItemEntry>& items, std::string_view code) {
   if (code.empty() || code.size() > LTC_CODE_BYTES) return false;
   return std::all_of(items.begin(), items.end(), [&](const ItemEntry& entry) {
     return !IsEncryptedCarried(entry) ||
@@ -25,12 +25,12 @@ bool CodeOpensCarried(const std::vector<ItemEntry>& items, const std::string& co
   });
 }
 
-std::optional<std::string> AskCarriedCode(const std::vector<ItemEntry>& items, const std::string& archiveName,
-                                          UserInterface& ui) {
+std::optional<ltclib::SecretText> AskCarriedCode(const std::vector<ItemEntry>& items, const std::string& archiveName,
+                                                 UserInterface& ui) {
   for (;;) {
-    const std::optional<std::string> typed = ui.AskCode(text::Format(text::kArchiveCodePrompt, archiveName));
+    const std::optional<ltclib::SecretText> typed = ui.AskCode(text::Format(text::kArchiveCodePrompt, archiveName));
     if (!typed) return std::nullopt;
-    const std::optional<std::string> code = ltclib::Utf8ToCp932(*typed);
+    std::optional<ltclib::SecretText> code = ltclib::Utf8ToCp932Secret(*typed);
     if (code && CodeOpensCarried(items, *code)) return code;
     ui.ShowMessage(text::Tr(text::kArchiveCodeWrong), text::Tr(text::kCaptionError), MessageIcon::kStop);
   }
@@ -40,7 +40,7 @@ bool SettleCarriedCode(const DocumentFields& fields, const std::vector<ItemEntry
                        UserInterface& ui, ltclib::SecretText* settled) {
   const auto carried = std::find_if(items.begin(), items.end(), IsEncryptedCarried);
   if (carried == items.end()) return true;
-  std::optional<std::string> code;
+  std::optional<ltclib::SecretText> code;
   if (CodeOpensCarried(items, fields.openedCode)) {
     code = fields.openedCode;
   } else if (fields.encrypt && CodeOpensCarried(items, fields.code)) {

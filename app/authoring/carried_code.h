@@ -3,6 +3,7 @@
 // when a save needs it.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/authoring/document_build.h"
@@ -16,13 +17,13 @@ bool CarriesEncrypted(const std::vector<ItemEntry>& items);
 
 // True when the CP932 |code| opens every encrypted record that |items| carry (a
 // wrong code passes once in 2^24 per record).
-bool CodeOpensCarried(const std::vector<ItemEntry>& items, const std::string& code);
+bool CodeOpensCarried(const std::vector<ItemEntry>& items, std::string_view code);
 
 // Asks with |archiveName| (UTF-8) in the question until the answer opens every
 // encrypted record of |items|; a wrong one is told. The CP932 code, or nothing
 // when the user cancelled.
-std::optional<std::string> AskCarriedCode(const std::vector<ItemEntry>& items, const std::string& archiveName,
-                                          UserInterface& ui);
+std::optional<ltclib::SecretText> AskCarriedCode(const std::vector<ItemEntry>& items, const std::string& archiveName,
+                                                 UserInterface& ui);
 
 // Before a save of |items| with |fields| (CP932): gives the library the code their
 // encrypted records are under, from the opened code, the new code when it opens

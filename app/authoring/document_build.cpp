@@ -27,15 +27,20 @@ std::optional<DocumentFields> LibraryFields(const DocumentFields& fields) {
   const auto convert = [](const std::string& utf8, std::string* cp932) {
     std::optional<std::string> converted = ltclib::Utf8ToCp932(utf8);
     if (!converted) return false;
-    *cp932 = *converted;
-    ltclib::WipeText(*converted);  // it may have been a code
+    *cp932 = std::move(*converted);
+    return true;
+  };
+  const auto convertSecret = [](const ltclib::SecretText& utf8, ltclib::SecretText* cp932) {
+    std::optional<ltclib::SecretText> converted = ltclib::Utf8ToCp932Secret(utf8);
+    if (!converted) return false;
+    *cp932 = std::move(*converted);
     return true;
   };
   bool ok = convert(fields.name, &out.name) && convert(fields.title, &out.title);
   if (ok && SubtitleCounts(fields)) ok = convert(fields.subtitle, &out.subtitle);
   if (ok && fields.encrypt)
-    ok = convert(fields.code, &out.code) && convert(fields.confirmation, &out.confirmation);
-  if (ok) ok = convert(fields.openedCode, &out.openedCode);
+    ok = convertSecret(fields.code, &out.code) && convertSecret(fields.confirmation, &out.confirmation);
+  if (ok) ok = convertSecret(fields.openedCode, &out.openedCode);
   if (!ok) return std::nullopt;
   return out;
 }
@@ -351,7 +356,8 @@ bool BuildAndSave(const DocumentFields& input, const std::vector<ItemEntry>& ite
     return false;
   ltclib::SecretText carriedCode;
   if (!SettleCarriedCode(*fields, items, library, ui, &carriedCode)) return false;
-  if (request.report) request.report->carriedCode = ltclib::Cp932ToUtf8OrRaw(carriedCode);
+  if (request.report)
+    request.report->carriedCode = ltclib::Cp932ToUtf8Secret(carriedCode).value_or(ltclib::SecretText());
   // Ticked with both fields empty: no code for a new document, the carried one for an opened archive.
   const ltclib::SecretText& code = fields->code.empty() ? carriedCode : fields->code;
   const BuiltDocument built = Builder(library).Build(*fields, items, code);

@@ -25,7 +25,7 @@ struct DocumentFields {
   bool temporaryFolder = false;
   // The code the opened archive's encrypted attachments are under, when known; the
   // save re-keys them when the code above differs.
-  std::string openedCode;
+  ltclib::SecretText openedCode;
   // The file the fields were opened from (UTF-8): what the file chooser proposes.
   std::string openedPath;
 };

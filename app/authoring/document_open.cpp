@@ -126,9 +126,9 @@ std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const Libra
   }
 
   if (askCode == OpenCode::kAsk && CarriesEncrypted(opened.items)) {
-    if (const std::optional<std::string> code = AskCarriedCode(opened.items, FileName(path), ui)) {
-      const std::string typed = ltclib::Cp932ToUtf8OrRaw(*code);
-      opened.fields.code = opened.fields.confirmation = opened.fields.openedCode = typed;
+    const std::optional<ltclib::SecretText> code = AskCarriedCode(opened.items, FileName(path), ui);
+    if (const std::optional<ltclib::SecretText> typed = code ? ltclib::Cp932ToUtf8Secret(*code) : std::nullopt) {
+      opened.fields.code = opened.fields.confirmation = opened.fields.openedCode = *typed;
       SetCarriedCode(library.handle, code->data(), static_cast<int>(code->size()));
     }
   }
@@ -139,8 +139,8 @@ std::optional<OpenedDocument> OpenSavedFile(const SaveReport& report, const Docu
                                             const LibraryLink& library, UserInterface& ui) {
   std::optional<OpenedDocument> opened = OpenCairnFile(report.savedTo, library, ui, OpenCode::kLeave);
   if (!opened || !fields.encrypt) return opened;
-  const std::string& written = fields.code.empty() ? report.carriedCode : fields.code;
-  const std::optional<std::string> code = ltclib::Utf8ToCp932(written);
+  const ltclib::SecretText& written = fields.code.empty() ? report.carriedCode : fields.code;
+  const std::optional<ltclib::SecretText> code = ltclib::Utf8ToCp932Secret(written);
   if (!written.empty() && code && SetCarriedCode(library.handle, code->data(), static_cast<int>(code->size())) == 1) {
     opened->fields.encrypt = true;
     opened->fields.code = fields.code;

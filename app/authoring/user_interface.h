@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "library/ltclib_tools.h"
+
 namespace ltpk {
 
 enum class MessageIcon { kStop, kExclamation, kQuestion };
@@ -80,8 +82,9 @@ class UserInterface {
   virtual std::vector<FolderEntry> ListFolder(const std::string& path) = 0;
 
   // A modal box that asks for an encryption code with |text|, the typed characters
-  // masked. The code (UTF-8), or nothing when the user cancelled or cannot be asked.
-  virtual std::optional<std::string> AskCode(const std::string& text) {
+  // masked. The code (UTF-8) in a wiping holder, put there as it leaves the box (no
+  // other copy stays), or nothing when the user cancelled or cannot be asked.
+  virtual std::optional<ltclib::SecretText> AskCode(const std::string& text) {
     (void)text;
     return std::nullopt;
   }

@@ -23,6 +23,7 @@
 #include "app/window/program_icon.h"
 #include "app/window/qt_text.h"
 #include "app/window/save_progress.h"
+#include "app/window/secret_field.h"
 #include "app/window/source_check_dialog.h"
 #include "app/window/window_interface.h"
 
@@ -210,8 +211,8 @@ DocumentFields CLTpkDlg::Fields() const {
   fields.useSubtitle = useSubtitle_;
   fields.subtitle = U(subtitle_);
   fields.encrypt = encrypt_;
-  fields.code = U(code_);
-  fields.confirmation = U(confirmation_);
+  fields.code = SecretUtf8(code_);
+  fields.confirmation = SecretUtf8(confirmation_);
   fields.temporaryFolder = temporaryFolder_;
   fields.openedCode = openedCode_;
   fields.openedPath = openedPath_;

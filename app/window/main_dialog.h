@@ -139,7 +139,8 @@ class CLTpkDlg : public QDialog {
   ItemList list_;
 
   QString name_, title_, url_, code_, subtitle_, confirmation_;
-  std::string openedPath_, openedCode_;  // the open file and its attachments' code, when known
+  std::string openedPath_;         // the open file, when there is one
+  ltclib::SecretText openedCode_;  // its attachments' code, when known
   bool encrypt_ = false, useSubtitle_ = false, temporaryFolder_ = false;
   std::optional<ltclib::SecretHold> codeHold_;
 

@@ -2,8 +2,6 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +9,7 @@
 #include <algorithm>
 
 #include "app/authoring/messages.h"
+#include "app/window/code_dialog.h"
 #include "app/window/dialog_units.h"
 #include "app/window/qt_text.h"
 #include "app/window/save_name_dialog.h"
@@ -108,11 +107,9 @@ std::string QtUserInterface::ChooseOpenFile(const std::string& filterName) {
   return U(QFileInfo(chooser.selectedFiles().first()).absoluteFilePath());
 }
 
-std::optional<std::string> QtUserInterface::AskCode(const std::string& text) {
-  bool ok = false;
-  const QString code = QInputDialog::getText(owner_, Q(text::kProgramTitle), Q(text), QLineEdit::Password, {}, &ok);
-  if (!ok) return std::nullopt;
-  return U(code);
+std::optional<ltclib::SecretText> QtUserInterface::AskCode(const std::string& text) {
+  CodeDialog dialog(owner_, Q(text));
+  return dialog.Ask();
 }
 
 FileStatus QtUserInterface::StatusOf(const std::string& path) { return LocalFileStatus(path); }

@@ -23,8 +23,8 @@ class QtUserInterface : public WindowUserInterface {
   bool EditSaveName(SaveNameFields& fields) override;
   std::string ChooseSaveFile(const SaveFileRequest& request) override;
   std::string ChooseOpenFile(const std::string& filterName) override;
-  // A text input box, the typed characters masked.
-  std::optional<std::string> AskCode(const std::string& text) override;
+  // The code dialog, the typed characters masked.
+  std::optional<ltclib::SecretText> AskCode(const std::string& text) override;
   FileStatus StatusOf(const std::string& path) override;
   std::vector<FolderEntry> ListFolder(const std::string& path) override;
   bool SendMail(const std::string& attachmentPath) override;

@@ -331,8 +331,8 @@ TEST_F(ArchiveRoundTrip, CarriedRecordsEndUnderTheNewArchivesCodeOnly) {
     CUAData loaded;
     test::ScopedTempDir unpacked;
     ASSERT_EQ(Load(original, unpacked.path(), loaded, c.first), 1);
-    EXPECT_EQ(loaded.sourceArchiveCode, c.first);
-    loaded.sourceArchiveCode = c.known;
+    EXPECT_EQ(loaded.sourceArchiveCode.view(), c.first);
+    ASSERT_TRUE(loaded.sourceArchiveCode.Set(c.known));
     const std::string second = out_ / "second.cra";
     ASSERT_EQ(SaveArchive(second.c_str(), loaded, c.next.empty() ? 0 : 1, c.next.c_str(),
                           static_cast<int>(c.next.size())),
@@ -387,7 +387,7 @@ TEST_F(ArchiveRoundTrip, CarriedRecordFailuresNameTheSourceArchiveAndTheRecord) 
        },
        archive_reason::kSourceChanged, 0, true},
       {"source opened without its code", "k",
-       [](const std::string&, CUAData& loaded) { loaded.sourceArchiveCode.clear(); }, archive_reason::kCodeNeeded, 0,
+       [](const std::string&, CUAData& loaded) { loaded.sourceArchiveCode.Clear(); }, archive_reason::kCodeNeeded, 0,
        true},
       {"no source archive", "", [](const std::string&, CUAData& loaded) { loaded.sourceArchivePath.clear(); },
        archive_reason::kNoSourceArchive, 0, false},

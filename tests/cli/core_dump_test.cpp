@@ -124,6 +124,8 @@ TEST_F(CoreDumpTest, NoCoreHoldsTheSecretAtAnyStep) {
       {"edit", {"edit", "-q", "doc.cra", "--code-file", "code", "--title", "T", "-o", "out.cra"}, "code", kCode},
       {"rekey", {"edit", "-q", "doc.cra", "--code-file", "code", "--new-code-file", "new", "-o", "out.cra"}, "code",
        kCode},
+      // Saved over itself: the library keeps the new code for the records it wrote.
+      {"edit in place", {"edit", "-q", "doc.cra", "--code-file", "code", "--title", "T"}, "code", kCode},
       {"extract", {"extract", "-q", "--code-file", "code", "doc.cra", "out"}, "code", kCode},
       {"check", {"check", "--code-file", "code", "doc.cra"}, "code", kCode},
       {"accounts", {"accounts", "add", "--server", "s", "--password-file", "password", "acc"}, "password", kPassword},

@@ -2,6 +2,7 @@
 // buffer, whole or not at all, and refusals of what the other side cannot carry.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "library/ltclib_tools.h"
@@ -49,6 +50,31 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"broken_cp932", false, "\x82", 16, LTC_TEXT_NOT_CONVERTED, ""},
         ConversionCase{"empty_text", false, "", 16, 0, ""}),
     [](const auto& row) { return std::string(row.param.label); });
+
+// The C++ tools' conversions of a code, straight into a wiping holder.
+TEST(SecretConversionTest, ConvertsBothWaysAndRefusesWhatTheOtherSideCannotCarry) {
+  const std::string halfWidthKa = "\xb6";  // one CP932 byte, three UTF-8 bytes
+  const struct {
+    const char* label;
+    bool toCp932;
+    std::string input;
+    std::optional<std::string> output;
+  } cases[] = {
+      {"ascii", true, "Kq8-zW3!", std::string("Kq8-zW3!")},
+      {"utf8_to_cp932", true, "a" + kNihonUtf8, "a" + kNihonCp932},
+      {"cp932_to_utf8", false, kNihonCp932 + "b", kNihonUtf8 + "b"},
+      {"half_width_katakana_triples", false, halfWidthKa + halfWidthKa, std::string("\xef\xbd\xb6\xef\xbd\xb6")},
+      {"empty", false, "", std::string()},
+      {"not_in_code_page_932", true, "\xf0\x9f\x98\x80", std::nullopt},
+      {"broken_cp932", false, "\x82", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<ltclib::SecretText> out =
+        c.toCp932 ? ltclib::Utf8ToCp932Secret(c.input) : ltclib::Cp932ToUtf8Secret(c.input);
+    ASSERT_EQ(out.has_value(), c.output.has_value()) << c.label;
+    if (out) EXPECT_EQ(static_cast<const std::string&>(*out), *c.output) << c.label;
+  }
+}
 
 TEST(CodePageConversionEdgeTest, NullTextIsRefusedAndNullBufferAsksTheLength) {
   char buffer[8] = "x";

@@ -52,9 +52,11 @@ class ScriptedUser : public Interface {
     return Next(chooserAnswers, "file chooser").value_or(std::string());
   }
 
-  std::optional<std::string> AskCode(const std::string& text) override {
+  std::optional<ltclib::SecretText> AskCode(const std::string& text) override {
     log.push_back("K " + text);
-    return Next(codeAnswers, "code question: " + text).value_or(std::nullopt);
+    const std::optional<std::string> answer = Next(codeAnswers, "code question: " + text).value_or(std::nullopt);
+    if (!answer) return std::nullopt;
+    return ltclib::SecretText(*answer);
   }
 
   // The lines beginning "M ".

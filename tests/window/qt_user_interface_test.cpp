@@ -9,8 +9,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <optional>
 
 #include "app/window/mail_hand_off.h"
 #include "app/window/wrappable_text.h"
@@ -179,6 +183,40 @@ TEST(QtUserInterfaceTest, TheFileChooserAndItsReplaceQuestionAreJapanese) {
   EXPECT_THAT(labels, Contains(QStringLiteral("ファイル名(&N):")));
   EXPECT_THAT(U(question), HasSubstr("old.cr"));
   EXPECT_THAT(U(question), Not(HasSubstr("already exists")));
+}
+
+// The code dialog gives what was typed once, in UTF-8, and wipes its field: a copy
+// of the field's text taken while the dialog was open shares its buffer, which
+// holds nothing of the code afterwards.
+TEST(QtUserInterfaceTest, TheCodeDialogGivesTheCodeAndWipesItsField) {
+  TestApplication();
+  QtUserInterface ui;
+  const std::string prompt = "x.cra の添付ファイルの暗号コードを入力してください。";
+  for (const bool accept : {true, false}) {
+    SCOPED_TRACE(accept ? "OK" : "Cancel");
+    QString copy;
+    QString shownText;
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      auto* field = dialog ? dialog->findChild<QLineEdit*>() : nullptr;
+      if (!field) return;
+      for (const QLabel* label : dialog->findChildren<QLabel*>()) shownText += label->text();
+      echo = field->echoMode();
+      QTest::keyClicks(field, QStringLiteral("Kq8-zW3!"));
+      field->insert(QStringLiteral("暗号"));
+      copy = field->text();
+      if (accept) QTest::keyClick(field, Qt::Key_Return);
+      else dialog->reject();
+    });
+    const std::optional<ltclib::SecretText> code = ui.AskCode(prompt);
+    EXPECT_EQ(U(shownText), prompt);
+    EXPECT_EQ(echo, QLineEdit::Password);
+    EXPECT_EQ(code.has_value(), accept);
+    if (code) EXPECT_EQ(static_cast<const std::string&>(*code), "Kq8-zW3!暗号");
+    ASSERT_EQ(copy.size(), 10);
+    EXPECT_EQ(copy, QString(10, QChar(0))) << "the field's buffer still holds the code";
+  }
 }
 
 }  // namespace

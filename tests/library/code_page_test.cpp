@@ -72,7 +72,9 @@ TEST(SecretConversionTest, ConvertsBothWaysAndRefusesWhatTheOtherSideCannotCarry
     const std::optional<ltclib::SecretText> out =
         c.toCp932 ? ltclib::Utf8ToCp932Secret(c.input) : ltclib::Cp932ToUtf8Secret(c.input);
     ASSERT_EQ(out.has_value(), c.output.has_value()) << c.label;
-    if (out) EXPECT_EQ(static_cast<const std::string&>(*out), *c.output) << c.label;
+    if (out) {
+      EXPECT_EQ(static_cast<const std::string&>(*out), *c.output) << c.label;
+    }
   }
 }
 

@@ -213,7 +213,9 @@ TEST(QtUserInterfaceTest, TheCodeDialogGivesTheCodeAndWipesItsField) {
     EXPECT_EQ(U(shownText), prompt);
     EXPECT_EQ(echo, QLineEdit::Password);
     EXPECT_EQ(code.has_value(), accept);
-    if (code) EXPECT_EQ(static_cast<const std::string&>(*code), "Kq8-zW3!暗号");
+    if (code) {
+      EXPECT_EQ(static_cast<const std::string&>(*code), "Kq8-zW3!暗号");
+    }
     ASSERT_EQ(copy.size(), 10);
     EXPECT_EQ(copy, QString(10, QChar(0))) << "the field's buffer still holds the code";
   }

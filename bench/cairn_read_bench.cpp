@@ -7,12 +7,11 @@
 //
 // The cairn program and its data folder are taken from beside this one. Every
 // figure is the best of N rounds; each run's peak memory is its own.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "process_timing.h"
@@ -24,6 +23,30 @@ using bench::ChildOutput;
 using bench::Run;
 using bench::TimeProcess;
 constexpr double kGoal = 1.0;
+
+// Takes away what a run leaves, however it ends: the whole folder when the run
+// made it (with the settings folders the programs made inside), else the files
+// it wrote there.
+class ScratchCleanup {
+ public:
+  ScratchCleanup(const bench::Scratch& scratch, std::vector<std::string> files)
+      : folder_(scratch.folder), whole_(scratch.made), files_(std::move(files)) {}
+  ~ScratchCleanup() {
+    std::error_code ignored;
+    if (whole_) {
+      std::filesystem::remove_all(folder_, ignored);
+      return;
+    }
+    for (const std::string& path : files_) std::filesystem::remove(path, ignored);
+  }
+  ScratchCleanup(const ScratchCleanup&) = delete;
+  ScratchCleanup& operator=(const ScratchCleanup&) = delete;
+
+ private:
+  std::string folder_;
+  bool whole_;
+  std::vector<std::string> files_;
+};
 
 // One URL per line, each with a save name of its own.
 bool WriteUrls(const std::string& path, std::size_t files) {
@@ -56,6 +79,7 @@ int main(int argc, char** argv) {
   const std::string cairn = bench::ProgramFolder() + "/cairn";
   const std::string schema = bench::ProgramFolder() + "/data/Lattice1.xml";
   const std::string urls = folder + "/urls.txt", doc = folder + "/doc.cr";
+  const ScratchCleanup cleanup(scratch, {urls, doc});
   if (!WriteUrls(urls, files)) return 1;
   const Run built = TimeProcess({cairn, "build", "-q", "-o", doc, "--name", "bench", "--files-from", urls},
                                 ChildOutput::kSilent);
@@ -86,7 +110,5 @@ int main(int argc, char** argv) {
   for (const Command& c : commands)
     met = Print(c.label, Best(rounds, [&] { return TimeProcess(c.args, ChildOutput::kSilent); }), xmllint) && met;
   std::printf("goal: each at most %.1fx xmllint in time and memory: %s\n", kGoal, met ? "met" : "NOT met");
-  for (const std::string& path : {urls, doc}) std::remove(path.c_str());
-  rmdir(folder.c_str());
   return met ? 0 : 2;
 }

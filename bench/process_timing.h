@@ -95,6 +95,7 @@ struct Scratch {
   std::string folder;
   std::size_t files = 100000;
   int rounds = 3;
+  bool made = false;  // the folder is new, made by ReadScratch
 };
 inline bool ReadScratch(int argc, char** argv, const char* name, Scratch& scratch) {
   for (int i = 1; i < argc; ++i) {
@@ -106,6 +107,7 @@ inline bool ReadScratch(int argc, char** argv, const char* name, Scratch& scratc
     std::string pattern = std::string("/tmp/") + name + "_XXXXXX";
     if (!mkdtemp(pattern.data())) return false;
     scratch.folder = pattern;
+    scratch.made = true;
   }
   setenv("HOME", scratch.folder.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (scratch.folder + "/config").c_str(), 1);

@@ -138,7 +138,7 @@ void Line(const char* what, const Run& r) {
     std::printf("  %-52s failed\n", what);
     return;
   }
-  std::printf("  %-52s %7.3f s   peak %6.1f MiB\n", what, r.seconds, r.peakKiB / 1024.0);
+  std::printf("  %-52s %7.3f s   peak %6.1f MiB\n", what, r.seconds, static_cast<double>(r.peakKiB) / 1024.0);
 }
 
 void Ratio(const char* what, double ours, double theirs, double goal, bool ok) {

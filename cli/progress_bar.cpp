@@ -89,7 +89,9 @@ void ProgressBar::Draw(long long done, long long total) {
     facts.bytesPerSecond = static_cast<long long>(rate);
     facts.secondsLeft = static_cast<long long>(static_cast<double>(std::max(total - done, 0LL)) / rate + 0.999);
   }
-  const std::string line = "\r" + ProgressLine(facts) + "\x1b[K";
+  std::string line = "\r";
+  line += ProgressLine(facts);
+  line += "\x1b[K";
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
   drawn_ = true;

@@ -36,8 +36,11 @@ std::string TimeLeft(long long seconds) { return msg::Format(msg::kTimeLeft, Dur
 
 std::string Bar(int width, long long done, long long total) {
   const long long filled = total > 0 ? std::min(done, total) * width / total : width;
-  return "[" + std::string(static_cast<std::size_t>(filled), '#') +
-         std::string(static_cast<std::size_t>(width - filled), '.') + "] ";
+  std::string bar = "[";
+  bar.append(static_cast<std::size_t>(filled), '#');
+  bar.append(static_cast<std::size_t>(width - filled), '.');
+  bar += "] ";
+  return bar;
 }
 
 }  // namespace

@@ -154,7 +154,15 @@ void ProbeTransfer::Trace(char direction, std::string_view text) {
     const std::string_view line = WithoutLineEnd(text.substr(0, end));
     text.remove_prefix(std::min(end + 1, text.size()));
     if (line.empty()) continue;
-    settings_.trace("[" + std::to_string(number_ + 1) + "] " + direction + " " + MaskTraceLine(line, secrets_));
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+    // literal + std::string temporary.
+    std::string traced = "[";
+    traced += std::to_string(number_ + 1);
+    traced += "] ";
+    traced += direction;
+    traced += ' ';
+    traced += MaskTraceLine(line, secrets_);
+    settings_.trace(traced);
   }
 }
 

@@ -59,7 +59,10 @@ std::optional<FileAddress> AddressOf(const Source& source, const FileList& list,
   if (server.empty() || server.find_first_of("/?#@ \t\r\n") != std::string::npos) return std::nullopt;
   std::string origin = source.protocol == Protocol::kHttp ? "http://" : "ftp://";
   origin += server.find(':') != std::string::npos && server.front() != '[' ? "[" + server + "]" : server;
-  if (source.port > 0) origin += ":" + std::to_string(source.port);
+  if (source.port > 0) {
+    origin += ':';
+    origin += std::to_string(source.port);
+  }
 
   const std::string folder = list.hasRemoteFolder ? Utf8Of(list.remoteFolder) : std::string();
   const std::string path = JoinedPath(folder, Utf8Of(file.remoteName));

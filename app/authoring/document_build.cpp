@@ -220,7 +220,8 @@ bool AttachmentNamesCarried(const std::vector<ItemEntry>& items, UserInterface& 
 
 // |path| with ".<extension>" unless its last component already ends so (in any letter case).
 std::string WithFilterExtension(const std::string& path, std::string_view extension) {
-  const std::string suffix = "." + std::string(extension);
+  std::string suffix(1, '.');
+  suffix += extension;
   const std::size_t slash = path.rfind('/');
   const std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -313,8 +314,10 @@ std::string_view CairnExtension(bool archive) { return archive ? "cra" : "cr"; }
 std::string WithCairnExtension(std::string_view path, bool archive) {
   const std::size_t slash = path.rfind('/');
   std::string target(path);
-  if (path.find('.', slash == std::string_view::npos ? 0 : slash + 1) == std::string_view::npos)
-    target += "." + std::string(CairnExtension(archive));
+  if (path.find('.', slash == std::string_view::npos ? 0 : slash + 1) == std::string_view::npos) {
+    target += '.';
+    target += CairnExtension(archive);
+  }
   return target;
 }
 

@@ -99,10 +99,11 @@ DocumentFields Utf8Fields(const DocumentFields& cp932) {
 
 // The remote path of a file: its list's remote folder, then its remote name, under one "/".
 std::string RemotePath(const std::string& remoteFolder, const std::string& remote) {
-  std::string path = remoteFolder;
-  if (!path.empty() && !path.ends_with('/') && !remote.starts_with('/')) path += '/';
+  const bool rooted = remoteFolder.empty() ? remote.starts_with('/') : remoteFolder.starts_with('/');
+  std::string path = rooted ? std::string() : std::string(1, '/');
+  path += remoteFolder;
+  if (!remoteFolder.empty() && !remoteFolder.ends_with('/') && !remote.starts_with('/')) path += '/';
   path += remote;
-  if (!path.starts_with('/')) path.insert(0, "/");
   return path;
 }
 
@@ -112,8 +113,13 @@ std::optional<ItemEntry> UrlItem(int protocol, const std::string& server, int po
                                  const std::string& saveName) {
   const bool ftp = protocol == LTC_CODE_FTP;
   const std::uint32_t type = ftp ? kServiceFtp : kServiceHttp;
-  const std::string url =
-      std::string(ftp ? "ftp://" : "http://") + server + (port > 0 ? ":" + std::to_string(port) : "") + path;
+  std::string url = ftp ? "ftp://" : "http://";
+  url += server;
+  if (port > 0) {
+    url += ':';
+    url += std::to_string(port);
+  }
+  url += path;
   const std::optional<ParsedUrl> parsed = ParseUrl(url);
   if (!parsed || parsed->serviceType != type || parsed->server != server || parsed->object != path ||
       parsed->port != (port > 0 ? port : DefaultPort(type)))

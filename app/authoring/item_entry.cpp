@@ -12,8 +12,12 @@ std::string ItemEntry::SourceUtf8() const { return ltclib::Cp932ToUtf8OrRaw(sour
 std::string CarriedSourceText(long long size) {
   std::string shown = text::Tr(text::kCarriedSource);
   if (size < 0) return shown;
-  std::string digits = std::to_string(size);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  const std::string plain = std::to_string(size);
+  std::string digits;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    if (i > 0 && (plain.size() - i) % 3 == 0) digits += ',';
+    digits += plain[i];
+  }
   return shown + " " + text::Format(text::kCarriedBytes, digits);
 }
 

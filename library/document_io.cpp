@@ -54,8 +54,7 @@ int LoadDocumentOperation(CLibrary& library, const char* path) {
   library.document.sourceArchiveCode.Clear();
   const auto fileSystemPath = ToFileSystemPath(path);
   if (!fileSystemPath) return 0;
-  HLXMLDoc dom;  // released after the rebuild of the ids
-  if (!ReadDocumentFile(*fileSystemPath, library.document, &dom)) return 0;
+  if (!ReadDocumentFile(*fileSystemPath, library.document)) return 0;
   library.RebuildIds();
   return 1;
 }

@@ -24,18 +24,18 @@ int IntOf(std::string_view text) {
   return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
-std::string ChildTextOr(const HLXMLNode& parent, std::string_view name) {
+std::string ChildTextOr(const CapturedElement& parent, std::string_view name) {
   std::string text;
   GetChildText(parent, name, text);
   return text;
 }
 
-std::string AttributeOf(const HLXMLNode& element, std::string_view name) {
+std::string AttributeOf(const CapturedElement& element, std::string_view name) {
   std::string text;
-  element.GetAttr(nullptr, name, text);
+  element.GetAttr(name, text);
   return text;
 }
 
-int YesFlag(const HLXMLNode& element, std::string_view name) { return AttributeOf(element, name) == kYes ? 1 : 0; }
+int YesFlag(const CapturedElement& element, std::string_view name) { return AttributeOf(element, name) == kYes ? 1 : 0; }
 
 }  // namespace ltc

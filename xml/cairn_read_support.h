@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "xml/cairn_values.h"
-#include "xml/hlxml.h"
+#include "xml/captured_element.h"
 
 namespace ltc {
 
@@ -15,14 +15,14 @@ long long DecimalOf(std::string_view text);
 int IntOf(std::string_view text);
 
 // The text of child |name| of |parent|, or an empty text without one.
-std::string ChildTextOr(const HLXMLNode& parent, std::string_view name);
+std::string ChildTextOr(const CapturedElement& parent, std::string_view name);
 // The value of attribute |name|, empty without one.
-std::string AttributeOf(const HLXMLNode& element, std::string_view name);
+std::string AttributeOf(const CapturedElement& element, std::string_view name);
 // 1 when attribute |name| is exactly "yes", else 0.
-int YesFlag(const HLXMLNode& element, std::string_view name);
+int YesFlag(const CapturedElement& element, std::string_view name);
 // The value named by attribute |name|; the enumeration's 0 for another text or none.
 template <class E>
-E CodedAttribute(const HLXMLNode& element, std::string_view name) {
+E CodedAttribute(const CapturedElement& element, std::string_view name) {
   return ValueNamed<E>(AttributeOf(element, name)).value_or(E{});
 }
 

@@ -5,7 +5,13 @@
 #include <exception>
 
 #include "model/exceptions.h"
+#include "platform/notify.h"
+#include "platform/temp_file.h"
+#include "xml/cairn_event_reader.h"
+#include "xml/cairn_read_parts.h"
 #include "xml/cairn_read_support.h"
+#include "xml/stream_parse.h"
+#include "xml/xml_input.h"
 
 namespace ltc {
 namespace {
@@ -21,7 +27,7 @@ std::string WithCrLf(const std::string& text) {
   return out;
 }
 
-void ReadDate(const HLXMLNode& date, CUAData& document) {
+void ReadDate(const CapturedElement& date, CUAData& document) {
   const int year = IntOf(ChildTextOr(date, "year"));
   const int month = IntOf(ChildTextOr(date, "month"));
   const int day = IntOf(ChildTextOr(date, "day"));
@@ -35,18 +41,13 @@ void ReadDate(const HLXMLNode& date, CUAData& document) {
   document.hasDate = 1;
 }
 
-}  // namespace
-
-namespace {
-
-// Opens what |xml| was set to read and reads it into |document|; raises nothing.
-int ReadOpened(HLXML& xml, CUAData& document, HLXMLDoc* keptDom) {
+// Reads |stream| into |document|; raises nothing.
+int ReadStreamed(const XmlStream& stream, CUAData& document) {
   try {
-    HLXMLDoc dom;
-    HLXMLNode top;
-    if (!xml.Open(dom, top, kCairnDocumentKind) || !ReadDocument(top, document)) return 0;
-    if (keptDom) *keptDom = std::move(dom);
-    return 1;
+    CairnEventReader reader(document);
+    if (!ParseValidated(stream, kCairnDocumentKind, reader)) return 0;
+    NoteDocumentLoaded();  // the XML is sound, whatever its parts hold
+    return reader.succeeded() ? 1 : 0;
   } catch (const CException&) {
     return 0;
   } catch (const std::exception&) {
@@ -56,57 +57,42 @@ int ReadOpened(HLXML& xml, CUAData& document, HLXMLDoc* keptDom) {
 
 }  // namespace
 
-int ReadDocumentFile(const std::string& fileSystemPath, CUAData& document, HLXMLDoc* keptDom) {
-  HLXML xml;
-  try {
-    xml.SetPath(fileSystemPath);
-  } catch (const CException&) {
-    return 0;
-  }
-  return ReadOpened(xml, document, keptDom);
+int ReadDocumentFile(const std::string& fileSystemPath, CUAData& document) {
+  if (!AcceptedPath(fileSystemPath)) return 0;
+  const UniqueFile in(std::fopen(fileSystemPath.c_str(), "rb"));
+  if (!in) return 0;
+  return ReadStreamed(FileStream(in.get(), fileSystemPath), document);
 }
 
-int ReadDocumentStream(const XmlStream& stream, CUAData& document) {
-  HLXML xml;
-  xml.SetStream(stream);
-  return ReadOpened(xml, document, nullptr);
-}
+int ReadDocumentStream(const XmlStream& stream, CUAData& document) { return ReadStreamed(stream, document); }
 
-int ReadDocument(const HLXMLNode& domDocument, CUAData& document) {
-  tzset();  // local times below follow the zone as it is now
-  document.browseIds.clear();
-  const HLXMLNode root = FindChild(domDocument, "Lattice");
-  if (root.empty()) return 0;
+int ReadDocumentFields(const CapturedElement& root, CUAData& document) {
   std::string text;
   if (!GetChildText(root, "version", text)) return 0;
   int version = 0;
   if (!LookupVersion(text, version, kCairnDocumentKind)) return 0;
-  const HLXMLNode location = FindChild(root, "location");
+  const CapturedElement location = FindChild(root, "location");
   if (location.empty()) return 0;
   if (!GetChildText(root, "encrypt", text)) document.encryption = 0;
   else if (text == kYes) document.encryption = 1;
   location.GetText(text);
   document.localLocation = ValueNamed<Location>(text) == Location::kLocal ? 1 : 0;
-  if (const HLXMLNode information = FindChild(root, "information"); !information.empty())
+  if (const CapturedElement information = FindChild(root, "information"); !information.empty())
     ReadInformation(information, document);
-  if (const HLXMLNode browseList = FindChild(root, "browselist"); !browseList.empty())
+  if (const CapturedElement browseList = FindChild(root, "browselist"); !browseList.empty())
     ReadBrowseList(browseList, document);
   if (GetChildText(root, "name", text)) document.name = text;
   if (GetChildText(root, "description", text)) document.description = text;
-  const HLXMLNode taskList = FindChild(root, "tasklist");
-  if (taskList.empty()) return 0;
-  for (HLXMLNode task = FindChild(taskList, "task"); !task.empty(); task = FindNextSibling(task, "task"))
-    if (!ReadTask(task, document)) return 0;
   return 1;
 }
 
-int ReadInformation(const HLXMLNode& information, CUAData& document) {
+int ReadInformation(const CapturedElement& information, CUAData& document) {
   std::string text;
   if (GetChildText(information, "creator", text)) document.creator = text;
   if (GetChildText(information, "comment", text)) document.comment = WithCrLf(text);
-  if (const HLXMLNode date = FindChild(information, "date"); !date.empty()) ReadDate(date, document);
+  if (const CapturedElement date = FindChild(information, "date"); !date.empty()) ReadDate(date, document);
   if (GetChildText(information, "version", text)) document.informationVersion = text;
-  if (const HLXMLNode digest = FindChild(information, "digest"); !digest.empty()) {
+  if (const CapturedElement digest = FindChild(information, "digest"); !digest.empty()) {
     std::string url, name;
     if (GetChildText(digest, "url", url) && GetChildText(digest, "name", name)) {
       document.hasDigest = 1;
@@ -117,9 +103,9 @@ int ReadInformation(const HLXMLNode& information, CUAData& document) {
   return 1;
 }
 
-int ReadBrowseList(const HLXMLNode& browseList, CUAData& document) {
+int ReadBrowseList(const CapturedElement& browseList, CUAData& document) {
   document.browseList.clear();
-  for (HLXMLNode browse = FindChild(browseList, "browse"); !browse.empty();
+  for (CapturedElement browse = FindChild(browseList, "browse"); !browse.empty();
        browse = FindNextSibling(browse, "browse")) {
     auto* entry = document.Make<BrowseEntry>();
     entry->target = ChildTextOr(browse, "target");

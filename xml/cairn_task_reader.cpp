@@ -5,8 +5,8 @@
 #include "model/file_time.h"
 #include "model/folder_path.h"
 #include "platform/cp932.h"
+#include "xml/cairn_read_parts.h"
 #include "xml/cairn_read_support.h"
-#include "xml/cairn_reader.h"
 
 namespace ltc {
 namespace {
@@ -18,7 +18,7 @@ const std::string& CarriedDisplayPath() {
 }
 
 // The destination of |task|: 1, or 0 when a required part is missing or wrong.
-int ReadDestination(const HLXMLNode& destination, Task& task) {
+int ReadDestination(const CapturedElement& destination, Task& task) {
   std::string text;
   if (GetChildText(destination, "digest", text)) {
     task.digest = text;
@@ -29,7 +29,7 @@ int ReadDestination(const HLXMLNode& destination, Task& task) {
   if (!type) return 0;
   task.destinationType = *type;
   if (*type == DestinationType::kZip && !GetChildText(destination, "filename", task.zipFileName)) return 0;
-  const HLXMLNode folder = FindChild(destination, "folder");
+  const CapturedElement folder = FindChild(destination, "folder");
   if (folder.empty()) return 0;
   folder.GetText(task.destinationFolder);
   if (task.destinationFolder.empty()) return 0;
@@ -37,29 +37,6 @@ int ReadDestination(const HLXMLNode& destination, Task& task) {
   if (!trimmed) return 0;
   task.folderChain = SplitFolderPath(*trimmed);
   task.open = YesFlag(folder, "open");
-  return 1;
-}
-
-// The attachments of |task|, each of which must name an entry of the archive
-// that is being loaded: 1, or 0.
-int ReadAttachments(const HLXMLNode& attachList, Task& task, CUAData& document) {
-  for (HLXMLNode attach = FindChild(attachList, "attach"); !attach.empty();
-       attach = FindNextSibling(attach, "attach")) {
-    std::string name;
-    if (!GetChildText(attach, "name", name)) return 0;
-    const auto entry = document.archiveEntryByName.find(name);
-    if (entry == document.archiveEntryByName.end() || entry->second >= document.archiveEntries.size()) return 0;
-    auto* attachment = document.Make<Attachment>();
-    attachment->name = name;
-    attachment->displayPath = CarriedDisplayPath();
-    attachment->carried = 1;
-    attachment->entry = document.archiveEntries[entry->second];
-    std::string size, time;
-    if (!GetChildText(attach, "size", size) || !GetChildText(attach, "time", time)) return 0;
-    attachment->size = IntOf(size);
-    attachment->time = IntOf(time);
-    task.attachments.push_back(attachment);
-  }
   return 1;
 }
 
@@ -71,79 +48,77 @@ void ReadFileTime(const std::string& text, File& file) {
   SetFileTime(file, static_cast<std::time_t>(seconds));
 }
 
+constexpr long long kMaxPort = 65535;
+
 }  // namespace
 
-int ReadTask(const HLXMLNode& element, CUAData& document) {
-  auto* task = document.Make<Task>();
-  GetChildText(element, "name", task->name);
-  const HLXMLNode destination = FindChild(element, "destination");
-  if (destination.empty() || !ReadDestination(destination, *task)) return 0;
-  task->synchronize = YesFlag(element, "synchronize");
-  task->updateRule = CodedAttribute<UpdateRule>(element, "update");
-  if (const HLXMLNode attachList = FindChild(element, "attachlist"); !attachList.empty())
-    if (!ReadAttachments(attachList, *task, document)) return 0;
-  const HLXMLNode sourceList = FindChild(element, "sourcelist");
-  if (sourceList.empty()) return 0;
-  HLXMLNode source = FindChild(sourceList, "source");
-  if (source.empty()) return 0;
-  for (; !source.empty(); source = FindNextSibling(source, "source"))
-    if (!ReadSource(source, *task, document)) return 0;
-  document.tasks.push_back(task);
+int ReadTaskFields(const CapturedElement& element, Task& task) {
+  GetChildText(element, "name", task.name);
+  const CapturedElement destination = FindChild(element, "destination");
+  if (destination.empty() || !ReadDestination(destination, task)) return 0;
+  task.synchronize = YesFlag(element, "synchronize");
+  task.updateRule = CodedAttribute<UpdateRule>(element, "update");
   return 1;
 }
 
-constexpr long long kMaxPort = 65535;
+int ReadAttachment(const CapturedElement& attach, Task& task, CUAData& document) {
+  std::string name;
+  if (!GetChildText(attach, "name", name)) return 0;
+  const auto entry = document.archiveEntryByName.find(name);
+  if (entry == document.archiveEntryByName.end() || entry->second >= document.archiveEntries.size()) return 0;
+  auto* attachment = document.Make<Attachment>();
+  attachment->name = name;
+  attachment->displayPath = CarriedDisplayPath();
+  attachment->carried = 1;
+  attachment->entry = document.archiveEntries[entry->second];
+  std::string size, time;
+  if (!GetChildText(attach, "size", size) || !GetChildText(attach, "time", time)) return 0;
+  attachment->size = IntOf(size);
+  attachment->time = IntOf(time);
+  task.attachments.push_back(attachment);
+  return 1;
+}
 
-int ReadSource(const HLXMLNode& element, Task& task, CUAData& document) {
-  auto* source = document.Make<Source>();
-  GetChildText(element, "name", source->name);
+int ReadSourceFields(const CapturedElement& element, Source& source) {
+  GetChildText(element, "name", source.name);
   std::string text;
   if (!GetChildText(element, "protocol", text)) return 0;
   const auto protocol = ValueNamed<Protocol>(text);
   if (!protocol) return 0;
-  source->protocol = *protocol;
+  source.protocol = *protocol;
   if (*protocol != Protocol::kAttachment) {
-    const HLXMLNode server = FindChild(element, "server");
-    if (server.empty() || !GetChildText(server, "name", source->serverName)) return 0;
+    const CapturedElement server = FindChild(element, "server");
+    if (server.empty() || !GetChildText(server, "name", source.serverName)) return 0;
     // The port the writer writes; a text that is no port leaves the source without one.
     if (std::string port; GetChildText(element, "port", port)) {
       const long long number = DecimalOf(port);
-      if (number >= 1 && number <= kMaxPort) source->port = static_cast<int>(number);
+      if (number >= 1 && number <= kMaxPort) source.port = static_cast<int>(number);
     }
-    if (const HLXMLNode account = FindChild(element, "account"); !account.empty()) {
-      account.GetText(source->accountName);
-      source->inputMail = YesFlag(account, "inputmail");
+    if (const CapturedElement account = FindChild(element, "account"); !account.empty()) {
+      account.GetText(source.accountName);
+      source.inputMail = YesFlag(account, "inputmail");
     }
   }
-  HLXMLNode fileList = FindChild(element, "filelist");
-  if (fileList.empty()) return 0;
-  for (; !fileList.empty(); fileList = FindNextSibling(fileList, "filelist"))
-    if (!ReadFileList(fileList, *source, document)) return 0;
-  task.sources.push_back(source);
   return 1;
 }
 
-int ReadFileList(const HLXMLNode& element, Source& source, CUAData& document) {
-  auto* list = document.Make<FileList>();
-  list->method = CodedAttribute<Method>(element, "method");
-  list->transferMode = CodedAttribute<TransferMode>(element, "mode");
-  list->remoteFolder = AttributeOf(element, "remotefolder");
-  list->hasRemoteFolder = list->remoteFolder.empty() ? 0 : 1;
+int ReadFileListFields(const CapturedElement& element, FileList& list) {
+  list.method = CodedAttribute<Method>(element, "method");
+  list.transferMode = CodedAttribute<TransferMode>(element, "mode");
+  list.remoteFolder = AttributeOf(element, "remotefolder");
+  list.hasRemoteFolder = list.remoteFolder.empty() ? 0 : 1;
   if (const std::string local = AttributeOf(element, "localfolder"); !local.empty()) {
     const auto trimmed = TrimFolderText(local);
     if (!trimmed) return 0;
-    list->localFolder = SplitFolderPath(*trimmed);
+    list.localFolder = SplitFolderPath(*trimmed);
   }
-  GetChildText(element, "name", list->name);
-  list->synchronize = YesFlag(element, "synchronize");
-  list->updateRule = CodedAttribute<UpdateRule>(element, "update");
-  for (HLXMLNode file = FindChild(element, "file"); !file.empty(); file = FindNextSibling(file, "file"))
-    ReadFile(file, *list, document);
-  source.fileLists.push_back(list);
+  GetChildText(element, "name", list.name);
+  list.synchronize = YesFlag(element, "synchronize");
+  list.updateRule = CodedAttribute<UpdateRule>(element, "update");
   return 1;
 }
 
-int ReadFile(const HLXMLNode& element, FileList& fileList, CUAData& document) {
+int ReadFile(const CapturedElement& element, FileList& fileList, CUAData& document) {
   auto* file = document.Make<File>();
   if (!GetChildText(element, "remote", file->remoteName)) element.GetText(file->remoteName);
   std::string text;
@@ -161,4 +136,3 @@ int ReadFile(const HLXMLNode& element, FileList& fileList, CUAData& document) {
 }
 
 }  // namespace ltc
-

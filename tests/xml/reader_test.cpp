@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 
+#include "model/folder_path.h"
 #include "test_env.h"
 #include "xml/cairn_reader.h"
 #include "xml_test_util.h"
@@ -335,6 +336,63 @@ TEST_F(ReaderTest, Files) {
          EXPECT_EQ(FirstFile(d).hasTime, 1);
          EXPECT_EQ(FirstFile(d).year, 1970);
          EXPECT_EQ(FirstFile(d).hour, 9);
+       }},
+  });
+}
+
+// The reader takes the first element of a name and passes the rest by, wherever
+// the lists come, and reads texts as their elements hold them.
+TEST_F(ReaderTest, FirstOfANameAndTextsAsWritten) {
+  const std::string badTask = TaskText("<type>copy</type><folder>f</folder>");
+  const std::string noCp932 = "&#x1F600;";  // a character without a code page 932 form
+  Run({
+      {"a second task list is not read",
+       Lattice(kHead + ("<tasklist>" + TaskText(kSave) + "</tasklist><tasklist>" + badTask + "</tasklist>")), 1,
+       [](const CUAData& d) { EXPECT_EQ(d.tasks.size(), 1u); }},
+      {"the task list before the version",
+       Lattice("<tasklist>" + TaskText(kSave, "<filelist><file><remote>r</remote></file></filelist>") +
+               "</tasklist><location>local</location><version>1</version>"),
+       1,
+       [](const CUAData& d) { EXPECT_EQ(FirstFile(d).remoteName, "r"); }},
+      {"a bad task after the version is missing", Lattice("<tasklist>" + badTask + "</tasklist>"), 0, nullptr},
+      {"a second source list and attach list are not read",
+       WithTasks("<task><destination>" + std::string(kSave) +
+                 "</destination><sourcelist><source><protocol>attach</protocol><filelist/></source></sourcelist>"
+                 "<attachlist/><sourcelist><source/></sourcelist>"
+                 "<attachlist><attach><name>none.bin</name></attach></attachlist></task>"),
+       1, [](const CUAData& d) { EXPECT_EQ(FirstTask(d).sources.size(), 1u); }},
+      {"the source's parts after its file lists",
+       WithSource("<filelist><file><remote>r</remote></file></filelist><filelist/><protocol>ftp</protocol>"
+                  "<server><name>h</name></server><name>s</name>"),
+       1,
+       [](const CUAData& d) {
+         EXPECT_EQ(FirstSource(d).protocol, Protocol::kFtp);
+         EXPECT_EQ(FirstSource(d).name, "s");
+         EXPECT_EQ(FirstSource(d).fileLists.size(), 2u);
+         EXPECT_EQ(FirstFile(d).remoteName, "r");
+       }},
+      {"the first of two names", WithTasks("", "<name>first</name><name>second</name>"), 1,
+       [](const CUAData& d) { EXPECT_EQ(d.name, "first"); }},
+      {"a text not read need not convert", WithTasks("", "<name>n</name><name>" + noCp932 + "</name>"), 1, nullptr},
+      {"a text read must convert", WithTasks("", "<name>" + noCp932 + "</name>"), 0, nullptr},
+      {"a prefixed element is not the one asked for",
+       std::string(kDeclaration) + "<Lattice xmlns='x-schema:lattice' xmlns:p='x-schema:lattice'><p:version>1" +
+           "</p:version><location>local</location><tasklist/></Lattice>",
+       0, nullptr},
+      {"a file's own text holds the texts of its children",
+       WithFiles("<file>a<time>5</time>b<!-- c -->c</file><file xmlns:p='x-schema:lattice'>d<p:remote>e"
+                 "</p:remote></file>"),
+       1,
+       [](const CUAData& d) {
+         EXPECT_EQ(FirstFile(d).remoteName, "a5bc");
+         EXPECT_EQ(FirstFile(d).hasTime, 1);
+         EXPECT_EQ(FirstList(d).files.at(1)->remoteName, "de");
+       }},
+      {"references and CDATA", WithFiles("<file name='a&amp;b&#38;c&lt;&#x41;'><remote>x&amp;<![CDATA[<y>]]>z</remote></file>"),
+       1,
+       [](const CUAData& d) {
+         EXPECT_EQ(FirstFile(d).name, "a&b&c<A");
+         EXPECT_EQ(FirstFile(d).remoteName, "x&<y>z");
        }},
   });
 }

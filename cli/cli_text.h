@@ -88,6 +88,9 @@ inline constexpr Text kVersionText = N_(
 // The progress bar: the time left ("0:12").
 inline constexpr Text kTimeLeft = N_("%s left");
 
+// The library's note of each document loaded, with -v or --verbose.
+inline constexpr Text kLoadNote = N_("XML document loaded successfully");
+
 // Writing output.
 inline constexpr Text kCannotWriteOutput = N_("standard output: %s");
 inline constexpr Text kWriteFailed = N_("write error");

@@ -88,6 +88,12 @@ void ShowLibraryMessage(const char* cp932, void*) {
   ltpk::cli::PrintError(ltpk::cli::LibraryText(ltpk::cli::Utf8(cp932 ? cp932 : "")));
 }
 
+// The library's note of each loaded document (shown with --verbose), in the run's language.
+void ShowLoadNote(void*) {
+  const std::string_view note = ltpk::cli::msg::kLoadNote;
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(note.size()), note.data());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +104,7 @@ int main(int argc, char** argv) {
   ltpk::cli::UseAuthoringLanguage();
   SetMessageHook(ShowLibraryMessage, nullptr);
   SetLoadNotes(0);
+  SetLoadNoteHook(ShowLoadNote, nullptr);
   // An interrupted run removes what it was writing and ends by the signal (status 128 + n).
   ltclib::InstallSignalCleanup();
   std::vector<std::string> words(argv + 1, argv + argc);

@@ -288,6 +288,12 @@ LTCLIB_API int ConvertUtf8ToCp932(const char* utf8, char* buffer, int size);
 enum { LTC_MAX_ARCHIVE_THREADS = 32 };
 LTCLIB_API void SetArchiveThreads(int threads);
 
+/* Each note of a loaded document that SetLoadNotes lets through goes to |hook|
+   instead of standard error, so that a program can word it in its user's
+   language. A null hook writes it to standard error again. */
+typedef void (*LTCLoadNoteHook)(void* context);
+LTCLIB_API void SetLoadNoteHook(LTCLoadNoteHook hook, void* context);
+
 /* ---- File compression ----------------------------------------------------------
    gzip files on the archive's threads. Paths are code page 932, the file to be
    written first; 1 on success, 0 on failure. Neither deletes anything: a target

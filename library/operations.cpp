@@ -9,6 +9,7 @@
 #include "library/library.h"
 #include "library/library_handle.h"
 #include "library/ltclib.h"
+#include "library/ltclib_tools.h"
 #include "library/properties.h"
 #include "library/store_properties.h"
 #include "library/target_root.h"
@@ -200,6 +201,10 @@ void SetProgressHook(LTCProgressHook hook, void* context) {
 
 void SetLoadNotes(int shown) {
   AtCBoundary([=] { ltc::ShowLoadNotes(shown != 0); });
+}
+
+void SetLoadNoteHook(LTCLoadNoteHook hook, void* context) {
+  AtCBoundary([=] { ltc::InstallLoadNoteHook(hook, context); });
 }
 
 }  // extern "C"

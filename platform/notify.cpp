@@ -16,6 +16,8 @@ MessageHook g_messageHook = WriteToStandardError;
 void* g_messageContext = nullptr;
 constexpr const char* kLoadNote = "XML document loaded successfully\n";
 bool g_loadNotes = true;
+LoadNoteHook g_loadNoteHook = nullptr;
+void* g_loadNoteContext = nullptr;
 ProgressHook g_progressHook = nullptr;
 void* g_progressContext = nullptr;
 
@@ -43,8 +45,15 @@ void ShowMessage(std::string_view cp932Text) {
 
 void ShowLoadNotes(bool shown) { g_loadNotes = shown; }
 
+void InstallLoadNoteHook(LoadNoteHook hook, void* context) {
+  g_loadNoteHook = hook;
+  g_loadNoteContext = hook ? context : nullptr;
+}
+
 void NoteDocumentLoaded() {
-  if (g_loadNotes) std::fputs(kLoadNote, stderr);
+  if (!g_loadNotes) return;
+  if (g_loadNoteHook) g_loadNoteHook(g_loadNoteContext);
+  else std::fputs(kLoadNote, stderr);
 }
 
 bool ReportProgress(std::int64_t done, std::int64_t total) {

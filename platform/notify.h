@@ -8,6 +8,7 @@ namespace ltc {
 
 using MessageHook = void (*)(const char* text, void* context);
 using ProgressHook = int (*)(long long done, long long total, void* context);
+using LoadNoteHook = void (*)(void* context);
 
 void InstallMessageHook(MessageHook hook, void* context);
 void InstallProgressHook(ProgressHook hook, void* context);
@@ -19,6 +20,8 @@ void ShowMessage(std::string_view cp932Text);
 // Whether each loaded document is noted on standard error ("XML document loaded
 // successfully": the library's behaviour, and the default).
 void ShowLoadNotes(bool shown);
+// Each note goes to |hook| instead of standard error; null: standard error again.
+void InstallLoadNoteHook(LoadNoteHook hook, void* context);
 // Writes the note of a loaded document, unless notes are turned off.
 void NoteDocumentLoaded();
 // Reports progress; false when the caller asked to stop.

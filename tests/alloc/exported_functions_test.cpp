@@ -197,6 +197,10 @@ const Exported kExported[] = {
        SetLoadNotes(0);
        return 0;
      }},
+    {"SetLoadNoteHook", 0, 0, Setup::kBuilt, [](World&) {
+       SetLoadNoteHook(nullptr, nullptr);
+       return 0;
+     }},
     {"SetProgressHook", 0, 0, Setup::kBuilt, [](World&) {
        SetProgressHook(nullptr, nullptr);
        return 0;

@@ -41,5 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
                       NoteCase{"check_verbose", {"check", "-v", kFixture}, kNote}),
     [](const auto& row) { return std::string(row.param.label); });
 
+// cairn words the library's note in the run's language.
+TEST(LoadNoteLanguageTest, TheNoteIsInTheRunsLanguage) {
+  IsolatedUser user;
+  CairnCall call({"check", "-v", kFixture}, user.root());
+  call.env = {{"LANG", "ja_JP.UTF-8"}};
+  const CairnResult r = RunCairn(call);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "XML 文書を読み込みました\n");
+}
+
 }  // namespace
 }  // namespace ltc::test

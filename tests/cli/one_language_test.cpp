@@ -60,6 +60,7 @@ const RunCase kRuns[] = {
     {"unreadable_attachment", {"build", "--from", "attach.json", "-o", "out"}, 2},
     {"nothing_to_carry", {"build", "--from", "carry.json", "-o", "out"}, 2},
     {"json_edit_refused", {"edit", "doc.cr", "--json-edit"}, 2, {{"VISUAL", std::nullopt}, {"EDITOR", "./refuse.sh"}}},
+    {"load_note", {"check", "--verbose", "doc.cr"}, 0},
 };
 
 // The Japanese scripts: kana, CJK ideographs, their punctuation, full-width forms.
@@ -90,7 +91,7 @@ const std::set<std::string> kEnglishWords = {"the", "is", "are", "not", "no", "o
                                              "an", "be", "cannot", "give", "try", "with", "at", "left",
                                              "does", "this", "it", "its", "unknown", "such", "line", "column",
                                              "must", "missing", "refused", "connection", "failed", "expected",
-                                             "ends", "file", "directory"};
+                                             "ends", "file", "directory", "loaded", "successfully"};
 
 // The first English word of |line| standing alone (between spaces or Japanese
 // characters, a colon or comma after it), or nothing. Metavariables (FILE) and

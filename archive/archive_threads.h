@@ -1,36 +1,40 @@
 #pragma once
 // The archive's parallel engine. A stream of one 256 KiB block or less takes the
-// single-thread stages on the caller's thread; a longer one:
+// single-thread stages on the caller's thread; a longer one runs through an
+// ordered job ring (job_ring.h) on a pool of workers (worker_pool.h):
 //
 // Save (PackFile, pack_file.h; ParallelGzipEncoder, parallel_deflate.h)
 //   caller   reads the file into the block being filled, hands each full block to
-//            the worker pool, and writes the oldest finished block into the
-//            archive: output leaves in stream order, from the caller's thread.
+//            the ring, and writes the oldest finished block into the archive:
+//            output leaves in stream order, from the caller's thread.
 //   workers  deflate a block, primed with the 32 KiB before it, and with a code
-//            encipher it in place (its own 8-byte units: no block waits for another).
+//            run the cipher's per-block transform on it (BlockEncipherer,
+//            block_cipher.h: padded to a whole 8-byte unit and enciphered on its
+//            own, so that no block waits for another).
 // Load (RestoreStream, restore_stream.h)
-//   caller   reads the record into 256 KiB cipher jobs and passes each deciphered
-//            job on in order (ParallelDecryptingSink, parallel_decrypting_sink.h).
-//   workers  decipher the jobs.
+//   caller   reads the record into 256 KiB cipher jobs of a ring and passes each
+//            deciphered job on in order (ParallelDecryptingSink).
+//   workers  decipher the jobs (DecipherBlock, block_cipher.h).
 //   stage    a ThreadedSink's thread runs the inflater (InflateSink), which writes
 //            into a second ThreadedSink whose thread writes the output.
 //
-// In flight: kBlocksPerThread blocks or cipher jobs per worker, and kStageBuffers
-// buffers of kStageBufferBytes between two stage threads (platform/limits.h).
-// They are a ring of fixed buffers reused in turn, and the caller waits for the
-// oldest before it fills one again: memory is bounded by the thread count, never
-// by the file.
+// In flight: kBlocksPerThread blocks or cipher jobs per worker in a ring, and
+// kStageBuffers buffers of kStageBufferBytes between two stage threads
+// (platform/limits.h). Both are fixed buffers reused in turn, and the caller waits
+// for the oldest before it fills one again: memory is bounded by the thread
+// count, never by the file.
 //
-// Stopping: a worker marks its block failed, and the caller stops when it waits
-// for that block; a stage refused a write marks itself failed, and the next
-// hand-off into it answers false; a cancel is the progress meter's answer in the
-// pump (stream_pump.h), which stops feeding. Each false answer travels back to
-// the caller, whose owner then ends the stages in stream order and destroys
-// them: a pool drops the jobs not started and joins its workers, a stage joins
-// its thread, each before its buffers go (the pool and the thread are their
-// owners' last members). Threads the system refuses (thread_start.h) stop
-// nothing: a pool goes on with the workers it has, down to the caller's thread,
-// and a stage without a thread passes its writes on at once.
+// Stopping: a worker's failed block fails the ring, which passes nothing after
+// it, and the caller stops at its next hand-off; a stage refused a write marks
+// itself failed, and the next hand-off into it answers false; a cancel is the
+// progress meter's answer in the pump (stream_pump.h), which stops feeding. Each
+// false answer travels back to the caller, whose owner then ends the stages in
+// stream order: an engine's destructor stops its ring first (the workers skip
+// the jobs not started and the running ones are waited for), a stage joins its
+// thread, each before its buffers go; the pool is joined last, by its owner.
+// Threads the system refuses (thread_start.h) stop nothing: a pool goes on with
+// the workers it has, down to the caller's thread, and a stage without a thread
+// passes its writes on at once.
 //
 // How many threads one archive stream may use: the count set for this process,
 // else the setting [archive] Threads, else the number of online cores; always

@@ -2,10 +2,13 @@
 
 #include <optional>
 
+#include "archive/block_cipher.h"
 #include "archive/cipher_stream.h"
+#include "archive/deflate_padding.h"
 #include "archive/gzip_stream.h"
 #include "archive/parallel_deflate.h"
 #include "archive/stream_pump.h"
+#include "archive/worker_pool.h"
 #include "platform/limits.h"
 
 namespace ltc {
@@ -13,7 +16,10 @@ namespace ltc {
 bool PackFile(std::FILE* file, ByteSink& out, const CBlowfish* cipher, unsigned threads, ProgressMeter* meter,
               std::uint64_t& streamBytes) {
   if (threads > 1) {
-    ParallelGzipEncoder gzip(out, threads, cipher);
+    WorkerPool pool(threads);
+    std::optional<BlockEncipherer> seal;
+    if (cipher) seal.emplace(*cipher, DeflatePadding, kLongestDeflatePadding);
+    ParallelGzipEncoder gzip(out, pool, threads, seal ? &*seal : nullptr);
     if (!PumpFile(file, gzip, kArchiveCopyBytes, meter) || !gzip.Finish()) return false;
     streamBytes = gzip.streamBytes();
     return true;

@@ -1,24 +1,29 @@
 #pragma once
 // Blowfish decryption on several threads: the stream cut into jobs of whole
-// 8-byte units, deciphered by worker threads and passed on in order. The bytes
-// of DecryptingSink.
-#include <condition_variable>
+// 8-byte units, deciphered by worker threads (DecipherBlock, block_cipher.h)
+// and passed on in order through an ordered job ring. The bytes of
+// DecryptingSink.
 #include <cstdint>
-#include <deque>
-#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "archive/blowfish.h"
 #include "archive/byte_sink.h"
+#include "archive/job_ring.h"
 #include "archive/worker_pool.h"
 
 namespace ltc {
 
 class ParallelDecryptingSink : public ByteSink {
  public:
-  // Passes on at most |keep| bytes (all when 0), as DecryptingSink does.
+  // Passes on at most |keep| bytes (all when 0), as DecryptingSink does. The
+  // jobs run on |pool|'s workers, twice as many in flight as |threads|.
+  ParallelDecryptingSink(const CBlowfish& cipher, ByteSink& next, std::uint32_t keep, WorkerPool& pool,
+                         unsigned threads);
+  // The same on a pool of its own of |threads| workers.
   ParallelDecryptingSink(const CBlowfish& cipher, ByteSink& next, std::uint32_t keep, unsigned threads);
-  ~ParallelDecryptingSink() override = default;
+  // Stops the ring first: no worker runs this stage's work after it.
+  ~ParallelDecryptingSink() override;
   ParallelDecryptingSink(const ParallelDecryptingSink&) = delete;
   ParallelDecryptingSink& operator=(const ParallelDecryptingSink&) = delete;
 
@@ -32,22 +37,18 @@ class ParallelDecryptingSink : public ByteSink {
   struct Job {
     std::vector<std::uint8_t> bytes;
     std::size_t used = 0;
-    bool busy = false;
   };
-  void Submit();
-  bool PassOldest();
+  JobRing<Job> MakeRing(WorkerPool& pool, unsigned threads);
+  bool Pass(Job& job);
+  Job* Filling();
 
   const CBlowfish& cipher_;
   ByteSink& next_;
   const bool limited_;
   std::uint64_t remaining_;
-  bool ok_ = true;
-  std::vector<Job> jobs_;
-  std::size_t filling_ = 0;
-  std::deque<Job*> inFlight_;
-  std::mutex mutex_;
-  std::condition_variable done_;
-  WorkerPool pool_;  // last: joined before the jobs go
+  std::optional<WorkerPool> ownPool_;  // only without a pool given
+  JobRing<Job> ring_;
+  Job* filling_ = nullptr;
 };
 
 }  // namespace ltc

@@ -1,5 +1,8 @@
 #pragma once
 // A fixed number of worker threads that run jobs in the order they were handed in.
+// One pool may serve several job rings (job_ring.h) at once: no job waits for
+// another, so they cannot block each other; every ring on a pool is stopped
+// before the pool goes.
 #include <condition_variable>
 #include <deque>
 #include <functional>

@@ -171,8 +171,8 @@ void TellDroppedRecords(const CairnFile& file, const std::vector<ItemEntry>& ope
   if (!dropped.empty()) PrintError(msg::Format(msg::kRecordsDropped, file.path, dropped));
 }
 
-// After an open that failed on the code: when |code| opens some of the encrypted
-// records of |file| but not all, one message names those it does not open; true then.
+// When the code |code| was refused: if it opens some of the encrypted records of
+// |file| but not all, one message names those it does not open; true then.
 bool TellRecordsTheCodeMisses(const CairnFile& file, const std::optional<ltclib::SecretText>& code) {
   if (!file.archive || !code) return false;
   const std::optional<ltclib::SecretText> key = ltclib::Utf8ToCp932Secret(*code);
@@ -192,11 +192,11 @@ bool TellRecordsTheCodeMisses(const CairnFile& file, const std::optional<ltclib:
 }
 
 // The code options on |fields|; false, told, when the opened archive's code is needed and unknown.
-bool SettleCodes(const Arguments& args, const OpenedDocument& opened, const CairnFile& file,
-                 const TerminalInterface& ui, DocumentFields& fields) {
+bool SettleCodes(const Arguments& args, const OpenedDocument& opened, const TerminalInterface& ui,
+                 DocumentFields& fields) {
   if (CarriesEncrypted(opened.items) && fields.openedCode.empty()) {
-    if (TellRecordsTheCodeMisses(file, ui.givenCode())) return false;
-    PrintError(msg::Format(msg::kCodeNeededFor, opened.path));
+    // A code that was given and refused has been told already.
+    if (!ui.givenCode()) PrintError(msg::Format(msg::kCodeNeededFor, opened.path));
     return false;
   }
   if (args.Has("decrypt")) {
@@ -268,13 +268,11 @@ int RunEdit(std::span<const std::string> words) {
 
   TerminalInterface ui;
   ui.SetCodeFile(args->Value("code-file"));
+  ui.SetCodeRefusalTeller([&] { return TellRecordsTheCodeMisses(*file, ui.givenCode()); });
   std::optional<OpenedDocument> opened =
       OpenCairnFile(opens, session->link(), ui, listOnly ? OpenCode::kLeave : OpenCode::kAsk,
                     UnnamedRecords::kLeaveOut, &file->probed);
-  if (!opened) {
-    (void)TellRecordsTheCodeMisses(*file, ui.givenCode());
-    return kExitFailure;
-  }
+  if (!opened) return kExitFailure;
   if (listOnly) {
     PrintItems(opened->items);
     return kExitOk;
@@ -289,7 +287,7 @@ int RunEdit(std::span<const std::string> words) {
     fields.useSubtitle = true;
     fields.subtitle = *subtitle;
   }
-  if (!SettleCodes(*args, *opened, *file, ui, fields) || !ChangeItems(*args, file->path, list, ui)) return kExitFailure;
+  if (!SettleCodes(*args, *opened, ui, fields) || !ChangeItems(*args, file->path, list, ui)) return kExitFailure;
 
   // Without -o the file is replaced as it is named, and keeps its kind.
   const bool archive = HasAttachments(list.entries());

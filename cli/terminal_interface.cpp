@@ -14,6 +14,7 @@ void TerminalInterface::ShowMessage(const std::string& text, const std::string&,
   // The save-name dialog's own prompts have no dialog here: the caller reports the
   // conflict, naming both items.
   if (text == text::kSaveNameConflict || text == text::kSaveNameStillConflicts) return;
+  if (text == text::kArchiveCodeWrong && codeRefusalTeller_ && codeRefusalTeller_()) return;
   // A row of the library's that the authoring logic passes on is shown in the run's language.
   const std::string shown = LibraryText(text);
   if (currentItem_.empty() || shown.find(currentItem_) != std::string::npos) PrintError(shown);

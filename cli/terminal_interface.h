@@ -3,6 +3,7 @@
 // error, the folder question is answered yes (naming a folder asks for its files),
 // and the save-name dialog is answered from --save-as or cancelled, so that a
 // conflict stays in the list for the caller to report.
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -39,6 +40,9 @@ class TerminalInterface : public UserInterface {
   void SetCodeFile(std::optional<std::string> codeFile) { codeFile_ = std::move(codeFile); }
   // The code AskCode gave (UTF-8), if it gave one.
   const std::optional<ltclib::SecretText>& givenCode() const { return givenCode_; }
+  // Called when the code AskCode gave is refused, before the refusal is printed:
+  // true when it told the user more precisely itself (then the refusal is not printed).
+  void SetCodeRefusalTeller(std::function<bool()> teller) { codeRefusalTeller_ = std::move(teller); }
 
   // The save name --save-as gives |source|, if any.
   const std::string* SaveNameFor(const std::string& source) const;
@@ -57,6 +61,7 @@ class TerminalInterface : public UserInterface {
   std::optional<std::string> codeFile_;
   bool codeGiven_ = false;
   std::optional<ltclib::SecretText> givenCode_;
+  std::function<bool()> codeRefusalTeller_;
 };
 
 }  // namespace ltpk::cli

@@ -3,8 +3,10 @@
 // document does not name is reported as left out.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive_bytes.h"
@@ -148,22 +150,42 @@ TEST(EditCarry, RecordsTheDocumentDoesNotNameAreReportedAsLeftOut) {
   EXPECT_EQ(again.err.find("not carried"), std::string::npos) << again.err;
 }
 
-TEST(EditCarry, ACodeThatOpensSomeRecordsNamesTheOthers) {
+// A refused code is told in one line: the records it does not open when it opens
+// some, else that it is wrong (not also that no code was given).
+TEST(EditCarry, ARefusedCodeIsToldInOneLine) {
   IsolatedUser user;
   ArchiveLayout layout;
   layout.records = {Encrypted("a.txt"), Encrypted("b.txt", "another code")};
   layout.document = BuiltDocument(user, true);
   ASSERT_FALSE(layout.document.empty());
   ASSERT_TRUE(WriteFileBytes(user.root() + "/crafted.cra", BuildArchive(layout)));
+  ASSERT_TRUE(WriteFileBytes(user.root() + "/wrong", "wrong code\n"));
   const auto before = ReadFileBytes(user.root() + "/crafted.cra");
-  CairnCall call({"edit", "crafted.cra", "--title", "X"}, user.root());
-  call.env = {{"LTPK_CODE", kCode}};
-  const CairnResult edited = RunCairn(call);
-  EXPECT_EQ(edited.status, 1);
-  EXPECT_NE(edited.err.find("crafted.cra: the code opens some of the attachments, but not these: b.txt\n"),
-            std::string::npos)
-      << edited.err;
-  EXPECT_EQ(ReadFileBytes(user.root() + "/crafted.cra"), before);
+  const std::pair<std::string, std::optional<std::string>> japanese = {"LANG", "ja_JP.UTF-8"};
+  const struct {
+    const char* label;
+    std::vector<std::string> codeOption;
+    std::vector<std::pair<std::string, std::optional<std::string>>> env;
+    std::string err;
+  } cases[] = {
+      {"opens some, from the environment", {}, {{"LTPK_CODE", kCode}},
+       "cairn: crafted.cra: the code opens some of the attachments, but not these: b.txt\n"},
+      {"opens some, from a file, in Japanese", {"--code-file", "code"}, {japanese},
+       "cairn: crafted.cra: このコードで開ける添付ファイルもありますが、次のものは開けません: b.txt\n"},
+      {"opens none", {"--code-file", "wrong"}, {}, "cairn: The encryption code is wrong.\n"},
+      {"opens none, in Japanese", {}, {{"LTPK_CODE", "wrong code"}, japanese}, "cairn: 暗号コードが正しくありません。\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> args = {"edit", "crafted.cra", "--title", "X"};
+    args.insert(args.end(), c.codeOption.begin(), c.codeOption.end());
+    CairnCall call(args, user.root());
+    call.env = c.env;
+    const CairnResult edited = RunCairn(call);
+    EXPECT_EQ(edited.status, 1);
+    EXPECT_EQ(edited.err, c.err);
+    EXPECT_EQ(ReadFileBytes(user.root() + "/crafted.cra"), before);
+  }
 }
 
 }  // namespace

@@ -84,42 +84,75 @@ void ItemList::TellProblem(NameProblem problem, const std::string& saveName, boo
   }
 }
 
-bool ItemList::AddOne(std::string_view input, FolderBatch* batch) {
+std::optional<ItemList::Candidate> ItemList::Accepted(std::string_view input) {
   const std::string shown(input);
-  const std::optional<std::string> cp932 = ltclib::Utf8ToCp932(input);
+  std::optional<std::string> cp932 = ltclib::Utf8ToCp932(input);
   if (!cp932) {
     ui_.ShowMessage(text::Format(text::kItemNotCp932, shown), text::Tr(text::kCaptionError), MessageIcon::kStop);
-    return false;
+    return std::nullopt;
   }
 
   // Parse, and accept only the three services.
-  const std::optional<ParsedUrl> url = ParseUrl(*cp932);
+  std::optional<ParsedUrl> url = ParseUrl(*cp932);
   if (!url) {
     ui_.ShowMessage(text::Format(text::kBadUrl, shown), text::Tr(text::kCaptionError), MessageIcon::kStop);
-    return false;
+    return std::nullopt;
   }
   if (!IsAcceptedService(url->serviceType)) {
     ui_.ShowMessage(text::Format(text::kUnsupportedService, shown), text::Tr(text::kCaptionError),
                     MessageIcon::kStop);
-    return false;
+    return std::nullopt;
   }
 
   // The writer refuses longer texts: every later save would fail.
   if (!FitsDocument(*url)) {
     ui_.ShowMessage(text::Format(text::kItemTooLong, shown), text::Tr(text::kCaptionError), MessageIcon::kStop);
-    return false;
+    return std::nullopt;
   }
 
   // Duplicates are judged by the parsed parts, not by the text.
   if (index_.HasItem(url->serviceType, url->server, url->object, url->port)) {
     ui_.ShowMessage(text::Tr(text::kAlreadyListed), text::Tr(text::kCaptionCaution), MessageIcon::kExclamation);
-    return false;
+    return std::nullopt;
   }
+  return Candidate{std::move(*cp932), std::move(*url)};
+}
+
+std::optional<std::string> ItemList::SettledSaveName(const std::string& proposal, std::uint32_t serviceType,
+                                                     const std::string& shown, FolderBatch* batch) {
+  const NameProblem problem = ProblemOf(proposal, serviceType);
+  if (problem == NameProblem::kNone) return proposal;
+  if (batch && problem == NameProblem::kEmptyOrTaken && ++batch->clashes > 1 &&
+      ui_.AskOkCancel(text::Tr(text::kStopFolderQuestion), std::string(text::kProgramTitle))) {
+    batch->stopped = true;
+    return std::nullopt;
+  }
+  TellProblem(problem, proposal, false);
+  SaveNameFields fields{ltclib::Cp932ToUtf8OrRaw(proposal), shown};
+  while (ui_.EditSaveName(fields)) {
+    const std::optional<std::string> typed = ltclib::Utf8ToCp932(fields.saveName);
+    if (!typed) {
+      ui_.ShowMessage(text::Tr(text::kEditNotCp932), text::Tr(text::kCaptionError), MessageIcon::kStop);
+      continue;
+    }
+    if (const NameProblem again = ProblemOf(*typed, serviceType); again != NameProblem::kNone) {
+      TellProblem(again, *typed, true);
+      continue;
+    }
+    return *typed;
+  }
+  return proposal;
+}
+
+bool ItemList::AddOne(std::string_view input, FolderBatch* batch) {
+  std::optional<Candidate> candidate = Accepted(input);
+  if (!candidate) return false;
+  const ParsedUrl& url = candidate->url;
 
   // The proposed save name.
   std::string proposal;
-  if (url->serviceType == kServiceFile) {
-    const std::string localPath = ltclib::Cp932ToUtf8OrRaw(url->object);
+  if (url.serviceType == kServiceFile) {
+    const std::string localPath = ltclib::Cp932ToUtf8OrRaw(url.object);
     const FileStatus status = ui_.StatusOf(localPath);
     if (status == FileStatus::kFolder && !batch) {
       if (!ui_.AskItemOkCancel(text::Tr(text::kAddFolderQuestion), localPath, std::string(text::kProgramTitle)))
@@ -131,43 +164,20 @@ bool ItemList::AddOne(std::string_view input, FolderBatch* batch) {
       ui_.ShowItemMessage(text::Tr(text::kFileNotFound), localPath, text::Tr(text::kCaptionError), MessageIcon::kStop);
       return false;
     }
-    proposal = LastComponent(url->object);
-  } else if (!FileNameFromUrl(*cp932, &proposal)) {
+    proposal = LastComponent(url.object);
+  } else if (!FileNameFromUrl(candidate->cp932, &proposal)) {
     proposal.clear();
   }
-
-  // A proposal the list or the writer cannot take is for the user to change; Cancel keeps it.
-  std::string saveName = proposal;
-  if (const NameProblem problem = ProblemOf(saveName, url->serviceType); problem != NameProblem::kNone) {
-    if (batch && problem == NameProblem::kEmptyOrTaken && ++batch->clashes > 1 &&
-        ui_.AskOkCancel(text::Tr(text::kStopFolderQuestion), std::string(text::kProgramTitle))) {
-      batch->stopped = true;
-      return false;
-    }
-    TellProblem(problem, saveName, false);
-    SaveNameFields fields{ltclib::Cp932ToUtf8OrRaw(proposal), shown};
-    while (ui_.EditSaveName(fields)) {
-      const std::optional<std::string> typed = ltclib::Utf8ToCp932(fields.saveName);
-      if (!typed) {
-        ui_.ShowMessage(text::Tr(text::kEditNotCp932), text::Tr(text::kCaptionError), MessageIcon::kStop);
-        continue;
-      }
-      if (const NameProblem again = ProblemOf(*typed, url->serviceType); again != NameProblem::kNone) {
-        TellProblem(again, *typed, true);
-        continue;
-      }
-      saveName = *typed;
-      break;
-    }
-  }
+  std::optional<std::string> saveName = SettledSaveName(proposal, url.serviceType, std::string(input), batch);
+  if (!saveName) return false;
 
   ItemEntry entry;
-  entry.source = *cp932;
-  entry.serviceType = url->serviceType;
-  entry.server = url->server;
-  entry.object = url->object;
-  entry.port = url->port;
-  entry.saveName = std::move(saveName);
+  entry.source = std::move(candidate->cp932);
+  entry.serviceType = url.serviceType;
+  entry.server = url.server;
+  entry.object = url.object;
+  entry.port = url.port;
+  entry.saveName = std::move(*saveName);
   Append(std::move(entry));
   return true;
 }

@@ -2,12 +2,15 @@
 // The authoring list and the one way into it, AddItem. The list owns its entries;
 // a view (the window's list) follows it through ItemListObserver.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/authoring/item_entry.h"
 #include "app/authoring/item_index.h"
+#include "app/authoring/url_parser.h"
 #include "app/authoring/user_interface.h"
 
 namespace ltpk {
@@ -72,8 +75,24 @@ class ItemList {
   struct FolderBatch;
   enum class NameProblem { kNone, kEmptyOrTaken, kTooLong, kNotCarried };
 
+  // An item's text as the list would take it: code page 932 and its parts.
+  struct Candidate {
+    std::string cp932;
+    ParsedUrl url;
+  };
+
   // With a |batch| (the files of a folder) a folder found here is refused.
   bool AddOne(std::string_view text, FolderBatch* batch);
+  // |input| (UTF-8) when it can be listed: code page 932, a URL of one of the three
+  // services or a local path, short enough for the document, not listed yet.
+  // Nothing, told, otherwise.
+  std::optional<Candidate> Accepted(std::string_view input);
+  // |proposal| (CP932) as the save name of an entry of |serviceType|, or, when the
+  // list or the writer cannot take it, the name the user types in the save-name
+  // dialog for |shown| (Cancel keeps the proposal). Nothing when the user stops
+  // the folder |batch| at its second clash.
+  std::optional<std::string> SettledSaveName(const std::string& proposal, std::uint32_t serviceType,
+                                             const std::string& shown, FolderBatch* batch);
   // What keeps |saveName| (CP932) from an entry of |serviceType| as it stands.
   NameProblem ProblemOf(std::string_view saveName, std::uint32_t serviceType) const;
   // The message for |problem|; |again| for an answer of the save-name dialog.

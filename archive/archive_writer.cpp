@@ -69,7 +69,7 @@ std::uint32_t DrawSeed() {
 // Checks every attachment before anything is written: a name that can be
 // unpacked again, a readable source file or a source archive to copy from.
 bool PlanAttachments(CUAData& document, bool haveSourceArchive, std::vector<Planned>& planned,
-                     std::uint64_t& total) {
+                     std::uint64_t& total, ArchiveFailure* failure) {
   total = 0;
   std::size_t running = 0;
   for (Task* task : document.tasks) {
@@ -83,7 +83,7 @@ bool PlanAttachments(CUAData& document, bool haveSourceArchive, std::vector<Plan
       Planned p{a, {}, 0};
       if (a->carried) {
         if (!haveSourceArchive) {
-          Fail(nullptr, archive_reason::kNoSourceArchive);
+          Fail(failure, archive_reason::kNoSourceArchive);
           NoteItemFailure(a->entry.name, ItemProblem::kRecordNotSound, {});
           return false;
         }
@@ -145,24 +145,28 @@ bool CopyDocument(ArchiveOutput& out, const TempFile& xml) {
 // Copies the carried record of |entry| from the source archive at |sourcePath|,
 // opening it on first use. A failure of the source names it and the record.
 bool CarryFromSource(ArchiveOutput& out, const CUAData& document, const std::string& sourcePath,
-                     std::optional<ArchiveInput>& source, const ArchiveEntry& entry, const CarryKeys& keys,
-                     ProgressMeter& meter, std::uint64_t& stored) {
-  if (!source) {
+                     std::optional<RecordCarrier>& carrier, const ArchiveEntry& entry, const CarryKeys& keys,
+                     ProgressMeter& meter, std::uint64_t& stored, ArchiveFailure* failure) {
+  if (!carrier) {
     errno = 0;
-    source = ArchiveInput::Open(sourcePath);
+    std::optional<ArchiveInput> source = ArchiveInput::Open(sourcePath);
     if (!source) {
       NoteFileFailure(sourcePath, errno != 0 ? errno : EINVAL);
-      Fail(nullptr, archive_reason::kCannotOpen);
+      Fail(failure, archive_reason::kCannotOpen);
       return RefuseCarried(sourcePath, entry.name);
     }
+    carrier.emplace(std::move(*source), document.archiveEntries, keys, meter, ArchiveThreads());
   }
-  int record = -1;
-  for (std::size_t i = 0; i < document.archiveEntries.size(); ++i)
-    if (document.archiveEntries[i].offset == entry.offset) record = static_cast<int>(i);
-  ArchiveFailure failure;
-  if (CarryRecord(out, *source, entry, record, keys, meter, stored, &failure)) return true;
-  if (failure && failure.reason != archive_reason::kCancelled) RefuseCarried(sourcePath, entry.name);
+  if (carrier->Carry(out, entry, stored, failure)) return true;
+  if (*failure && failure->reason != archive_reason::kCancelled) RefuseCarried(sourcePath, carrier->failedName());
   return false;
+}
+
+// After the last record: the checks of the carried ones still running have passed.
+bool CarriedRecordsSound(const std::optional<std::string>& sourcePath, std::optional<RecordCarrier>& carrier,
+                         ArchiveFailure* failure) {
+  if (!carrier || carrier->Finish(failure)) return true;
+  return RefuseCarried(*sourcePath, carrier->failedName());
 }
 
 int Cancelled() {
@@ -230,8 +234,8 @@ using RecordIndex = std::vector<std::pair<std::uint64_t, std::uint64_t>>;  // of
 // |index| gets where each one went.
 bool WriteRecords(ArchiveOutput& out, const CUAData& document, const std::vector<Planned>& planned,
                   const std::optional<std::string>& sourceArchivePath, const SaveCiphers& ciphers,
-                  ProgressMeter& meter, RecordIndex& index) {
-  std::optional<ArchiveInput> sourceArchive;
+                  ProgressMeter& meter, RecordIndex& index, ArchiveFailure* failure) {
+  std::optional<RecordCarrier> carrier;
   for (const Planned& p : planned) {
     const Attachment& a = *p.attachment;
     if (!out.Check() || !out.U32(static_cast<std::uint32_t>(a.name.size())) || !out.Bytes(a.name)) return false;
@@ -239,12 +243,13 @@ bool WriteRecords(ArchiveOutput& out, const CUAData& document, const std::vector
     std::uint64_t stored = 0;
     const bool ok =
         a.carried
-            ? CarryFromSource(out, document, *sourceArchivePath, sourceArchive, a.entry, ciphers.keys(), meter, stored)
+            ? CarryFromSource(out, document, *sourceArchivePath, carrier, a.entry, ciphers.keys(), meter, stored,
+                              failure)
             : WriteNewRecord(out, p, ciphers.target(), meter, stored);
     if (!ok) return false;
     index.emplace_back(offset, kRecordHeaderBytes + stored);
   }
-  return true;
+  return CarriedRecordsSound(sourceArchivePath, carrier, failure);
 }
 
 // The index, written last by seeking back to |indexAt|.
@@ -276,7 +281,10 @@ void AdoptWrittenRecords(CUAData& document, const std::vector<Planned>& planned,
 
 }  // namespace
 
-int SaveArchive(const char* path, CUAData& document, int encrypt, const char* code, int codeLength) {
+int SaveArchive(const char* path, CUAData& document, int encrypt, const char* code, int codeLength,
+                ArchiveFailure* carried) {
+  ArchiveFailure unasked;
+  ArchiveFailure* const failure = carried ? carried : &unasked;
   document.archive = 1;
   document.encryption = encrypt;
   if (!document.localLocation) return 0;
@@ -289,7 +297,7 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
                                                            : ToFileSystemPath(document.sourceArchivePath);
   std::vector<Planned> planned;
   std::uint64_t total = 0;
-  if (!PlanAttachments(document, sourceArchivePath.has_value(), planned, total)) return 0;
+  if (!PlanAttachments(document, sourceArchivePath.has_value(), planned, total, failure)) return 0;
   std::optional<TempFile> xml = WriteDocumentToTemporaryFile(document);
   if (!xml) return 0;
   if (document.tasks.empty() || document.tasks.size() > kArchiveMaxTasks) return 0;
@@ -309,7 +317,7 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
   xml.reset();
   if (!front) return 0;
   RecordIndex index;
-  if (!WriteRecords(out, document, planned, sourceArchivePath, ciphers, meter, index))
+  if (!WriteRecords(out, document, planned, sourceArchivePath, ciphers, meter, index, failure))
     return meter.cancelled() ? Cancelled() : 0;
   // The closing check, then the index.
   if (!out.Check() || out.position() > kMax32 || !PatchIndex(out, indexAt, index)) return 0;

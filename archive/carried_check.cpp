@@ -1,95 +1,119 @@
 #include "archive/carried_check.h"
 
-#include <cerrno>
-#include <optional>
-#include <string>
-#include <vector>
+#include <algorithm>
 
-#include "archive/archive_file.h"
-#include "archive/archive_reader.h"
-#include "archive/blowfish.h"
 #include "archive/byte_sink.h"
-#include "archive/carried_record.h"
-#include "archive/progress_meter.h"
-#include "archive/record_restore.h"
-#include "model/exceptions.h"
-#include "platform/failure_detail.h"
-#include "platform/file_paths.h"
-#include "platform/notify.h"
+#include "archive/cipher_stream.h"
+#include "archive/gzip_stream.h"
+#include "platform/limits.h"
 
 namespace ltc {
-namespace {
 
 namespace reason = archive_reason;
 
-// The index position of the record |entry| names, or nothing when the archive
-// holds no such record there any more.
-std::optional<int> RecordOf(const ArchiveIndex& index, const ArchiveEntry& entry) {
-  for (std::size_t i = 0; i < index.entries.size(); ++i) {
-    const ArchiveEntry& e = index.entries[i];
-    if (e.offset == entry.offset && e.recordSize == entry.recordSize && e.name == entry.name)
-      return static_cast<int>(i);
-  }
-  return std::nullopt;
+bool CodeOpensRecord(const RecordHead& head, std::span<const std::uint8_t> first, const CBlowfish* cipher,
+                     std::int64_t dataAt, int record, ArchiveFailure* failure) {
+  if (!head.encrypted) return true;
+  if (!cipher) return Fail(failure, reason::kCodeNeeded, dataAt, record);
+  if (!head.compressed) return true;  // nothing to recognise the plain bytes by
+  if (first.size() < kBlowfishBlockBytes || !BlockOpensToGzip(first.data(), *cipher))
+    return Fail(failure, reason::kCodeWrong, dataAt, record);
+  return true;
 }
 
-}  // namespace
-
-bool VerifyCarriedRecords(const CUAData& document, ArchiveFailure* failure) {
-  std::vector<const Attachment*> carried;
-  std::uint64_t total = 0;
-  for (const Task* task : document.tasks)
-    for (const Attachment* a : task->attachments)
-      if (a->carried) {
-        carried.push_back(a);
-        total += static_cast<std::uint64_t>(a->entry.recordSize);
-      }
-  if (carried.empty()) return true;
-
-  const std::optional<std::string> path = ToFileSystemPath(document.sourceArchivePath);
-  if (document.sourceArchivePath.empty() || !path) {
-    Fail(failure, reason::kNoSourceArchive);
-    return false;
+ArchiveFailure CheckStoredData(const RecordHead& head, std::span<const std::uint8_t> data, const CBlowfish* cipher,
+                               std::int64_t dataAt, int record) {
+  const std::int64_t end = dataAt + static_cast<std::int64_t>(data.size());
+  if (head.encrypted) {
+    if (!cipher) return {reason::kCodeNeeded, dataAt, record};
+    if (head.compressed && (data.size() < kBlowfishBlockBytes || !BlockOpensToGzip(data.data(), *cipher)))
+      return {reason::kCodeWrong, dataAt, record};
   }
-  errno = 0;
-  std::optional<ArchiveInput> in = ArchiveInput::Open(*path);
-  if (!in) {
-    if (errno != 0) NoteFileFailure(*path, errno);
-    Fail(failure, reason::kCannotOpen);
-    return RefuseCarried(*path, {});
+  // The stages of a restore on this thread: decryption, then inflation, into
+  // nothing (zlib's inflater: the fast one costs more to set up than a small record takes).
+  CountingSink nothing;
+  ByteSink* first = &nothing;
+  std::optional<GunzipSink> inflate;
+  if (head.compressed) {
+    first = &inflate.emplace(nothing);
+    if (!inflate->ok()) return {reason::kBadGzip, end, record};
   }
-  ArchiveFailure found;
-  ArchiveIndex index;
-  if (!ReadArchiveIndex(*in, index, &found)) {
-    if (failure) *failure = found;
-    return RefuseCarried(*path, {});
-  }
+  std::optional<DecryptingSink> decrypting;
+  if (head.encrypted) first = &decrypting.emplace(*cipher, *first, head.plainLength);
+  bool complete = first->Write(data.data(), data.size());
+  if (decrypting) complete = decrypting->Finish() && complete;
+  if (inflate && !(complete && inflate->ok() && inflate->Finish())) return {reason::kBadGzip, end, record};
+  return {};
+}
 
-  const HeldCode& code = document.sourceArchiveCode;
-  std::optional<CBlowfish> cipher;
-  if (!code.empty()) cipher.emplace().SetKey(code.data(), code.length());
-  ProgressMeter meter(total);
-  bool ok = meter.Start();
-  for (std::size_t k = 0; ok && k < carried.size(); ++k) {
-    const ArchiveEntry& entry = carried[k]->entry;
-    const std::optional<int> record = RecordOf(index, entry);
-    if (!record) {
-      Fail(failure, reason::kSourceChanged, entry.offset);
-      return RefuseCarried(*path, entry.name);
+CarriedCheck::CarriedCheck(unsigned threads) : batches_(std::max(1u, threads) * kBlocksPerThread + 1) {
+  for (Batch& batch : batches_) free_.push_back(&batch);
+  pool_.emplace(std::max(1u, threads));
+}
+
+// The pool goes first: its workers are joined before the batches they check.
+CarriedCheck::~CarriedCheck() { pool_.reset(); }
+
+CarriedCheck::Batch& CarriedCheck::Filling() {
+  if (!filling_) {
+    std::unique_lock lock(mutex_);
+    ended_.wait(lock, [this] { return !free_.empty(); });
+    filling_ = free_.back();
+    free_.pop_back();
+    filling_->bytes.clear();
+    filling_->records.clear();
+  }
+  return *filling_;
+}
+
+void CarriedCheck::Submit(const RecordHead& head, std::span<const std::uint8_t> data, const CBlowfish* cipher,
+                          std::int64_t dataAt, int record, const std::string& name) {
+  Batch& batch = Filling();
+  batch.records.push_back(Record{head, batch.bytes.size(), cipher, dataAt, record, submitted_++, name});
+  batch.bytes.insert(batch.bytes.end(), data.begin(), data.end());
+  if (batch.bytes.size() >= kCheckBatchBytes) Dispatch();
+}
+
+void CarriedCheck::Dispatch() {
+  Batch* batch = filling_;
+  filling_ = nullptr;
+  pool_->Submit([this, batch] { Run(*batch); });
+}
+
+// On a worker: the records of one batch checked; a failure kept when it is the earliest.
+void CarriedCheck::Run(Batch& batch) {
+  for (std::size_t k = 0; k < batch.records.size() && !failed_.load(); ++k) {
+    const Record& r = batch.records[k];
+    const std::size_t end = k + 1 < batch.records.size() ? batch.records[k + 1].at : batch.bytes.size();
+    ArchiveFailure found;
+    try {
+      found = CheckStoredData(r.head, std::span(batch.bytes).subspan(r.at, end - r.at), r.cipher, r.dataAt, r.record);
+    } catch (...) {
+      found = {reason::kBadGzip, r.dataAt, r.record};  // no memory to check it with
     }
-    CountingSink nothing;
-    if (!RestoreRecord(*in, entry.offset, *record, cipher ? &*cipher : nullptr, nothing, &meter, failure)) {
-      ok = false;
-      if (!meter.cancelled()) return RefuseCarried(*path, entry.name);
+    if (!found) continue;
+    const std::lock_guard lock(mutex_);
+    if (!failed_.load() || r.order < failedOrder_) {
+      failure_ = found;
+      failedOrder_ = r.order;
+      failedName_ = r.name;
+      failed_ = true;
     }
   }
-  ok = ok && meter.Finish();
-  if (meter.cancelled()) {
-    Fail(failure, reason::kCancelled);
-    ShowMessage(CUAException::MessageFor(ua_error::kUserCancelled));
-    return false;
+  {
+    const std::lock_guard lock(mutex_);
+    free_.push_back(&batch);
   }
-  return ok;
+  ended_.notify_all();
+}
+
+bool CarriedCheck::Finish(ArchiveFailure* failure, std::string& name) {
+  if (filling_) Dispatch();
+  std::unique_lock lock(mutex_);
+  ended_.wait(lock, [this] { return free_.size() == batches_.size(); });
+  if (!failed_.load()) return true;
+  name = failedName_;
+  return Fail(failure, failure_.reason, failure_.offset, failure_.record);
 }
 
 }  // namespace ltc

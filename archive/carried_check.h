@@ -1,19 +1,86 @@
 #pragma once
-// Before an archive save copies records of its source archive: every carried
-// record restored into nothing, as a check walks it, so that a save never
-// carries damage on into a new file.
+// The check of the records a save carries from its source archive: each one
+// restored into nothing as it is copied, as a check walks it (gzip stream,
+// check value and length), so that a save never carries damage on into a new
+// file. Small records are checked on worker threads while the copy goes on.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "archive/archive_failure.h"
-#include "model/uadata.h"
+#include "archive/blowfish.h"
+#include "archive/record_head.h"
+#include "archive/worker_pool.h"
 
 namespace ltc {
 
-// Reads the index of |document|'s source archive again and restores every record
-// its carried attachments name into nothing (gzip stream, check value and length
-// verified; encrypted ones under the source archive's code). True when there is
-// nothing to carry or all are sound. False, with the reason and the record in
-// |failure| and the failure detail naming the source archive and the record's
-// name, when the source archive is gone, changed since it was read, or a record
-// does not restore; a cancel through the progress hook shows its message.
-bool VerifyCarriedRecords(const CUAData& document, ArchiveFailure* failure = nullptr);
+// Checks the stored data of one record held in memory, with |head| its head and
+// |cipher| the key of an encrypted one: a code that opens it, then the whole
+// stream restored into nothing. The reason, at |dataAt| (where the data stands
+// in the archive) and for |record|, in the result; empty when it is sound.
+ArchiveFailure CheckStoredData(const RecordHead& head, std::span<const std::uint8_t> data, const CBlowfish* cipher,
+                               std::int64_t dataAt, int record);
+
+// True, or false with the reason in |failure|, when an encrypted record's first
+// block |first| (at |dataAt|) does not open to a gzip stream under |cipher|.
+bool CodeOpensRecord(const RecordHead& head, std::span<const std::uint8_t> first, const CBlowfish* cipher,
+                     std::int64_t dataAt, int record, ArchiveFailure* failure);
+
+// Checks records handed in on worker threads: gathered into batches of about
+// kCheckBatchBytes, a bounded number of batches in flight.
+class CarriedCheck {
+ public:
+  explicit CarriedCheck(unsigned threads);
+  ~CarriedCheck();
+  CarriedCheck(const CarriedCheck&) = delete;
+  CarriedCheck& operator=(const CarriedCheck&) = delete;
+
+  // Checks a copy of |data| (the record |name|) as CheckStoredData does; when
+  // its batch is full, hands it to a worker, waiting first while as many
+  // batches as the threads can take are in flight.
+  void Submit(const RecordHead& head, std::span<const std::uint8_t> data, const CBlowfish* cipher,
+              std::int64_t dataAt, int record, const std::string& name);
+  // True while no check has failed (a failure seen now or earlier).
+  bool sound() const { return !failed_.load(); }
+  // Checks the batch begun and waits for every check. True when all were
+  // sound; otherwise false, with the failure of the first record handed in
+  // that failed noted through Fail() in |failure| and its name in |name|.
+  bool Finish(ArchiveFailure* failure, std::string& name);
+
+ private:
+  struct Record {
+    RecordHead head;
+    std::size_t at = 0;  // where its data stands in the batch
+    const CBlowfish* cipher = nullptr;
+    std::int64_t dataAt = 0;
+    int record = -1;
+    std::uint64_t order = 0;  // handed in as the order-th
+    std::string name;
+  };
+  struct Batch {
+    std::vector<std::uint8_t> bytes;  // kept for the next batch checked in this place
+    std::vector<Record> records;
+  };
+  Batch& Filling();
+  void Dispatch();
+  void Run(Batch& batch);
+
+  std::vector<Batch> batches_;  // one place per batch in flight, and the one filled
+  std::vector<Batch*> free_;    // the places not in use
+  Batch* filling_ = nullptr;
+  std::mutex mutex_;            // guards free_ and the failure
+  std::condition_variable ended_;  // a batch ended
+  std::uint64_t submitted_ = 0;
+  std::atomic<bool> failed_ = false;
+  ArchiveFailure failure_;      // of the earliest record that failed
+  std::uint64_t failedOrder_ = 0;
+  std::string failedName_;
+  std::optional<WorkerPool> pool_;  // emptied first on destruction
+};
 
 }  // namespace ltc

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/gzip_format.h"
+#include "archive/little_endian.h"
 
 namespace ltc {
 namespace {
@@ -33,6 +34,11 @@ std::optional<RecordHead> ReadRecordHead(ArchiveInput& in, HeadCheck check) {
   return head;
 }
 
+RecordHead ParseRecordHead(const std::uint8_t* bytes) {
+  return RecordHead{bytes[0], bytes[kRecordPlainLengthAt + 4], LoadLe32(bytes + kRecordPlainLengthAt),
+                    LoadLe32(bytes + kRecordStoredLengthAt)};
+}
+
 std::optional<RecordHead> ReadRecordHeadAt(ArchiveInput& in, std::int64_t offset) {
   if (offset < 0 || !in.Seek(static_cast<std::uint64_t>(offset))) return std::nullopt;
   return ReadRecordHead(in, HeadCheck::kPassOver);
@@ -49,8 +55,12 @@ std::int64_t RestoredLength(ArchiveInput& in, std::int64_t offset, const RecordH
 
 bool OpensToGzip(ArchiveInput& in, const CBlowfish& cipher) {
   std::array<std::uint8_t, kBlowfishBlockBytes> block{};
-  if (!in.Read(block.data(), block.size())) return false;
-  cipher.DecryptBuffer(block.data(), block.data(), kBlowfishBlockBytes);
+  return in.Read(block.data(), block.size()) && BlockOpensToGzip(block.data(), cipher);
+}
+
+bool BlockOpensToGzip(const std::uint8_t* stored, const CBlowfish& cipher) {
+  std::array<std::uint8_t, kBlowfishBlockBytes> block{};
+  cipher.DecryptBuffer(stored, block.data(), kBlowfishBlockBytes);
   return std::memcmp(block.data(), kGzipSignature, sizeof kGzipSignature) == 0;
 }
 

@@ -31,6 +31,9 @@ std::optional<RecordHead> ReadRecordHead(ArchiveInput& in, HeadCheck check);
 // The head of the record at |offset| (its compressed flag), its check read over.
 std::optional<RecordHead> ReadRecordHeadAt(ArchiveInput& in, std::int64_t offset);
 
+// The head held in |bytes| (kRecordHeaderBytes of them), its check passed over.
+RecordHead ParseRecordHead(const std::uint8_t* bytes);
+
 // Writes |head| at the output's position, with the position check; the data follows.
 bool WriteRecordHead(ArchiveOutput& out, const RecordHead& head);
 // Overwrites the two lengths of the head written at |headAt| (once they are known).
@@ -46,5 +49,7 @@ std::int64_t RestoredLength(ArchiveInput& in, std::int64_t offset, const RecordH
 // standing at its data) opens to the gzip signature under |cipher|: a wrong key
 // gives other bytes but for one key in 2^24.
 bool OpensToGzip(ArchiveInput& in, const CBlowfish& cipher);
+// The same for the first cipher block held in |stored| (kBlowfishBlockBytes).
+bool BlockOpensToGzip(const std::uint8_t* stored, const CBlowfish& cipher);
 
 }  // namespace ltc

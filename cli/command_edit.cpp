@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/authoring/carried_code.h"
@@ -161,13 +162,12 @@ bool ChangeItems(const Arguments& args, const std::string& file, ItemList& list,
 // Tells which records of the opened archive its document does not name: the
 // new file holds only what the document names.
 void TellDroppedRecords(const CairnFile& file, const std::vector<ItemEntry>& opened) {
+  std::unordered_set<std::string> named;
+  for (const ItemEntry& entry : opened)
+    if (entry.IsCarried()) named.insert(Utf8(entry.carried.name));
   std::string dropped;
-  for (const std::string& name : file.names) {
-    const bool named = std::any_of(opened.begin(), opened.end(), [&](const ItemEntry& entry) {
-      return entry.IsCarried() && Utf8(entry.carried.name) == name;
-    });
-    if (!named) dropped += (dropped.empty() ? "" : ", ") + Printable(name);
-  }
+  for (const std::string& name : file.names)
+    if (!named.contains(name)) dropped += (dropped.empty() ? "" : ", ") + Printable(name);
   if (!dropped.empty()) PrintError(msg::Format(msg::kRecordsDropped, file.path, dropped));
 }
 

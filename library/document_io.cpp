@@ -4,7 +4,6 @@
 
 #include "archive/archive_reader.h"
 #include "archive/archive_writer.h"
-#include "archive/carried_check.h"
 #include "model/exceptions.h"
 #include "platform/file_paths.h"
 #include "platform/notify.h"
@@ -33,15 +32,14 @@ int SaveDocumentOperation(CLibrary& library, int id, const char* path, int saveK
   CUAData& document = library.document;
   document.attachmentTotal = 0;
   for (const Task* task : document.tasks) document.attachmentTotal += static_cast<int>(task->attachments.size());
-  // Nothing is written while a record to carry is not sound: a save never copies damage on.
+  // A record to carry that is not sound fails the save: it never copies damage on.
   ArchiveFailure failure;
-  if (!VerifyCarriedRecords(document, &failure)) {
-    if (failure.reason != archive_reason::kCancelled)
-      ShowMessage(CUAException::MessageFor(failure.reason == archive_reason::kCodeNeeded ? ua_error::kCodeNeeded
-                                                                                          : ua_error::kBadArchive));
-    return 0;
-  }
-  return SaveArchive(path, document, library.encryption, library.code.data(), library.code.length());
+  const int saved = SaveArchive(path, document, library.encryption, library.code.data(), library.code.length(),
+                                &failure);
+  if (!saved && failure && failure.reason != archive_reason::kCancelled)
+    ShowMessage(CUAException::MessageFor(failure.reason == archive_reason::kCodeNeeded ? ua_error::kCodeNeeded
+                                                                                        : ua_error::kBadArchive));
+  return saved;
 }
 
 int LoadDocumentOperation(CLibrary& library, const char* path) {

@@ -11,12 +11,14 @@
 #include "archive/archive_layout.h"
 #include "archive/archive_failure.h"
 #include "archive/archive_reader.h"
+#include "archive/archive_threads.h"
 #include "archive/archive_writer.h"
 #include "archive/blowfish.h"
 #include "archive/compression.h"
 #include "archive_bytes.h"
 #include "model/exceptions.h"
 #include "platform/failure_detail.h"
+#include "platform/limits.h"
 #include "platform/notify.h"
 #include "test_env.h"
 
@@ -415,6 +417,86 @@ TEST_F(ArchiveRoundTrip, CarriedRecordFailuresNameTheSourceArchiveAndTheRecord) 
       EXPECT_EQ(d.record, 0);
       EXPECT_EQ(d.reason.rfind("record 1 at offset ", 0), 0u) << d.reason;
     }
+    std::remove(source.c_str());
+  }
+  EXPECT_TRUE(messages_.empty());
+}
+
+// Every carried record is read once: copied, and checked on the way (small ones
+// on worker threads, one larger than the read-ahead window as it streams), so
+// that a record damaged after the load fails the save and names itself.
+TEST_F(ArchiveRoundTrip, CarriedRecordsAreCheckedAsTheyAreCopied) {
+  std::vector<Attached> attached;
+  for (int i = 0; i < 40; ++i) attached.push_back({"s" + std::to_string(i), Mixed(3000 + 97 * i, i)});
+  attached.push_back({"big.bin", Mixed(kCarryWindowBytes + 300000, 99)});
+  struct Case {
+    const char* label;
+    std::string damaged;  // the record whose data is changed after the load; none: all sound
+    std::string first, next;
+    unsigned threads;
+  };
+  const Case cases[] = {
+      {"sound, copied as they are", "", "", "", 8},
+      {"sound, re-keyed on one thread", "", "k", "n", 1},
+      {"sound, re-keyed on eight", "", "k", "n", 8},
+      {"sound, enciphered", "", "", "n", 8},
+      {"sound, deciphered", "", "k", "", 8},
+      {"a small record, copied as it is", "s17", "", "", 8},
+      {"a small record on one thread", "s3", "", "", 1},
+      {"a small record under the same code", "s17", "k", "k", 8},
+      {"a small record, re-keyed", "s39", "k", "n", 8},
+      {"the large record, copied as it is", "big.bin", "", "", 8},
+      {"the large record under the same code", "big.bin", "k", "k", 8},
+      {"the large record, re-keyed", "big.bin", "k", "n", 8},
+      {"the large record, enciphered", "big.bin", "", "n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetArchiveThreadCount(c.threads);
+    CUAData first;
+    Build(first, {attached});
+    const std::string source = Save(first, "first.cra", c.first);
+    CUAData loaded;
+    test::ScopedTempDir unpacked;
+    ASSERT_EQ(Load(source, unpacked.path(), loaded, c.first), 1);
+    int damagedRecord = -1;
+    if (!c.damaged.empty()) {
+      ArchiveIndex index;
+      ASSERT_EQ(ReadArchiveIndex(source.c_str(), index), 1);
+      std::string bytes = test::ReadFileBytes(source).value_or("");
+      for (std::size_t i = 0; i < index.entries.size(); ++i)
+        if (index.entries[i].name == c.damaged) {
+          damagedRecord = static_cast<int>(i);
+          const ArchiveEntry& e = index.entries[i];
+          bytes[static_cast<std::size_t>(e.offset + kRecordHeaderBytes + (e.recordSize - kRecordHeaderBytes) / 2)] ^= 0x20;
+        }
+      ASSERT_GE(damagedRecord, 0);
+      ASSERT_TRUE(test::WriteFileBytes(source, bytes));
+    }
+    const std::string target = out_ / "second.cra";
+    ResetFailureDetail();
+    ArchiveFailure failure;
+    const int saved = SaveArchive(target.c_str(), loaded, c.next.empty() ? 0 : 1, c.next.c_str(),
+                                  static_cast<int>(c.next.size()), &failure);
+    SetArchiveThreadCount(0);
+    EXPECT_TRUE(LtFiles().empty());
+    if (c.damaged.empty()) {
+      ASSERT_EQ(saved, 1) << LastFailureDetail().reason;
+      CUAData reloaded;
+      test::ScopedTempDir again;
+      ASSERT_EQ(Load(target, again.path(), reloaded, c.next), 1);
+      for (const Attached& a : attached) EXPECT_EQ(test::ReadFileBytes(again / a.name), a.bytes) << a.name;
+    } else {
+      EXPECT_EQ(saved, 0);
+      EXPECT_FALSE(test::ReadFileBytes(target));
+      EXPECT_EQ(failure.reason, archive_reason::kBadGzip);
+      EXPECT_EQ(failure.record, damagedRecord);
+      const FailureDetail& d = LastFailureDetail();
+      EXPECT_EQ(d.path, source);
+      EXPECT_EQ(d.item, c.damaged);
+      EXPECT_EQ(d.itemProblem, ItemProblem::kRecordNotSound);
+    }
+    std::remove(target.c_str());
     std::remove(source.c_str());
   }
   EXPECT_TRUE(messages_.empty());

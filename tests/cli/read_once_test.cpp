@@ -20,9 +20,8 @@ namespace {
 
 // A command reads its file on at most this many opens: one probe, one load.
 constexpr int kMostOpens = 2;
-// A save from an archive reads it twice more: the check of every carried record
-// before anything is written, then their copy.
-constexpr int kMostOpensSavingFromArchive = kMostOpens + 2;
+// A save from an archive reads it once more: each carried record copied and checked on the way.
+constexpr int kMostOpensSavingFromArchive = kMostOpens + 1;
 
 std::optional<std::string> Strace() {
   for (const char* path : {"/usr/bin/strace", "/bin/strace"})

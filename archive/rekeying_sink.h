@@ -1,18 +1,17 @@
 #pragma once
 // Re-keying a record's stored bytes on several threads: the stream cut into
-// jobs of whole 8-byte units, each deciphered under one key and enciphered
-// under another by a worker thread (the cipher works block by block, so no job
-// waits for another), passed on in order. The bytes of a DecryptingSink
-// followed by an EncryptingSink; on one thread the jobs run on the caller's.
-#include <condition_variable>
+// jobs of whole 8-byte units on an ordered job ring (job_ring.h), each
+// deciphered under one key and enciphered under another by a worker (the cipher
+// works block by block, so no job waits for another), passed on in order. The
+// bytes of a DecryptingSink followed by an EncryptingSink; on one thread each
+// job is re-keyed on the caller's.
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "archive/blowfish.h"
 #include "archive/byte_sink.h"
+#include "archive/job_ring.h"
 #include "archive/worker_pool.h"
 
 namespace ltc {
@@ -37,16 +36,17 @@ class RekeyingSink : public ByteSink {
 
  private:
   struct Job {
-    std::vector<std::uint8_t> bytes;     // as stored, then plain
+    std::vector<std::uint8_t> bytes;       // as stored, then plain
     std::vector<std::uint8_t> enciphered;  // under |to|
-    std::size_t used = 0;                // stored bytes taken
-    std::size_t kept = 0;                // of them, plain bytes that count
-    std::size_t out = 0;                 // bytes to pass on
-    bool busy = false;
+    std::size_t used = 0;                  // stored bytes taken
+    std::size_t kept = 0;                  // of them, plain bytes that count
+    std::size_t out = 0;                   // bytes to pass on
   };
-  void Transform(Job& job) const;
-  void Submit();
-  bool PassOldest();
+  bool Transform(Job& job) const;
+  bool Pass(const Job& job);
+  Job* Filling();
+  // Hands the job filled on: to the ring, or on one thread through both steps at once.
+  bool Hand();
 
   const CBlowfish* const from_;
   const CBlowfish* const to_;
@@ -55,12 +55,10 @@ class RekeyingSink : public ByteSink {
   const bool limited_;
   std::uint64_t remaining_;
   bool ok_ = true;
-  std::vector<Job> jobs_;
-  std::size_t filling_ = 0;
-  std::deque<Job*> inFlight_;
-  std::mutex mutex_;              // guards busy
-  std::condition_variable done_;  // a job finished
-  std::optional<WorkerPool> pool_;  // on several threads only; emptied first on destruction
+  Job* filling_ = nullptr;
+  Job single_;                        // the one job on one thread
+  std::optional<WorkerPool> pool_;    // on several threads
+  std::optional<JobRing<Job>> ring_;  // on several threads; stopped first on destruction
 };
 
 }  // namespace ltc

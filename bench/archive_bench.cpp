@@ -199,10 +199,19 @@ void Line(const char* what, const Run& r, std::size_t mib) {
   std::printf("\n");
 }
 
+// What the rows of the table printed now are about (the data's size).
+std::string g_rowLabel;
+
+// |what| is "ours / the peer", with a label after the peer when it needs one.
 void Ratio(const char* what, const Run& ours, const Run& theirs, double goal) {
   if (!ours.ok || !theirs.ok) return;
   const double ratio = ours.seconds / theirs.seconds;
   std::printf("  %-62s %5.3f  (goal <= %.2f: %s)\n", what, ratio, goal, ratio <= goal ? "met" : "NOT met");
+  const std::string text = what;
+  const std::size_t slash = text.find(" / ");
+  const std::string work = text.substr(0, slash).substr(text.find_first_not_of(' '));
+  const std::string peer = slash == std::string::npos ? std::string() : text.substr(slash + 3);
+  bench::PrintTimeRow(g_rowLabel + work, peer, theirs, ours, goal);
 }
 
 }  // namespace
@@ -341,6 +350,7 @@ int main(int argc, char** argv) {
   };
   auto sideRatios = [&](const char* label, const Side& side) {
     std::printf("\nRatios, %s (time ours / time theirs; size ours / gzip's):\n", label);
+    g_rowLabel = std::string(label) + ": ";
     Ratio("save, no code / pigz -6 -p N", side.save0, side.pigz, 1.0);
     Ratio("  PackFile, no code / pigz -6 -p N (the engine, no fsync)", side.pack0, side.pigz, 1.0);
     if (side.gzipBytes) {
@@ -436,6 +446,7 @@ int main(int argc, char** argv) {
   sideRatios((std::to_string(mib) + " MiB").c_str(), main);
   if (large) sideRatios((std::to_string(largeMib) + " MiB").c_str(), big);
   std::printf("\nOther ratios:\n");
+  g_rowLabel = std::to_string(mib) + " MiB: ";
   Ratio("save on 1 thread, no code / gzip -6 -c (one thread as before)", one, gzipOne, 1.0);
   Ratio("save with code / gzip | openssl, random", saveR, pipeR, 1.0);
   Ratio("EncryptBuffer / BF_ecb_encrypt", enc, osslEnc, 1.0);

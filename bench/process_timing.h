@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -113,6 +114,72 @@ inline bool ReadScratch(int argc, char** argv, const char* name, Scratch& scratc
   setenv("XDG_CONFIG_HOME", (scratch.folder + "/config").c_str(), 1);
   setenv("XDG_DATA_HOME", (scratch.folder + "/data").c_str(), 1);
   return true;
+}
+
+// The one-minute load average now (-1 when it cannot be read).
+inline double LoadAverage() {
+  double load = -1;
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+    std::fclose(f);
+  }
+  return load;
+}
+
+// One row of the table that bench/run.sh gathers from every benchmark: a line
+// of its own, starting with "| ", with the work, the peer's command and figure,
+// ours, the ratio and its goal, and the load average when it was measured.
+// A "|" inside a cell (a pipe in a command) is written "\|".
+inline std::string Cell(const std::string& text) {
+  std::string cell;
+  for (const char c : text) {
+    if (c == '|') cell += '\\';
+    cell += c;
+  }
+  return cell;
+}
+inline void PrintRow(const std::string& work, const std::string& peer, const std::string& peerFigure,
+                     const std::string& ours, double ratio, const std::string& goal, bool met) {
+  std::printf("| %s | %s | %s | %s | %.2fx | %s: %s | %.1f |\n", Cell(work).c_str(), Cell(peer).c_str(),
+              peerFigure.c_str(), ours.c_str(), ratio, goal.c_str(), met ? "met" : "NOT met", LoadAverage());
+  std::fflush(stdout);
+}
+
+inline std::string Seconds(const Run& run) {
+  char text[32];
+  std::snprintf(text, sizeof text, run.ok ? "%.3f s" : "failed", run.seconds);
+  return text;
+}
+
+inline std::string MiB(long kib) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(kib) / 1024.0);
+  return text;
+}
+
+// A row of times: |ours| against the peer's |theirs|, met when at most |goal| times it.
+inline bool PrintTimeRow(const std::string& work, const std::string& peer, const Run& theirs, const Run& ours,
+                         double goal) {
+  const double ratio = theirs.ok && ours.ok && theirs.seconds > 0 ? ours.seconds / theirs.seconds : 0;
+  const bool met = theirs.ok && ours.ok && ratio <= goal;
+  char text[32];
+  std::snprintf(text, sizeof text, "<= %.2fx", goal);
+  PrintRow(work, peer, Seconds(theirs), Seconds(ours), ratio, text, met);
+  return met;
+}
+
+// A row of peak memory: |ours| against the peer's |theirs|; the goal is at most
+// |goalKiB| when given, else at most |goalRatio| times the peer's.
+inline bool PrintMemoryRow(const std::string& work, const std::string& peer, const Run& theirs, const Run& ours,
+                           double goalRatio, long goalKiB = 0) {
+  const double ratio =
+      theirs.peakKiB > 0 ? static_cast<double>(ours.peakKiB) / static_cast<double>(theirs.peakKiB) : 0;
+  const bool met = ours.ok && (goalKiB > 0 ? ours.peakKiB <= goalKiB : theirs.ok && ratio <= goalRatio);
+  char text[32];
+  if (goalKiB > 0) std::snprintf(text, sizeof text, "<= %s", MiB(goalKiB).c_str());
+  else std::snprintf(text, sizeof text, "<= %.2fx", goalRatio);
+  PrintRow(work, peer, MiB(theirs.peakKiB), MiB(ours.peakKiB), ratio, text, met);
+  return met;
 }
 
 }  // namespace bench

@@ -118,6 +118,8 @@ int main(int argc, char** argv) {
   std::printf("  xargs -P 8 -n 1 curl -sI       %8.3f s%s\n", curlEach.seconds, curlEach.ok ? "" : "  (failed)");
   std::printf("  xargs -P 8 -n %s curl -sI    %8.3f s%s\n", share.c_str(), curlShared.seconds,
               curlShared.ok ? "" : "  (failed)");
+  bench::PrintTimeRow("check --sources of " + std::to_string(files) + " HTTP files", "xargs -P 8 -n 1 curl -sI",
+                      curlEach, check, kGoal);
   const double ratio = curlEach.seconds > 0 ? check.seconds / curlEach.seconds : 0;
   std::printf("ratio cairn / curl per URL: %.2f (goal at most %.1f) %s\n", ratio, kGoal, ratio <= kGoal ? "met" : "NOT met");
   if (curlShared.seconds > 0)

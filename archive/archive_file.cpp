@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "archive/little_endian.h"
 #include "platform/failure_detail.h"
 #include "platform/file_paths.h"
+#include "platform/limits.h"
 
 namespace ltc {
 
@@ -77,21 +80,54 @@ std::optional<ArchiveInput> ArchiveInput::OpenPath(const char* path) {
   return Open(*fileSystemPath);
 }
 
+ArchiveInput::OpenFile::~OpenFile() { close(fd); }
+
 std::optional<ArchiveInput> ArchiveInput::Open(const std::string& fileSystemPath) {
   const int fd = open(fileSystemPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  auto file = std::make_shared<const OpenFile>(fd);
   struct stat st {};
-  std::FILE* f = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
-  if (!f) {
-    close(fd);
-    return std::nullopt;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return ArchiveInput(std::move(file), static_cast<std::uint64_t>(st.st_size));
+}
+
+bool ArchiveInput::ReadAt(std::uint8_t* data, std::size_t size, std::uint64_t offset) const {
+  while (size > 0) {
+    const ssize_t n = pread(file_->fd, data, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    offset += static_cast<std::uint64_t>(n);
   }
-  return ArchiveInput(UniqueFile(f), static_cast<std::uint64_t>(st.st_size));
+  return true;
 }
 
 bool ArchiveInput::Read(void* data, std::size_t size) {
-  if (size > remaining() || std::fread(data, 1, size, file_.get()) != size) return false;
-  position_ += size;
+  if (size > remaining()) return false;
+  auto* out = static_cast<std::uint8_t*>(data);
+  while (size > 0) {
+    if (position_ >= bufferStart_ && position_ < bufferStart_ + buffered_) {
+      const std::size_t at = static_cast<std::size_t>(position_ - bufferStart_);
+      const std::size_t n = std::min(size, buffered_ - at);
+      std::memcpy(out, buffer_.get() + at, n);
+      out += n;
+      size -= n;
+      position_ += n;
+      continue;
+    }
+    if (size >= kArchiveReadBytes) {  // a long read goes straight to the caller
+      if (!ReadAt(out, size, position_)) return false;
+      position_ += size;
+      return true;
+    }
+    if (!buffer_) buffer_ = std::make_unique<std::uint8_t[]>(kArchiveReadBytes);
+    buffered_ = 0;
+    const std::size_t fill = static_cast<std::size_t>(std::min<std::uint64_t>(kArchiveReadBytes, remaining()));
+    if (!ReadAt(buffer_.get(), fill, position_)) return false;
+    bufferStart_ = position_;
+    buffered_ = fill;
+  }
   return true;
 }
 
@@ -111,7 +147,7 @@ bool ArchiveInput::Text(std::string& text, std::size_t size) {
 bool ArchiveInput::Skip(std::uint64_t size) { return size <= remaining() && Seek(position_ + size); }
 
 bool ArchiveInput::Seek(std::uint64_t offset) {
-  if (offset > size_ || fseeko(file_.get(), static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+  if (offset > size_) return false;
   position_ = offset;
   return true;
 }

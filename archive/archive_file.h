@@ -4,6 +4,7 @@
 // to the running value, modulo 2^32, and stores the sum.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -51,13 +52,18 @@ class ArchiveOutput : public ByteSink {
 };
 
 // Reads an archive with the size of the file known, so that no count or length
-// is believed beyond what the file can hold.
+// is believed beyond what the file can hold. Reads are positioned (pread) through
+// a read-ahead buffer of its own: a seek costs no system call, and Reader() gives
+// another reader of the same open file for another thread.
 class ArchiveInput {
  public:
   // Nothing when |fileSystemPath| cannot be opened or is not a regular file.
   static std::optional<ArchiveInput> Open(const std::string& fileSystemPath);
   // The same for the library's CP932 |path|; nothing also for a null or empty one.
   static std::optional<ArchiveInput> OpenPath(const char* path);
+  // Another reader of the same open file, at its start, with a position and
+  // buffer of its own (no file is opened).
+  ArchiveInput Reader() const { return ArchiveInput(file_, size_); }
 
   bool Read(void* data, std::size_t size);
   bool U8(std::uint8_t& value) { return Read(&value, 1); }
@@ -71,15 +77,28 @@ class ArchiveInput {
 
   std::uint64_t position() const { return position_; }
   std::uint64_t size() const { return size_; }
-  int descriptor() const { return fileno(file_.get()); }
+  int descriptor() const { return file_->fd; }
   std::uint64_t remaining() const { return position_ <= size_ ? size_ - position_ : 0; }
 
  private:
-  ArchiveInput(UniqueFile file, std::uint64_t size) : file_(std::move(file)), size_(size) {}
-  UniqueFile file_;
+  struct OpenFile {
+    explicit OpenFile(int descriptor) : fd(descriptor) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile();
+    const int fd;
+  };
+  ArchiveInput(std::shared_ptr<const OpenFile> file, std::uint64_t size) : file_(std::move(file)), size_(size) {}
+  // Reads |size| bytes at |offset| straight from the file.
+  bool ReadAt(std::uint8_t* data, std::size_t size, std::uint64_t offset) const;
+
+  std::shared_ptr<const OpenFile> file_;
   std::uint64_t size_;
   std::uint64_t position_ = 0;
   std::uint32_t check_ = 0;
+  std::unique_ptr<std::uint8_t[]> buffer_;  // kArchiveReadBytes, made at the first buffered read
+  std::uint64_t bufferStart_ = 0;           // the file offset of buffer_[0]
+  std::size_t buffered_ = 0;                // bytes of buffer_ that hold the file's
 };
 
 }  // namespace ltc

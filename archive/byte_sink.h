@@ -8,6 +8,7 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/early_writeback.h"
 #include "platform/failure_detail.h"
@@ -81,6 +82,27 @@ class SyncedFileSink : public FileSink {
 
  private:
   EarlyWriteback writeback_;
+};
+
+// The end of a stream: a file descriptor, written through a buffer of
+// kDescriptorSinkBytes, for a file that is synced once it is complete: its disk
+// writes start while it is written. A failed write is noted with the system's
+// reason (the file's owner names it).
+class DescriptorSink : public ByteSink {
+ public:
+  explicit DescriptorSink(int fd) : fd_(fd) {}
+  bool Write(const std::uint8_t* data, std::size_t size) override;
+  // Writes what the buffer holds; true when every byte reached the file.
+  bool Flush();
+  std::uint64_t written() const { return written_ + buffer_.size(); }
+
+ private:
+  bool WriteOut(const std::uint8_t* data, std::size_t size);
+  int fd_;
+  std::vector<std::uint8_t> buffer_;
+  std::uint64_t written_ = 0;  // bytes that reached the file
+  EarlyWriteback writeback_;
+  bool failed_ = false;
 };
 
 // The end of a stream that keeps nothing: it only counts what it is given.

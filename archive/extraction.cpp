@@ -6,13 +6,16 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 
+#include "archive/archive_threads.h"
 #include "archive/entry_name.h"
 #include "archive/free_space_watch.h"
 #include "archive/record_restore.h"
+#include "archive/restore_queue.h"
 #include "platform/failure_detail.h"
 #include "platform/file_paths.h"
 #include "platform/folder_commit.h"
@@ -135,24 +138,66 @@ bool ExtractPlanned(ArchiveInput& in, const std::vector<ArchiveEntry>& entries, 
       folder, inTheWay == FilesInTheWay::kReplace ? FolderCommit::Existing::kReplace : FolderCommit::Existing::kRefuse,
       plan.size());
   if (!commit) return Fail(failure, archive_reason::kCannotWrite);
-  for (PlannedRecord& p : plan) {
-    const int record = static_cast<int>(p.entry);
-    const std::int64_t offset = entries[p.entry].offset;
-    std::FILE* output = commit->Add(p.fileName);
-    if (!output) return Fail(failure, archive_reason::kCannotWrite, offset, record);
-    SyncedFileSink file(output);
-    FreeSpaceWatch watched(file, fileno(output));
-    std::uint64_t restored = 0;
-    ArchiveFailure restoring;
-    if (!RestoreRecord(in, offset, record, cipher, watched, meter, &restoring, &restored)) {
+  FreeSpaceBudget budget;
+  const unsigned threads = ArchiveThreads();
+  // Small records go to the workers, several in flight; the queue ends before the commit's files go.
+  std::optional<RestoreQueue> queue;
+  if (threads > 1) queue.emplace(in, cipher, *commit, budget, threads);
+  std::deque<std::size_t> queued;  // the plan's records in the queue, oldest first
+
+  // The end of record |i|'s restore: its size kept, or the failure told.
+  const auto settle = [&](std::size_t i, bool restoredWhole, const ArchiveFailure& restoring, std::uint64_t restored) {
+    const PlannedRecord& p = plan[i];
+    if (!restoredWhole) {
       if (restoring.reason == archive_reason::kCannotWrite) NoteFailedFile(folder + "/" + p.fileName);
       if (restoring.reason == archive_reason::kFreeSpaceLow) NoteFileFailure(folder + "/" + p.fileName, ENOSPC);
       if (failure) *failure = restoring;
       return false;
     }
-    if (!commit->Ready()) return Fail(failure, archive_reason::kCannotWrite, offset, record);
-    p.restoredSize = static_cast<std::int64_t>(restored);
+    plan[i].restoredSize = static_cast<std::int64_t>(restored);
+    return true;
+  };
+  const auto settleOldest = [&] {
+    const std::size_t i = queued.front();
+    queued.pop_front();
+    const RecordOutcome outcome = queue->TakeOldest();
+    if (!outcome.ok) ReplayFailureDetail(outcome.detail);
+    if (!settle(i, outcome.ok, outcome.failure, outcome.restored)) return false;
+    const ArchiveEntry& entry = entries[plan[i].entry];
+    if (meter && !meter->Advance(static_cast<std::uint64_t>(entry.recordSize)))
+      return Fail(failure, archive_reason::kCancelled, entry.offset, static_cast<int>(plan[i].entry));
+    return true;
+  };
+
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    const PlannedRecord& p = plan[i];
+    const int record = static_cast<int>(p.entry);
+    const std::int64_t offset = entries[p.entry].offset;
+    if (queue && RestoreQueue::Takes(entries[p.entry].recordSize)) {
+      while (queue->full())
+        if (!settleOldest()) return false;
+      queue->Submit(RecordJob{offset, record, p.fileName});
+      queued.push_back(i);
+      continue;
+    }
+    // A longer record has every thread to itself.
+    while (!queued.empty())
+      if (!settleOldest()) return false;
+    const int output = commit->Add(p.fileName);
+    if (output < 0) return Fail(failure, archive_reason::kCannotWrite, offset, record);
+    DescriptorSink file(output);
+    FreeSpaceWatch watched(file, output, budget);
+    std::uint64_t restored = 0;
+    ArchiveFailure restoring;
+    bool whole = RestoreRecord(in, offset, record, cipher, watched, meter, &restoring, &restored);
+    if (whole && !file.Flush()) whole = Fail(&restoring, archive_reason::kCannotWrite, offset, record);
+    if (!settle(i, whole, restoring, restored)) return false;
+    if (!commit->Ready(commit->files() - 1)) return Fail(failure, archive_reason::kCannotWrite, offset, record);
   }
+  while (!queued.empty())
+    if (!settleOldest()) return false;
+  queue.reset();
+
   // Everything restored: only now does any file of the folder change.
   std::string failed;
   if (commit->Commit(&failed)) return true;

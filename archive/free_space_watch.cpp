@@ -8,12 +8,13 @@
 
 namespace ltc {
 
-bool FreeSpaceWatch::Write(const std::uint8_t* data, std::size_t size) {
+bool FreeSpaceBudget::Take(int fd, std::size_t size) {
+  const std::lock_guard<std::mutex> lock(mutex_);
   if (low_) return false;
   if (size > room_) {
     const std::uint64_t step = std::max<std::uint64_t>(kFreeSpaceStepBytes, size);
     // A file system that does not say how much room it has is written as it comes.
-    const std::optional<std::uint64_t> free = FreeBytes(fd_);
+    const std::optional<std::uint64_t> free = FreeBytes(fd);
     if (free && *free < kFreeSpaceReserveBytes + step) {
       low_ = true;
       return false;
@@ -21,6 +22,15 @@ bool FreeSpaceWatch::Write(const std::uint8_t* data, std::size_t size) {
     room_ = step;
   }
   room_ -= size;
+  return true;
+}
+
+bool FreeSpaceWatch::Write(const std::uint8_t* data, std::size_t size) {
+  if (low_) return false;
+  if (!budget_.Take(fd_, size)) {
+    low_ = true;
+    return false;
+  }
   return next_.Write(data, size);
 }
 

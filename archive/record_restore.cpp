@@ -5,11 +5,18 @@
 #include "archive/archive_threads.h"
 #include "archive/restore_stream.h"
 #include "archive/stream_pump.h"
+#include "platform/limits.h"
 
 namespace ltc {
 namespace {
 
 namespace reason = archive_reason;
+
+// The threads for a stream of |bytes|: a stream of one block takes one, without
+// asking the setting and the cores.
+unsigned StreamThreads(std::uint64_t bytes) {
+  return bytes <= kDeflateBlockBytes ? 1 : ThreadsForBytes(ArchiveThreads(), bytes);
+}
 
 }  // namespace
 
@@ -43,7 +50,7 @@ bool CodeFitsRecord(ArchiveInput& in, std::int64_t offset, int record, const CBl
 }
 
 bool RestoreRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlowfish* cipher, ByteSink& out,
-                   ProgressMeter* meter, ArchiveFailure* failure, std::uint64_t* restored) {
+                   ProgressMeter* meter, ArchiveFailure* failure, std::uint64_t* restored, unsigned threads) {
   if (!CodeFitsRecord(in, offset, record, cipher, failure)) return false;
   const std::optional<RecordHead> head = SoundHeadAt(in, offset, record, failure);
   if (!head) return false;
@@ -51,7 +58,7 @@ bool RestoreRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlo
 
   LimitedSink counted(out, std::numeric_limits<std::uint64_t>::max());
   RestoreStream restore(counted, head->compressed != 0, head->encrypted ? cipher : nullptr, head->plainLength,
-                        ThreadsForBytes(ArchiveThreads(), head->storedLength));
+                        threads > 0 ? threads : StreamThreads(head->storedLength));
   if (!restore.ok()) return Fail(failure, reason::kBadGzip, at(), record);
 
   const bool pumped = PumpArchive(in, head->storedLength, restore, meter);

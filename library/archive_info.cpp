@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/archive_file.h"
@@ -133,17 +134,21 @@ int RecordRestores(const char* path, long long offset, const char* code, int cod
 int SizeDisagreement(LTCHandle handle, int n, LTCSizeDisagreement* out) {
   if (!handle || !out || n < 0) return 0;
   const CUAData& document = handle->library.document;
+  // Each record by its offset, found once per attachment (the first of an offset).
+  std::unordered_map<std::int64_t, std::size_t> byOffset;
+  byOffset.reserve(document.archiveEntries.size());
+  for (std::size_t i = 0; i < document.archiveEntries.size(); ++i)
+    byOffset.emplace(document.archiveEntries[i].offset, i);
   int seen = 0;
   for (const Task* task : document.tasks)
     for (const Attachment* a : task->attachments) {
       if (!a->carried) continue;
-      for (std::size_t i = 0; i < document.archiveEntries.size(); ++i) {
-        const ArchiveEntry& entry = document.archiveEntries[i];
-        if (entry.offset != a->entry.offset || !SizeDisagrees(RecordedSize(*a), entry.restoredSize)) continue;
-        if (seen++ != n) break;
-        *out = {a->name.c_str(), static_cast<int>(i), a->size, entry.restoredSize};
-        return 1;
-      }
+      const auto found = byOffset.find(a->entry.offset);
+      if (found == byOffset.end()) continue;
+      const ArchiveEntry& entry = document.archiveEntries[found->second];
+      if (!SizeDisagrees(RecordedSize(*a), entry.restoredSize) || seen++ != n) continue;
+      *out = {a->name.c_str(), static_cast<int>(found->second), a->size, entry.restoredSize};
+      return 1;
     }
   return 0;
 }

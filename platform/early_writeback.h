@@ -15,11 +15,15 @@ class EarlyWriteback {
   // kWritebackStepBytes it asks the kernel to start writing them to the disk.
   // Advisory: nothing fails, and errno stays as it was.
   void Written(std::FILE* file, std::uint64_t written) {
-    if (written >= next_) Start(file, written);
+    if (written >= next_) Start(fileno(file), written);
+  }
+  // The same for bytes written to the descriptor |fd|.
+  void Written(int fd, std::uint64_t written) {
+    if (written >= next_) Start(fd, written);
   }
 
  private:
-  void Start(std::FILE* file, std::uint64_t written);
+  void Start(int fd, std::uint64_t written);
   std::uint64_t from_ = 0;  // where the next request starts
   std::uint64_t last_ = 0;  // |written| at the last request
   std::uint64_t next_ = kWritebackStepBytes;  // |written| that makes the next request

@@ -52,6 +52,24 @@ void NoteFailureReason(std::string_view reason, std::int64_t offset = -1, int re
 // The same in the file |fileSystemPath|, which becomes the detail's file when none is named yet.
 void NoteFileReason(std::string_view fileSystemPath, std::string_view reason, std::int64_t offset = -1);
 
+// While it lives, what this thread notes goes into a detail of its own instead
+// of the process's: a worker's notes, given to the process's detail by its
+// caller (Replay) only when its work is the failure reported.
+class CapturedFailureDetail {
+ public:
+  CapturedFailureDetail();
+  ~CapturedFailureDetail();
+  CapturedFailureDetail(const CapturedFailureDetail&) = delete;
+  CapturedFailureDetail& operator=(const CapturedFailureDetail&) = delete;
+  FailureDetail Take();
+
+ private:
+  FailureDetail detail_;
+  FailureDetail* outer_;
+};
+// Adds each part of |detail| that this thread's detail does not hold yet.
+void ReplayFailureDetail(const FailureDetail& detail);
+
 // Runs |work| with an empty detail; when it gives |success|, the detail is
 // emptied again, so that only a failure leaves one.
 template <class Work>

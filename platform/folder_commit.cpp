@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/failure_detail.h"
 
@@ -42,7 +43,9 @@ std::optional<FolderCommit> FolderCommit::Open(const std::string& folder, Existi
     return std::nullopt;
   }
   const bool unnamed = access("/proc/self/fd", X_OK) == 0;
-  return FolderCommit(folder, dirfd, existing, unnamed ? DescriptorBudget(files) : 0);
+  FolderCommit commit(folder, dirfd, existing, unnamed ? DescriptorBudget(files) : 0, NewFileMode(0777));
+  commit.pending_.reserve(files);  // Adopt never allocates for the files it was opened for
+  return commit;
 }
 
 FolderCommit::FolderCommit(FolderCommit&& other) noexcept
@@ -50,6 +53,7 @@ FolderCommit::FolderCommit(FolderCommit&& other) noexcept
       dirfd_(other.dirfd_),
       existing_(other.existing_),
       descriptorBudget_(other.descriptorBudget_),
+      allowedMode_(other.allowedMode_),
       pending_(std::move(other.pending_)),
       step_(other.step_) {
   other.dirfd_ = -1;
@@ -61,20 +65,21 @@ FolderCommit::~FolderCommit() {
   if (dirfd_ >= 0) close(dirfd_);
 }
 
-void FolderCommit::Drop(Pending& p) {
-  p.stream.reset();
-  if (p.fd >= 0) close(p.fd);
-  p.fd = -1;
-  if (!p.hidden.empty()) unlinkat(dirfd_, p.hidden.c_str(), 0);
-  p.hidden.clear();
+void FolderCommit::Drop(NewFile& p) const {
+  if (p.writing_ >= 0) close(p.writing_);
+  p.writing_ = -1;
+  if (p.fd_ >= 0) close(p.fd_);
+  p.fd_ = -1;
+  if (!p.hidden_.empty()) unlinkat(dirfd_, p.hidden_.c_str(), 0);
+  p.hidden_.clear();
 }
 
 void FolderCommit::Discard() {
-  for (Pending& p : pending_) Drop(p);
+  for (NewFile& p : pending_) Drop(p);
   pending_.clear();
 }
 
-std::FILE* FolderCommit::Add(const std::string& name, unsigned mode) {
+std::optional<FolderCommit::NewFile> FolderCommit::MakeFile(const std::string& name, unsigned mode) const {
   struct stat st {};
   const bool exists = fstatat(dirfd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   if (exists && S_ISREG(st.st_mode)) {
@@ -82,62 +87,70 @@ std::FILE* FolderCommit::Add(const std::string& name, unsigned mode) {
   } else if (exists && !S_ISLNK(st.st_mode)) {
     NoteFileFailure(PathOf(name), S_ISDIR(st.st_mode) ? EISDIR : EINVAL);  // never a folder or device
     errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    return nullptr;
+    return std::nullopt;
   } else {
-    mode = NewFileMode(mode);
+    mode &= allowedMode_;
   }
-  Pending p;
-  p.name = name;
-  p.mode = mode;
-  p.replaces = exists;
-  int fd = descriptorBudget_ > 0 ? openat(dirfd_, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
+  NewFile p;
+  p.name_ = name;
+  p.mode_ = mode;
+  p.replaces_ = exists;
+  // An unnamed file is made with its final mode where the umask leaves it whole.
+  p.moded_ = (mode & allowedMode_) == mode;
+  const mode_t made = p.moded_ ? static_cast<mode_t>(mode) : 0600;
+  int fd = descriptorBudget_ > 0 ? openat(dirfd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, made) : -1;
   if (fd >= descriptorBudget_) {  // the rest wait under hidden names
     close(fd);
     fd = -1;
   }
   if (fd >= 0) {
-    p.fd = fd;
-    fd = fcntl(p.fd, F_DUPFD_CLOEXEC, 0);  // the stream's own, closed by Ready
-  } else {
-    std::string temp = PathOf(".LTXXXXXX");
-    const SignalBlock block;  // the file exists only with its registration
-    fd = mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
-    if (fd >= 0) {
-      p.cleanup = CleanupOnSignal(temp, CleanupOnSignal::Kind::kFile);
-      p.hidden = temp.substr(folder_.size() + 1);
-    }
+    p.fd_ = fd;
+    return p;
   }
-  if (fd >= 0) p.stream.reset(fdopen(fd, "w+b"));
-  if (!p.stream) {
+  p.moded_ = false;
+  std::string temp = PathOf(".LTXXXXXX");
+  const SignalBlock block;  // the file exists only with its registration
+  fd = mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
+  if (fd < 0) {
     const int reason = errno;
-    if (fd >= 0) close(fd);
-    Drop(p);
     NoteFileFailure(PathOf(name), reason);
     errno = reason;
-    return nullptr;
+    return std::nullopt;
   }
-  pending_.push_back(std::move(p));
-  return pending_.back().stream.get();
+  p.cleanup_ = CleanupOnSignal(temp, CleanupOnSignal::Kind::kFile);
+  p.hidden_ = temp.substr(folder_.size() + 1);
+  p.writing_ = fd;
+  return p;
 }
 
-bool FolderCommit::Ready() {
-  if (pending_.empty() || !pending_.back().stream) return false;
-  Pending& p = pending_.back();
-  std::FILE* f = p.stream.get();
-  // Synced with every other file of the commit, by one syncfs before any is placed.
-  bool ok = std::fflush(f) == 0 && !std::ferror(f);
-  int reason = errno;
-  if (std::fclose(p.stream.release()) != 0 && ok) {
-    reason = errno;
-    ok = false;
+bool FolderCommit::FinishFile(NewFile& p) const {
+  if (p.finished_ || p.failed_) return false;
+  if (p.writing_ >= 0) {
+    const int fd = std::exchange(p.writing_, -1);
+    if (close(fd) != 0) {
+      const int reason = errno;
+      NoteFileFailure(PathOf(p.name_), reason);
+      Drop(p);
+      p.failed_ = true;
+      errno = reason;
+      return false;
+    }
   }
-  if (ok) return true;
-  NoteFileFailure(PathOf(p.name), reason);
-  Drop(p);
-  pending_.pop_back();
-  errno = reason;
-  return false;
+  // Synced with every other file of the commit, by one syncfs before any is placed.
+  p.finished_ = true;
+  return true;
 }
+
+void FolderCommit::Adopt(NewFile file) { pending_.push_back(std::move(file)); }
+
+int FolderCommit::Add(const std::string& name, unsigned mode) {
+  std::optional<NewFile> file = MakeFile(name, mode);
+  if (!file) return -1;
+  Adopt(std::move(*file));
+  return pending_.back().descriptor();
+}
+
+bool FolderCommit::Ready(std::size_t file) { return file < pending_.size() && FinishFile(pending_[file]); }
 
 int FolderCommit::Call(CommitCall call, const std::string& from, const std::string& to) {
   if (const int injected = ProbeCommitStep(step_++, call); injected != 0) {
@@ -158,24 +171,24 @@ int FolderCommit::Call(CommitCall call, const std::string& from, const std::stri
   return -1;
 }
 
-bool FolderCommit::PutNew(Pending& p) {
-  if (p.fd >= 0) {
-    if (Call(CommitCall::kLink, SelfLink(p.fd), p.name) != 0) return false;
-  } else if (Call(CommitCall::kRenameNoReplace, p.hidden, p.name) != 0) {
+bool FolderCommit::PutNew(NewFile& p) {
+  if (p.fd_ >= 0) {
+    if (Call(CommitCall::kLink, SelfLink(p.fd_), p.name_) != 0) return false;
+  } else if (Call(CommitCall::kRenameNoReplace, p.hidden_, p.name_) != 0) {
     // A file system without the flag: a second name never replaces either.
-    if ((errno != EINVAL && errno != ENOSYS) || Call(CommitCall::kLink, p.hidden, p.name) != 0) return false;
-    unlinkat(dirfd_, p.hidden.c_str(), 0);
+    if ((errno != EINVAL && errno != ENOSYS) || Call(CommitCall::kLink, p.hidden_, p.name_) != 0) return false;
+    unlinkat(dirfd_, p.hidden_.c_str(), 0);
   }
-  p.hidden.clear();
+  p.hidden_.clear();
   return true;
 }
 
-bool FolderCommit::NameHidden(Pending& p) {
-  if (!p.hidden.empty()) return true;
+bool FolderCommit::NameHidden(NewFile& p) {
+  if (!p.hidden_.empty()) return true;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = HiddenFileName();
-    if (Call(CommitCall::kLink, SelfLink(p.fd), name) == 0) {
-      p.hidden = std::move(name);
+    if (Call(CommitCall::kLink, SelfLink(p.fd_), name) == 0) {
+      p.hidden_ = std::move(name);
       return true;
     }
     if (errno != EEXIST) return false;
@@ -193,23 +206,23 @@ std::string FolderCommit::KeepOld(const std::string& name) {
   return {};
 }
 
-bool FolderCommit::Swap(Pending& p, std::vector<Placed>& placed) {
+bool FolderCommit::Swap(NewFile& p, std::vector<Placed>& placed) {
   if (!NameHidden(p)) return false;
-  if (Call(CommitCall::kRenameExchange, p.hidden, p.name) != 0) {
+  if (Call(CommitCall::kRenameExchange, p.hidden_, p.name_) != 0) {
     if (errno != EINVAL && errno != ENOSYS) return false;
     // The old file keeps a second name, then the new one replaces it.
-    std::string backup = KeepOld(p.name);
+    std::string backup = KeepOld(p.name_);
     if (backup.empty()) return false;
-    if (Call(CommitCall::kRename, p.hidden, p.name) != 0) {
+    if (Call(CommitCall::kRename, p.hidden_, p.name_) != 0) {
       const int reason = errno;
       unlinkat(dirfd_, backup.c_str(), 0);
       errno = reason;
       return false;
     }
-    p.hidden = std::move(backup);
+    p.hidden_ = std::move(backup);
   }
-  placed.push_back(Placed{p.name, std::move(p.hidden)});
-  p.hidden.clear();
+  placed.push_back(Placed{p.name_, std::move(p.hidden_)});
+  p.hidden_.clear();
   // What was swapped out must be a file or a link: a folder goes back.
   struct stat st {};
   if (fstatat(dirfd_, placed.back().old.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
@@ -220,22 +233,23 @@ bool FolderCommit::Swap(Pending& p, std::vector<Placed>& placed) {
   return true;
 }
 
-bool FolderCommit::Place(Pending& p, std::vector<Placed>& placed) {
-  const bool moded = p.fd >= 0 ? fchmod(p.fd, static_cast<mode_t>(p.mode)) == 0
-                               : fchmodat(dirfd_, p.hidden.c_str(), static_cast<mode_t>(p.mode), 0) == 0;
+bool FolderCommit::Place(NewFile& p, std::vector<Placed>& placed) {
+  const bool moded = p.moded_ ||
+                     (p.fd_ >= 0 ? fchmod(p.fd_, static_cast<mode_t>(p.mode_)) == 0
+                                 : fchmodat(dirfd_, p.hidden_.c_str(), static_cast<mode_t>(p.mode_), 0) == 0);
   if (!moded) return false;
-  if (!p.replaces || existing_ == Existing::kRefuse) {
+  if (!p.replaces_ || existing_ == Existing::kRefuse) {
     if (PutNew(p)) {
-      placed.push_back(Placed{p.name, {}});
+      placed.push_back(Placed{p.name_, {}});
       return true;
     }
     if (errno != EEXIST || existing_ == Existing::kRefuse) return false;
   }
   if (Swap(p, placed)) return true;
-  if (errno != ENOENT || (!placed.empty() && placed.back().name == p.name)) return false;
+  if (errno != ENOENT || (!placed.empty() && placed.back().name == p.name_)) return false;
   // The file in the way went meanwhile.
   if (!PutNew(p)) return false;
-  placed.push_back(Placed{p.name, {}});
+  placed.push_back(Placed{p.name_, {}});
   return true;
 }
 
@@ -259,21 +273,22 @@ bool FolderCommit::Commit(std::string* failed) {
   const ProcessSignalHold hold;
   std::vector<Placed> placed;
   placed.reserve(pending_.size());
-  for (Pending& p : pending_) {
-    if (!p.stream && Place(p, placed)) continue;
-    const int reason = p.stream ? EINVAL : errno;
+  for (NewFile& p : pending_) {
+    const bool unready = !p.finished_ || p.failed_;
+    if (!unready && Place(p, placed)) continue;
+    const int reason = unready ? EINVAL : errno;
     Undo(placed);
     Discard();
-    if (failed) *failed = p.name;
-    NoteFileFailure(PathOf(p.name), reason);
+    if (failed) *failed = p.name_;
+    NoteFileFailure(PathOf(p.name_), reason);
     errno = reason;
     return false;
   }
   for (const Placed& done : placed)
     if (!done.old.empty()) unlinkat(dirfd_, done.old.c_str(), 0);
-  for (Pending& p : pending_) {
-    if (p.fd >= 0) close(p.fd);
-    p.fd = -1;
+  for (NewFile& p : pending_) {
+    if (p.fd_ >= 0) close(p.fd_);
+    p.fd_ = -1;
   }
   pending_.clear();
   fsync(dirfd_);

@@ -2,7 +2,6 @@
 // New files made ready in one folder and put in place together: all of them,
 // or none and the folder as it was.
 #include <cstddef>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,16 +26,48 @@ class FolderCommit {
   // Every file not committed is removed.
   ~FolderCommit();
 
+  // A new file that is not yet one of the commit's: made, written and finished
+  // on any thread (MakeFile and FinishFile change nothing the commit holds),
+  // then handed to the commit (Adopt) on the commit's thread.
+  class NewFile {
+   public:
+    // Where its bytes are written.
+    int descriptor() const { return fd_ >= 0 ? fd_ : writing_; }
+
+   private:
+    friend class FolderCommit;
+    std::string name_;
+    std::string hidden_;  // the name it has until the commit, when any
+    int fd_ = -1;         // an unnamed file's descriptor, kept until the commit
+    int writing_ = -1;    // a hidden file's descriptor while it is written
+    CleanupOnSignal cleanup_;
+    unsigned mode_ = 0;
+    bool moded_ = false;     // made with mode_ already
+    bool replaces_ = false;  // a file of its name was there when it was made
+    bool finished_ = false;
+    bool failed_ = false;    // not finished: removed
+  };
+
   // A new file for the plain name |name|. It has no name until the commit where
   // the file system allows (O_TMPFILE, while descriptors last), elsewhere a
   // hidden .LTxxxxxx one of mode 0600; at the commit it gets the mode of the
-  // regular file it replaces, else |mode| less the umask. The stream to write,
-  // or null, noted, when no file can be made or |name| is a folder or another
-  // file that is neither a regular file nor a link.
-  std::FILE* Add(const std::string& name, unsigned mode = 0666);
-  // The latest added file flushed and closed (the commit syncs it); false, noted
-  // and the file removed, on failure.
-  bool Ready();
+  // regular file it replaces, else |mode| less the umask. Nothing, noted, when no
+  // file can be made or |name| is a folder or another file that is neither a
+  // regular file nor a link.
+  std::optional<NewFile> MakeFile(const std::string& name, unsigned mode = 0666) const;
+  // |file| written whole (the commit syncs it; a hidden file's descriptor is
+  // closed); false, noted and the file removed, on failure (the commit is then
+  // refused).
+  bool FinishFile(NewFile& file) const;
+  // |file| becomes the next of the commit's files (the first is 0).
+  void Adopt(NewFile file);
+
+  // MakeFile and Adopt: the descriptor to write the new file through, or -1, noted.
+  int Add(const std::string& name, unsigned mode = 0666);
+  // FinishFile for the commit's file |file|.
+  bool Ready(std::size_t file);
+  // The files the commit holds.
+  std::size_t files() const { return pending_.size(); }
 
   // Syncs the folder's file system once (syncfs: every ready file is on the disk,
   // or nothing is placed), then puts every ready file in place, with the signals
@@ -50,31 +81,26 @@ class FolderCommit {
   bool Commit(std::string* failed);
 
  private:
-  struct Pending {
-    std::string name;
-    std::string hidden;  // the name it has until the commit, when any
-    int fd = -1;         // an unnamed file's descriptor
-    UniqueFile stream;   // while it is written
-    CleanupOnSignal cleanup;
-    unsigned mode = 0;
-    bool replaces = false;  // a file of its name was there when it was added
-  };
   struct Placed {
     std::string name;
     std::string old;  // the hidden name that holds the file it replaced; empty: none
   };
 
-  FolderCommit(std::string folder, int dirfd, Existing existing, int descriptorBudget)
-      : folder_(std::move(folder)), dirfd_(dirfd), existing_(existing), descriptorBudget_(descriptorBudget) {}
+  FolderCommit(std::string folder, int dirfd, Existing existing, int descriptorBudget, unsigned allowedMode)
+      : folder_(std::move(folder)),
+        dirfd_(dirfd),
+        existing_(existing),
+        descriptorBudget_(descriptorBudget),
+        allowedMode_(allowedMode) {}
   // One system call of the commit (linkat's |from| is a /proc link when absolute).
   int Call(CommitCall call, const std::string& from, const std::string& to);
-  bool Place(Pending& p, std::vector<Placed>& placed);
-  bool PutNew(Pending& p);
-  bool Swap(Pending& p, std::vector<Placed>& placed);
-  bool NameHidden(Pending& p);
+  bool Place(NewFile& p, std::vector<Placed>& placed);
+  bool PutNew(NewFile& p);
+  bool Swap(NewFile& p, std::vector<Placed>& placed);
+  bool NameHidden(NewFile& p);
   std::string KeepOld(const std::string& name);
   void Undo(const std::vector<Placed>& placed);
-  void Drop(Pending& p);
+  void Drop(NewFile& p) const;
   void Discard();
   std::string PathOf(const std::string& name) const { return folder_ + "/" + name; }
 
@@ -82,7 +108,8 @@ class FolderCommit {
   int dirfd_ = -1;
   Existing existing_;
   int descriptorBudget_;  // descriptors below which unnamed files may be kept open
-  std::vector<Pending> pending_;
+  unsigned allowedMode_;  // the mode bits the umask leaves to a new file
+  std::vector<NewFile> pending_;
   std::size_t step_ = 0;
 };
 

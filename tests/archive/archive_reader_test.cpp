@@ -1,4 +1,5 @@
 #include "archive/archive_reader.h"
+#include "archive/archive_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 #include "archive/blowfish.h"
 #include "archive/compression.h"
+#include "platform/limits.h"
 #include "archive_bytes.h"
 #include "attachment_document.h"
 #include "record_bytes.h"
@@ -270,6 +272,51 @@ TEST_F(ArchiveReader, ADoubleByteNameMayEndInTheBackslashByte) {
   CUAData document;
   EXPECT_EQ(LoadArchive(archive.c_str(), folder.path().c_str(), document, nullptr, 0), 1);
   EXPECT_EQ(test::ListFolder(folder.path()), (std::vector<std::string>{"one.txt", "ソ.txt"}));
+}
+
+// Reads of many lengths through the read-ahead buffer, after seeks back and
+// forth across its edges, give the file's bytes; a read past the end fails; a
+// second reader of the same file keeps a position of its own.
+TEST(ArchiveInput, ReadsThroughItsBufferAndEachReaderHasItsOwnPosition) {
+  test::ScopedTempDir dir;
+  std::string bytes(3 * kArchiveReadBytes + 123, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131) ^ (i >> 9));
+  const std::string path = dir / "input.bin";
+  ASSERT_TRUE(test::WriteFileBytes(path, bytes));
+  std::optional<ArchiveInput> in = ArchiveInput::Open(path);
+  ASSERT_TRUE(in);
+  EXPECT_EQ(in->size(), bytes.size());
+  struct Step {
+    std::uint64_t at;
+    std::size_t size;
+  };
+  const std::uint64_t edge = kArchiveReadBytes;
+  const Step steps[] = {{0, 14},           {14, 4096},      {edge - 6, 12},    {5, 1},
+                        {edge, edge},      {edge + 1, 2 * edge}, {bytes.size() - 10, 10}, {0, bytes.size()},
+                        {2 * edge - 1, 2}, {100, 0}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE("at " + std::to_string(step.at) + ", " + std::to_string(step.size) + " bytes");
+    ASSERT_TRUE(in->Seek(step.at));
+    std::string got(step.size, '\0');
+    ASSERT_TRUE(in->Read(got.data(), got.size()));
+    EXPECT_TRUE(got == bytes.substr(step.at, step.size));
+    EXPECT_EQ(in->position(), step.at + step.size);
+  }
+  ASSERT_TRUE(in->Seek(bytes.size() - 4));
+  char past[8];
+  EXPECT_FALSE(in->Read(past, sizeof past));
+  EXPECT_FALSE(in->Seek(bytes.size() + 1));
+
+  ASSERT_TRUE(in->Seek(edge + 3));
+  ArchiveInput other = in->Reader();
+  EXPECT_EQ(other.position(), 0u);
+  std::string head(16, '\0');
+  ASSERT_TRUE(other.Read(head.data(), head.size()));
+  EXPECT_EQ(head, bytes.substr(0, 16));
+  EXPECT_EQ(in->position(), edge + 3);
+  std::string next(8, '\0');
+  ASSERT_TRUE(in->Read(next.data(), next.size()));
+  EXPECT_EQ(next, bytes.substr(edge + 3, 8));
 }
 
 }  // namespace

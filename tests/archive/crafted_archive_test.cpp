@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "archive/archive_reader.h"
+#include "archive/archive_threads.h"
 #include "archive/extraction.h"
 #include "archive_bytes.h"
 #include "attachment_document.h"
@@ -107,6 +108,14 @@ std::vector<Crafted> Cases() {
   };
 }
 
+// The archive's thread count for a scope.
+struct ThreadCount {
+  explicit ThreadCount(unsigned threads) { SetArchiveThreadCount(threads); }
+  ~ThreadCount() { SetArchiveThreadCount(0); }
+  ThreadCount(const ThreadCount&) = delete;
+  ThreadCount& operator=(const ThreadCount&) = delete;
+};
+
 std::map<std::string, std::string> FolderContents(const std::string& folder) {
   std::map<std::string, std::string> files;
   for (const std::string& name : test::ListFolder(folder))
@@ -135,25 +144,30 @@ class CraftedArchiveTest : public ::testing::TestWithParam<Crafted> {
   test::IsolatedUser user_;
 };
 
+// On one thread, and with the small records restored several at a time on four.
 TEST_P(CraftedArchiveTest, LoadUnpacksAllOrNothing) {
   const Crafted& c = GetParam();
   const std::string archive = Write(c);
-  const std::string folder = user_.root() + "/out";
-  ASSERT_TRUE(std::filesystem::create_directory(folder));
-  for (const auto& [name, bytes] : c.before) ASSERT_TRUE(test::WriteFileBytes(folder + "/" + name, bytes));
-  CUAData document;
-  ArchiveFailure failure;
-  const int loaded = LoadArchive(archive.c_str(), folder.c_str(), document, Code(c),
-                                 static_cast<int>(c.code.size()), &failure);
-  EXPECT_EQ(loaded, c.reason.empty() ? 1 : 0);
-  EXPECT_EQ(failure.reason, c.reason);
-  EXPECT_EQ(failure.record, c.record);
-  EXPECT_EQ(FolderContents(folder), c.after);
-  EXPECT_EQ(user_.TempEntries(), std::vector<std::string>{});
-  if (!c.reason.empty()) {
-    EXPECT_TRUE(document.tasks.empty()) << "a refused load leaves no document";
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    const ThreadCount count(threads);
+    const std::string folder = user_.root() + "/out" + std::to_string(threads);
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    for (const auto& [name, bytes] : c.before) ASSERT_TRUE(test::WriteFileBytes(folder + "/" + name, bytes));
+    CUAData document;
+    ArchiveFailure failure;
+    const int loaded = LoadArchive(archive.c_str(), folder.c_str(), document, Code(c),
+                                   static_cast<int>(c.code.size()), &failure);
+    EXPECT_EQ(loaded, c.reason.empty() ? 1 : 0);
+    EXPECT_EQ(failure.reason, c.reason);
+    EXPECT_EQ(failure.record, c.record);
+    EXPECT_EQ(FolderContents(folder), c.after);
+    EXPECT_EQ(user_.TempEntries(), std::vector<std::string>{});
+    if (!c.reason.empty()) {
+      EXPECT_TRUE(document.tasks.empty()) << "a refused load leaves no document";
+    }
+    ExpectRestored(document, c);
   }
-  ExpectRestored(document, c);
 }
 
 TEST_P(CraftedArchiveTest, CheckFindsTheSameAndWritesNothing) {
@@ -308,6 +322,68 @@ TEST(CraftedArchive, ARestoreStopsBeforeTheDiskIsFull) {
   EXPECT_EQ(LastFailureDetail().systemError, ENOSPC);
   EXPECT_EQ(LastFailureDetail().path, folder / "b.bin");
   EXPECT_EQ(FolderContents(folder.path()), (std::map<std::string, std::string>{{"a.txt", "old a"}}));
+}
+
+// Many small records, several in flight on four threads, with longer ones
+// between them (each restored with every thread): all of them come out, or a
+// damaged one anywhere refuses the whole load, names its record and leaves the
+// folder as it was, whichever records were still in flight.
+TEST(CraftedArchive, ManyRecordsOnSeveralThreadsComeOutWholeOrNotAtAll) {
+  constexpr int kRecords = 60;
+  test::IsolatedUser user;
+  std::vector<std::string> plain;
+  for (int i = 0; i < kRecords; ++i) {
+    // Every 16th record stores more than one block (noise); the others a few KiB of text.
+    const bool noise = i % 16 == 5;
+    const std::size_t size = noise ? (600u << 10) + static_cast<std::size_t>(i) : 1000u + 97u * static_cast<unsigned>(i);
+    std::string bytes(size, '\0');
+    std::uint32_t state = 2463534242u + static_cast<std::uint32_t>(i);
+    for (std::size_t k = 0; k < size; ++k) {
+      state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+      bytes[k] = noise ? static_cast<char>(state) : "record text "[k % 12];
+    }
+    plain.push_back(std::move(bytes));
+  }
+  for (const int damaged : {-1, 0, 21, 37, kRecords - 1}) {
+    for (const unsigned threads : {1u, 4u}) {
+      SCOPED_TRACE("damaged " + std::to_string(damaged) + ", " + std::to_string(threads) + " threads");
+      test::ArchiveLayout layout;
+      std::vector<NamedAttachment> named;
+      for (int i = 0; i < kRecords; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".txt";
+        layout.records.push_back(Record(name, i == damaged ? BadCheckValue(plain[i]) : Gz(plain[i])));
+        named.push_back({name});
+      }
+      layout.document = test::CairnWithAttachments(named);
+      const std::string archive = user.root() + "/many.cra";
+      ASSERT_TRUE(test::WriteFileBytes(archive, test::BuildArchive(layout)));
+      const std::string folder = user.root() + "/out";
+      std::filesystem::remove_all(folder);
+      ASSERT_TRUE(std::filesystem::create_directory(folder));
+      ASSERT_TRUE(test::WriteFileBytes(folder + "/f3.txt", "the user's"));
+      const ThreadCount count(threads);
+      CUAData document;
+      ArchiveFailure failure;
+      ResetFailureDetail();
+      const int loaded = LoadArchive(archive.c_str(), folder.c_str(), document, nullptr, 0, &failure);
+      EXPECT_EQ(user.TempEntries(), std::vector<std::string>{});
+      if (damaged < 0) {
+        EXPECT_EQ(loaded, 1);
+        std::map<std::string, std::string> expected;
+        for (int i = 0; i < kRecords; ++i) expected["f" + std::to_string(i) + ".txt"] = plain[i];
+        EXPECT_TRUE(FolderContents(folder) == expected) << "the files differ from the records";
+        ASSERT_EQ(document.archiveEntries.size(), static_cast<std::size_t>(kRecords));
+        for (int i = 0; i < kRecords; ++i)
+          EXPECT_EQ(document.archiveEntries[i].restoredSize, static_cast<std::int64_t>(plain[i].size())) << i;
+      } else {
+        EXPECT_EQ(loaded, 0);
+        EXPECT_EQ(failure.reason, reason::kBadGzip);
+        EXPECT_EQ(failure.record, damaged);
+        EXPECT_EQ(LastFailureDetail().record, damaged);
+        EXPECT_EQ(FolderContents(folder), (std::map<std::string, std::string>{{"f3.txt", "the user's"}}));
+      }
+    }
+  }
 }
 
 }  // namespace

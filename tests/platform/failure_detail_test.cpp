@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <thread>
 
 namespace ltc {
 namespace {
@@ -42,6 +43,33 @@ TEST(FailureDetail, EachOperationBeginsEmptyAndSuccessLeavesNothing) {
   });
   EXPECT_TRUE(LastFailureDetail().empty());
   EXPECT_EQ(LastFailureDetail().offset, -1);
+}
+
+// A worker's notes stay its own until its caller gives them to the process's
+// detail, which keeps what it already holds.
+TEST(FailureDetail, AWorkersNotesAreCapturedAndReplayedByItsCaller) {
+  ResetFailureDetail();
+  NoteFailureReason("the caller's own", 1, 0);
+  FailureDetail captured;
+  std::thread worker([&captured] {
+    CapturedFailureDetail capture;
+    NoteFileFailure({}, ENOSPC);
+    NoteFailedFile("/folder/b.bin");
+    NoteFailureReason("record 2 at offset 99: the worker's", 99, 1);
+    captured = capture.Take();
+  });
+  worker.join();
+  EXPECT_EQ(LastFailureDetail().systemError, 0) << "nothing reached the process's detail";
+  EXPECT_EQ(captured.path, "/folder/b.bin");
+  EXPECT_EQ(captured.systemError, ENOSPC);
+  EXPECT_EQ(captured.record, 1);
+  ReplayFailureDetail(captured);
+  const FailureDetail& d = LastFailureDetail();
+  EXPECT_EQ(d.systemError, ENOSPC);
+  EXPECT_EQ(d.path, "/folder/b.bin");
+  EXPECT_EQ(d.reason, "the caller's own");
+  EXPECT_EQ(d.record, 0);
+  ResetFailureDetail();
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ bool PlanExtraction(const std::vector<ArchiveEntry>& entries, const CUAData& doc
     const auto it = named.find(entries[i].offset);
     if (it == named.end()) continue;
     const std::optional<std::string> fileName = ToFileSystemPath(entries[i].name);
-    if (!IsCarriableEntryName(entries[i].name) || !fileName)
+    // A name too long for a file name is told by the folder's check, as such.
+    if (!IsPlainEntryName(entries[i].name) || !fileName)
       return Fail(failure, archive_reason::kUnsafeName, entries[i].offset, static_cast<int>(i));
     plan.push_back(PlannedRecord{i, *fileName, it->second, -1});
   }

@@ -113,7 +113,7 @@ bool RenameChecked(ItemList& list, std::size_t at, const std::string& file, cons
     return false;
   }
   if (attachment && !ltclib::IsCarriableEntryName(*cp932)) {
-    PrintError(msg::Format(msg::kRenameNotCarried, file, shown));
+    PrintError(msg::Format(msg::kRenameNotCarried, file, shown, std::to_string(LTC_FILE_NAME_BYTES)));
     return false;
   }
   if (!list.RenameAt(at, *cp932)) {

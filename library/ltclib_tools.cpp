@@ -14,6 +14,7 @@
 
 static_assert(ltc::kMaxTextBytes == LTC_MAX_TEXT_BYTES);
 static_assert(ltc::kCodeBytes == LTC_CODE_BYTES);
+static_assert(ltc::kFileNameBytes == LTC_FILE_NAME_BYTES);
 static_assert(2 * ltc::kMaxDomTextUnits == LTC_READ_TEXT_BYTES);
 static_assert(ltc::kLastErrorBytes == LTC_LAST_ERROR_BYTES);
 static_assert(ltc::ua_error::kBadCairn == LTC_FORMAT_BAD_CAIRN);

@@ -276,7 +276,8 @@ LTCLIB_API int CheckSources(LTCHandle handle, const LTCSourceCheck* check);
    cannot carry is refused, never saved as something else). */
 enum {
   LTC_TEXT_NOT_CONVERTED = -1,
-  LTC_MAX_CONVERTED_BYTES = 1 << 20 /* results this long or longer are refused */
+  LTC_MAX_CONVERTED_BYTES = 1 << 20, /* results this long or longer are refused */
+  LTC_FILE_NAME_BYTES = 255          /* the longest file name, in UTF-8 (an attachment's name unpacked) */
 };
 LTCLIB_API int ConvertCp932ToUtf8(const char* cp932, char* buffer, int size);
 LTCLIB_API int ConvertUtf8ToCp932(const char* utf8, char* buffer, int size);
@@ -340,7 +341,8 @@ LTCLIB_API std::size_t FindCp932Char(std::string_view text, char c, std::size_t 
 LTCLIB_API std::size_t FindDoubleDot(std::string_view text);
 LTCLIB_API std::string_view Cp932Prefix(std::string_view text, std::size_t maxBytes);
 /* Whether an archive can carry |cp932Name| as an attachment and unpack it again:
-   not empty, ".", or "..", and no control character, slash, backslash or colon. */
+   not empty, ".", or "..", no control character, slash, backslash or colon, and
+   at most LTC_FILE_NAME_BYTES bytes in UTF-8, the file system's form. */
 LTCLIB_API bool IsCarriableEntryName(std::string_view cp932Name);
 
 /* The names a Cairn document gives the values of the coded properties 1101,

@@ -7,6 +7,7 @@ namespace ltc {
 inline constexpr std::size_t kMaxTextBytes = 260;      // paths and text fields, CP932 bytes
 inline constexpr std::size_t kMaxDomTextUnits = 259;   // UTF-16 units a DOM text may hold
 inline constexpr std::size_t kCodeBytes = 16;          // encryption code buffer
+inline constexpr std::size_t kFileNameBytes = 255;     // a file name in its file-system form (UTF-8)
 inline constexpr std::size_t kLastErrorBytes = 256;    // process-wide last-error text
 inline constexpr std::size_t kSettingBytes = 256;      // buffer a stored setting is read into
 inline constexpr std::size_t kArchiveCopyBytes = 16384; // archive copies

@@ -206,7 +206,7 @@ bool AttachmentNamesCarried(const std::vector<ItemEntry>& items, UserInterface& 
   for (const ItemEntry& entry : items) {
     if (entry.serviceType != kServiceFile) continue;
     if (!ltclib::IsCarriableEntryName(entry.saveName)) {
-      Caution(ui, text::Format(text::kSaveNameNotCarried, entry.SaveNameUtf8()));
+      Caution(ui, text::Format(text::kSaveNameNotCarried, entry.SaveNameUtf8(), std::to_string(LTC_FILE_NAME_BYTES)));
       return false;
     }
     if (++seen[entry.saveName] == 2) shared.push_back(entry.SaveNameUtf8());

@@ -78,7 +78,8 @@ void ItemList::TellProblem(NameProblem problem, const std::string& saveName, boo
                       MessageIcon::kExclamation);
       return;
     case NameProblem::kNotCarried:
-      ui_.ShowMessage(text::Format(text::kSaveNameNotCarried, ltclib::Cp932ToUtf8OrRaw(saveName)),
+      ui_.ShowMessage(text::Format(text::kSaveNameNotCarried, ltclib::Cp932ToUtf8OrRaw(saveName),
+                                   std::to_string(LTC_FILE_NAME_BYTES)),
                       text::Tr(text::kCaptionCaution), MessageIcon::kExclamation);
       return;
   }

@@ -67,7 +67,7 @@ inline constexpr auto kSaveNameStillConflicts = Shown("Items",
 inline constexpr auto kItemTooLong = Shown("Items",
     "%s は長すぎるため追加できません。ケルンに書ける長さは、サーバ名、パス、保存名のそれぞれ259文字までです。");
 inline constexpr auto kSaveNameNotCarried = Shown("Items",
-    "保存名「%s」は添付ファイルの名前にできません。空でなく、「.」「..」ではなく、「\\」「/」「:」を含まない保存名に変更してください。");
+    "保存名「%s」は添付ファイルの名前にできません。空でなく、「.」「..」ではなく、「\\」「/」「:」を含まず、UTF-8 で %s バイト以内の保存名に変更してください。");
 inline constexpr auto kStopFolderQuestion = Shown("Items",
     "このフォルダには保存名が重複するファイルがほかにもあります。残りのファイルの追加を中止しますか？");
 inline constexpr auto kItemNotCp932 = Shown("Items",

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "build_fixture.h"
 #include "platform/cp932.h"
@@ -329,6 +331,12 @@ TEST_F(BuildTest, AnAddedExtensionDoesNotReplaceAFileWithoutAsking) {
                                                question}));
 }
 
+std::string Repeated(std::string_view text, int times) {
+  std::string repeated;
+  for (int i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 struct AttachmentNameCase {
   const char* label;
   std::vector<std::string> saveNames;  // one local file each, in order
@@ -347,10 +355,16 @@ TEST_F(BuildTest, AttachmentsAnArchiveCannotCarryApartAreRefusedByName) {
       {"a name the archive cannot carry",
        {"a:b.txt"},
        "M 注意 exclamation: 保存名「a:b.txt」は添付ファイルの名前にできません。空でなく、「.」「..」ではなく、"
-       "「\\」「/」「:」を含まない保存名に変更してください。"},
+       "「\\」「/」「:」を含まず、UTF-8 で 255 バイト以内の保存名に変更してください。"},
+      // 85 half-width katakana: 85 CP932 bytes, 255 in UTF-8, a file name's most; one more is too long.
+      {"a name of 255 UTF-8 bytes", {Repeated("ｶ", 85)}, ""},
+      {"a name over 255 UTF-8 bytes", {Repeated("ｶ", 86)},
+       "M 注意 exclamation: 保存名「" + Repeated("ｶ", 86) +
+           "」は添付ファイルの名前にできません。空でなく、「.」「..」ではなく、"
+           "「\\」「/」「:」を含まず、UTF-8 で 255 バイト以内の保存名に変更してください。"},
       {"an empty name", {"x.txt", ""},
        "M 注意 exclamation: 保存名「」は添付ファイルの名前にできません。空でなく、「.」「..」ではなく、"
-       "「\\」「/」「:」を含まない保存名に変更してください。"},
+       "「\\」「/」「:」を含まず、UTF-8 で 255 バイト以内の保存名に変更してください。"},
   };
   SaveAnswers(1);
   for (const AttachmentNameCase& c : cases) {

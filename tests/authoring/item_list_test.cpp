@@ -29,9 +29,14 @@ const std::string kStopQuestion =
     "Q Lattice Packwright Pro: このフォルダには保存名が重複するファイルがほかにもあります。残りのファイルの追加を中止しますか？";
 const std::string kTooLong =
     " は長すぎるため追加できません。ケルンに書ける長さは、サーバ名、パス、保存名のそれぞれ259文字までです。";
+const std::string kKatakana86 = [] {
+  std::string name;
+  for (int i = 0; i < 86; ++i) name += "ｶ";
+  return name;
+}();
 std::string NotCarried(const std::string& name) {
   return "M 注意 exclamation: 保存名「" + name +
-         "」は添付ファイルの名前にできません。空でなく、「.」「..」ではなく、「\\」「/」「:」を含まない保存名に変更してください。";
+         "」は添付ファイルの名前にできません。空でなく、「.」「..」ではなく、「\\」「/」「:」を含まず、UTF-8 で 255 バイト以内の保存名に変更してください。";
 }
 // An HTTP URL whose path holds |units| characters.
 std::string UrlWithPath(std::size_t units) { return "http://h/" + std::string(units - 1, 'p'); }
@@ -287,6 +292,10 @@ TEST_F(ItemListTest, EditTable) {
       {"a local file under a name an archive cannot carry, then a good one",
        {Ok("a:b", "/data/a.txt"), Ok("a_b", "/data/a.txt")}, true,
        {opened, NotCarried("a:b"), "D a:b | /data/a.txt"}, {"a_b", "/data/a.txt"}, kServiceFile},
+      // 86 half-width katakana: 86 CP932 bytes, but 258 in UTF-8, longer than a file name may be.
+      {"a local file under a name too long for a file name, then a good one",
+       {Ok(kKatakana86, "/data/a.txt"), Ok("k", "/data/a.txt")}, true,
+       {opened, NotCarried(kKatakana86), "D " + kKatakana86 + " | /data/a.txt"}, {"k", "/data/a.txt"}, kServiceFile},
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.label);

@@ -46,6 +46,14 @@ TEST(WritableTextTest, SaveNamesAnArchiveCarries) {
       {"NUL", std::string("a\0b", 3), false},
       {"escape", "a\x1b[2Jb", false},
       {"delete", "a\x7f", false},
+      // A file name takes at most 255 bytes in UTF-8, the file system's form.
+      {"255 ASCII", std::string(255, 'a'), true},
+      {"256 ASCII", std::string(256, 'a'), false},
+      {"85 half-width katakana (255 UTF-8 bytes)", Sjis(Repeat("ｶ", 85)), true},
+      {"86 half-width katakana (86 bytes, 258 in UTF-8)", Sjis(Repeat("ｶ", 86)), false},
+      {"85 double-byte characters (255 UTF-8 bytes)", Sjis(Repeat("あ", 85)), true},
+      {"86 double-byte characters", Sjis(Repeat("あ", 86)), false},
+      {"not code page 932", "\x81", false},
   };
   for (const Case& c : cases) EXPECT_EQ(ltclib::IsCarriableEntryName(c.cp932), c.carried) << c.label;
 }

@@ -28,8 +28,17 @@ class EditMessageTest : public ::testing::Test {
   IsolatedUser user;
 };
 
+// |count| half-width katakana: one CP932 byte each, three in UTF-8.
+std::string Katakana(int count) {
+  std::string name;
+  for (int i = 0; i < count; ++i) name += "ｶ";
+  return name;
+}
+
 TEST_F(EditMessageTest, ARefusedRenameSaysWhy) {
-  const std::string notCarried = "an archive cannot carry that name";
+  const std::string notCarried =
+      "an archive cannot carry that name: a save name is a plain file name of at most 255 bytes in UTF-8, "
+      "without control characters, \\, / or :, and not . or ..\n";
   struct Case {
     std::string to;
     std::string says;  // the whole line after "cairn: c.cra: --rename a.txt="
@@ -42,6 +51,8 @@ TEST_F(EditMessageTest, ARefusedRenameSaysWhy) {
       {"n\nx", "n\\nx: " + notCarried},
       {"C:x", "C:x: " + notCarried},
       {"..", "..: " + notCarried},
+      {Katakana(86), Katakana(86) + ": " + notCarried},  // 258 bytes in UTF-8
+      {std::string(256, 'x'), std::string(256, 'x') + ": " + notCarried},
       {"bad\xff", "bad\\xff: the new name is not valid text"},
       {"b.txt", "b.txt: \"b.txt\" is already the save name of another item"},
       {"", ": the new name is empty"},
@@ -55,6 +66,17 @@ TEST_F(EditMessageTest, ARefusedRenameSaysWhy) {
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
     EXPECT_EQ(ReadFileBytes(Path("c.cra")), before);
   }
+}
+
+// The longest name a file may have is carried, and the archive checks and extracts.
+TEST_F(EditMessageTest, ARenameToTheLongestFileNameIsCarried) {
+  const CairnResult renamed = Cairn({"edit", "c.cra", "--rename", "a.txt=" + Katakana(85)});
+  ASSERT_EQ(renamed.status, 0) << renamed.err;
+  const CairnResult checked = Cairn({"check", "c.cra"});
+  EXPECT_EQ(checked.status, 0) << checked.err;
+  const CairnResult extracted = Cairn({"extract", "-q", "c.cra", "out"});
+  EXPECT_EQ(extracted.status, 0) << extracted.err;
+  EXPECT_TRUE(ReadFileBytes(Path("out/" + Katakana(85))).has_value());
 }
 
 TEST_F(EditMessageTest, AFullDiskNamesTheFileAndTheCause) {

@@ -22,6 +22,19 @@ namespace {
 
 const std::string kSaveFailed = "cairn: An error occurred while saving the Cairn file\n";
 const std::string kLongPath = "/" + std::string(270, 'a');
+const std::string kKatakana86 = [] {
+  std::string name;
+  for (int i = 0; i < 86; ++i) name += "ｶ";
+  return name;
+}();
+
+// cairn build's refusal of a save name an archive cannot carry.
+std::string NotCarried(const std::string& name) {
+  return "cairn: a.txt: The save name \"" + name +
+         "\" cannot name an attachment. Change it to a save name that is not empty, not \".\" or \"..\", holds no "
+         "\"\\\", \"/\" or \":\", and takes at most 255 bytes in UTF-8.\n"
+         "cairn: nothing written: 1 of the items could not be added\n";
+}
 
 // What creating a file in |folder| fails with, asked of the system directly.
 std::string CreateReason(const std::string& folder) {
@@ -92,11 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return kSaveFailed + "cairn: doc.cr: " + std::strerror(EFBIG) + "\n"; }, 100},
         FailureCase{"save_name_an_archive_cannot_carry",
                     {"-o", "doc", "a.txt", "--save-as", "a.txt=notes:2024.txt"}, 1,
-                    [] {
-                      return std::string("cairn: a.txt: The save name \"notes:2024.txt\" cannot name an attachment. Change it to a "
-                                         "save name that is not empty, not \".\" or \"..\", and holds no \"\\\", \"/\" or \":\".\n"
-                                         "cairn: nothing written: 1 of the items could not be added\n");
-                    }},
+                    [] { return NotCarried("notes:2024.txt"); }},
+        // 86 half-width katakana: 258 bytes in UTF-8, longer than a file name may be.
+        FailureCase{"save_name_too_long_for_a_file_name",
+                    {"-o", "doc", "a.txt", "--save-as", "a.txt=" + kKatakana86}, 1,
+                    [] { return NotCarried(kKatakana86); }},
         FailureCase{"url_over_259_characters_is_refused_as_an_item",
                     {"-o", "doc", "http://example.com" + kLongPath},
                     1,

@@ -85,8 +85,8 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation>%s is too long to be added. A Cairn holds at most 259 characters each for the server name, the path and the save name.</translation>
     </message>
     <message>
-        <source>保存名「%s」は添付ファイルの名前にできません。空でなく、「.」「..」ではなく、「\」「/」「:」を含まない保存名に変更してください。</source>
-        <translation>The save name &quot;%s&quot; cannot name an attachment. Change it to a save name that is not empty, not &quot;.&quot; or &quot;..&quot;, and holds no &quot;\&quot;, &quot;/&quot; or &quot;:&quot;.</translation>
+        <source>保存名「%s」は添付ファイルの名前にできません。空でなく、「.」「..」ではなく、「\」「/」「:」を含まず、UTF-8 で %s バイト以内の保存名に変更してください。</source>
+        <translation>The save name &quot;%s&quot; cannot name an attachment. Change it to a save name that is not empty, not &quot;.&quot; or &quot;..&quot;, holds no &quot;\&quot;, &quot;/&quot; or &quot;:&quot;, and takes at most %s bytes in UTF-8.</translation>
     </message>
     <message>
         <source>このフォルダには保存名が重複するファイルがほかにもあります。残りのファイルの追加を中止しますか？</source>

@@ -1,16 +1,22 @@
 #pragma once
-// The archive's parallel engine. A stream of one 256 KiB block or less takes the
-// single-thread stages on the caller's thread; a longer one runs through an
-// ordered job ring (job_ring.h) on a pool of workers (worker_pool.h):
+// The archive's parallel engine. On one thread everything runs through the
+// single-thread stages on the caller's thread; on more, through ordered job rings
+// (job_ring.h) on a pool of workers (worker_pool.h):
 //
-// Save (PackFile, pack_file.h; ParallelGzipEncoder, parallel_deflate.h)
-//   caller   reads the file into the block being filled, hands each full block to
-//            the ring, and writes the oldest finished block into the archive:
-//            output leaves in stream order, from the caller's thread.
-//   workers  deflate a block, primed with the 32 KiB before it, and with a code
+// Save (SaveArchive: RecordPacker, record_packer.h; one pool for the whole save)
+//   caller   reads the files in record order: a file of one 256 KiB block or
+//            less whole into a batch of such files (up to kFilesPerBatch, one
+//            block of input in all), a larger one block by block; hands each
+//            batch or block to the ring, and writes the oldest finished job into
+//            the archive: name, record head and data, in record order, from the
+//            caller's thread (a carried record is copied there in its turn).
+//   workers  deflate a batch's files each as a gzip member of its own, or a block,
+//            primed with the 32 KiB before it (parallel_deflate.h); with a code,
 //            run the cipher's per-block transform on it (BlockEncipherer,
-//            block_cipher.h: padded to a whole 8-byte unit and enciphered on its
-//            own, so that no block waits for another).
+//            block_cipher.h: a block padded to a whole 8-byte unit and enciphered
+//            on its own, so that no block waits for another). The next file's
+//            jobs follow the last blocks of one: the workers never drain between files.
+//   PackFile (pack_file.h; compfile) runs one file so through ParallelGzipEncoder.
 // Load (RestoreStream, restore_stream.h)
 //   caller   reads the record into 256 KiB cipher jobs of a ring and passes each
 //            deciphered job on in order (ParallelDecryptingSink).
@@ -18,16 +24,17 @@
 //   stage    a ThreadedSink's thread runs the inflater (InflateSink), which writes
 //            into a second ThreadedSink whose thread writes the output.
 //
-// In flight: kBlocksPerThread blocks or cipher jobs per worker in a ring, and
-// kStageBuffers buffers of kStageBufferBytes between two stage threads
-// (platform/limits.h). Both are fixed buffers reused in turn, and the caller waits
-// for the oldest before it fills one again: memory is bounded by the thread
-// count, never by the file.
+// In flight: kBlocksPerThread jobs (batches, blocks or cipher jobs) per worker in
+// a ring, and kStageBuffers buffers of kStageBufferBytes between two stage
+// threads (platform/limits.h). Both are fixed buffers reused in turn, and the
+// caller waits for the oldest before it fills one again: memory is bounded by
+// the thread count, never by a file's size or the number of files.
 //
 // Stopping: a worker's failed block fails the ring, which passes nothing after
 // it, and the caller stops at its next hand-off; a stage refused a write marks
 // itself failed, and the next hand-off into it answers false; a cancel is the
-// progress meter's answer in the pump (stream_pump.h), which stops feeding. Each
+// progress meter's answer to the reading caller (the pump, stream_pump.h, or the
+// packer's reads), which stops feeding. Each
 // false answer travels back to the caller, whose owner then ends the stages in
 // stream order: an engine's destructor stops its ring first (the workers skip
 // the jobs not started and the running ones are waited for), a stage joins its

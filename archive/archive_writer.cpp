@@ -20,10 +20,11 @@
 #include "archive/document_section.h"
 #include "archive/entry_name.h"
 #include "archive/little_endian.h"
-#include "archive/pack_file.h"
 #include "archive/progress_meter.h"
 #include "archive/record_head.h"
+#include "archive/record_packer.h"
 #include "archive/stream_pump.h"
+#include "archive/worker_pool.h"
 #include "model/exceptions.h"
 #include "platform/failure_detail.h"
 #include "platform/file_paths.h"
@@ -111,26 +112,6 @@ bool PlanAttachments(CUAData& document, bool haveSourceArchive, std::vector<Plan
     }
   }
   return true;
-}
-
-// A new attachment: the compressed flag, the lengths (patched once known), and
-// the gzip stream of the file, encrypted when |cipher| is given, straight into the archive.
-bool WriteNewRecord(ArchiveOutput& out, const Planned& p, const CBlowfish* cipher, ProgressMeter& meter,
-                    std::uint64_t& stored) {
-  const UniqueFile source(std::fopen(p.sourcePath.c_str(), "rb"));
-  const std::uint64_t headAt = out.position();
-  if (!source || !WriteRecordHead(out, RecordHead{1, static_cast<std::uint8_t>(cipher ? 1 : 0), 0, 0})) return false;
-
-  const std::uint64_t dataStart = out.position();
-  std::uint64_t plain = 0;
-  if (!PackFile(source.get(), out, cipher, ThreadsForBytes(ArchiveThreads(), p.bytes), &meter, plain)) return false;
-  // A file that shrank or grew while it was packed is no true copy of it.
-  const long packed = std::ftell(source.get());
-  if (packed < 0 || static_cast<std::uint64_t>(packed) != p.bytes) return false;
-
-  stored = out.position() - dataStart;
-  if (plain > kMax32 || stored > kMax32) return false;
-  return PatchRecordLengths(out, headAt, static_cast<std::uint32_t>(plain), static_cast<std::uint32_t>(stored));
 }
 
 bool CopyDocument(ArchiveOutput& out, const TempFile& xml) {
@@ -228,28 +209,25 @@ bool WriteFront(ArchiveOutput& out, const CUAData& document, std::size_t records
   return ok && out.Write(placeholders.data(), placeholders.size()) && out.Check() && CopyDocument(out, xml);
 }
 
-using RecordIndex = std::vector<std::pair<std::uint64_t, std::uint64_t>>;  // offset, record size
-
-// The records, in task order and each task's list order, each after its name;
-// |index| gets where each one went.
+// The records, in task order and each task's list order, each after its name,
+// several in flight on |pool|'s workers; |index| gets where each one went.
 bool WriteRecords(ArchiveOutput& out, const CUAData& document, const std::vector<Planned>& planned,
                   const std::optional<std::string>& sourceArchivePath, const SaveCiphers& ciphers,
-                  ProgressMeter& meter, RecordIndex& index, ArchiveFailure* failure) {
-  std::optional<RecordCarrier> carrier;
+                  WorkerPool& pool, unsigned threads, ProgressMeter& meter, RecordIndex& index,
+                  ArchiveFailure* failure) {
+  std::optional<RecordCarrier> carrier;  // before the packer: its copy steps use it
+  RecordPacker packer(out, pool, threads, ciphers.target(), meter, index);
   for (const Planned& p : planned) {
     const Attachment& a = *p.attachment;
-    if (!out.Check() || !out.U32(static_cast<std::uint32_t>(a.name.size())) || !out.Bytes(a.name)) return false;
-    const std::uint64_t offset = out.position();
-    std::uint64_t stored = 0;
-    const bool ok =
-        a.carried
-            ? CarryFromSource(out, document, *sourceArchivePath, carrier, a.entry, ciphers.keys(), meter, stored,
-                              failure)
-            : WriteNewRecord(out, p, ciphers.target(), meter, stored);
+    const ArchiveEntry* entry = &a.entry;  // copied when its turn comes, after the records before it
+    const auto carry = [&, entry](std::uint64_t& stored) {
+      return CarryFromSource(out, document, *sourceArchivePath, carrier, *entry, ciphers.keys(), meter, stored,
+                             failure);
+    };
+    const bool ok = a.carried ? packer.AddCopy(a.name, carry) : packer.AddFile(a.name, p.sourcePath, p.bytes);
     if (!ok) return false;
-    index.emplace_back(offset, kRecordHeaderBytes + stored);
   }
-  return CarriedRecordsSound(sourceArchivePath, carrier, failure);
+  return packer.Finish() && CarriedRecordsSound(sourceArchivePath, carrier, failure);
 }
 
 // The index, written last by seeking back to |indexAt|.
@@ -317,7 +295,9 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
   xml.reset();
   if (!front) return 0;
   RecordIndex index;
-  if (!WriteRecords(out, document, planned, sourceArchivePath, ciphers, meter, index, failure))
+  const unsigned threads = ArchiveThreads();
+  WorkerPool pool(threads);
+  if (!WriteRecords(out, document, planned, sourceArchivePath, ciphers, pool, threads, meter, index, failure))
     return meter.cancelled() ? Cancelled() : 0;
   // The closing check, then the index.
   if (!out.Check() || out.position() > kMax32 || !PatchIndex(out, indexAt, index)) return 0;

@@ -4,15 +4,9 @@
 #include "platform/limits.h"
 
 namespace ltc {
-namespace {
-
-constexpr int kGzipWindowBits = 15 + 16;  // deflate window 2^15, gzip wrapper
-constexpr int kMemLevel = 8;              // zlib's default, as its gzip file interface uses
-
-}  // namespace
 
 GzipEncoder::GzipEncoder(ByteSink& next) : next_(next), out_(kCipherChunkBytes) {
-  ok_ = deflateInit2(&strm_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+  ok_ = deflateInit2(&strm_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kGzipMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
 }
 
 GzipEncoder::~GzipEncoder() {

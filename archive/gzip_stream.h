@@ -10,6 +10,9 @@
 
 namespace ltc {
 
+inline constexpr int kGzipWindowBits = 15 + 16;  // deflate window 2^15, gzip wrapper
+inline constexpr int kGzipMemLevel = 8;          // zlib's default, as its gzip file interface uses
+
 // Deflates everything written into one gzip member (default level, no name or
 // time) and passes the stream on.
 class GzipEncoder : public ByteSink {

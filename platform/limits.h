@@ -28,6 +28,7 @@ inline constexpr std::size_t kCipherBlockBytes = 256 * 1024;  // one parallel ci
 inline constexpr std::size_t kCarryWindowBytes = 4 << 20;    // source archive read ahead at once when records are carried
 inline constexpr std::size_t kCheckBatchBytes = 1 << 20;     // carried records checked by one worker at a time
 inline constexpr std::size_t kBlocksPerThread = 2;            // blocks in flight per worker thread
+inline constexpr std::size_t kFilesPerBatch = 256;            // small files a save's worker packs in one job
 inline constexpr unsigned kMaxArchiveThreads = 32;            // worker threads of one archive stream
 inline constexpr std::size_t kStageBufferBytes = 256 * 1024;  // one buffer between two stream threads
 inline constexpr std::size_t kStageBuffers = 4;               // buffers in flight between two stream threads

@@ -310,6 +310,83 @@ std::vector<std::pair<std::uint32_t, std::string>> RecordData(const std::string&
   return records;
 }
 
+// Files of every size around the block and batch limits, saved on 1, 2 and 8
+// threads (several in flight on one pool): the records are the same on any count
+// of two or more, the files of one block or less the same on one thread too, and
+// everything comes back.
+TEST_F(ArchiveRoundTrip, ManyFilesInFlightHoldTheRecordsOfAnyThreadCount) {
+  constexpr std::size_t kBlock = kDeflateBlockBytes;
+  std::vector<Attached> files;
+  for (std::size_t i = 0; i < 320; ++i) files.push_back({"empty" + std::to_string(i), ""});  // more than a batch holds
+  for (const std::size_t bytes : {kBlock - 1, kBlock, kBlock + 1, 3 * kBlock, 2 * kBlock + 77})
+    files.push_back({"edge" + std::to_string(bytes), Mixed(bytes, static_cast<std::uint32_t>(bytes))});
+  for (std::size_t i = 0; i < 120; ++i)
+    files.push_back({"small" + std::to_string(i), Mixed((i * 7919) % 40000 + i, static_cast<std::uint32_t>(i))});
+  files.push_back({"last", "the last one"});
+  for (const std::string code : {"", "in flight"}) {
+    SCOPED_TRACE(code);
+    std::vector<std::vector<std::pair<std::uint32_t, std::string>>> records;
+    for (const int threads : {1, 2, 8}) {
+      SetArchiveThreadCount(static_cast<unsigned>(threads));
+      CUAData document;
+      Build(document, {files});
+      records.push_back(RecordData(Save(document, "many" + std::to_string(threads) + ".cra", code)));
+      SetArchiveThreadCount(0);
+      ASSERT_EQ(records.back().size(), files.size());
+    }
+    EXPECT_EQ(records[1], records[2]) << "2 and 8 threads";
+    for (std::size_t k = 0; k < files.size(); ++k)
+      if (files[k].bytes.size() <= kBlock) {
+        EXPECT_EQ(records[0][k], records[2][k]) << files[k].name;
+      }
+
+    CUAData loaded;
+    test::ScopedTempDir unpacked;
+    ASSERT_EQ(Load(out_ / "many8.cra", unpacked.path(), loaded, code), 1);
+    for (const Attached& a : files) EXPECT_EQ(test::ReadFileBytes(unpacked / a.name), a.bytes) << a.name;
+  }
+}
+
+// A file that grows or shrinks after the save looked at it is no true copy: the
+// save fails, on one thread and on several, small or cut into blocks.
+TEST_F(ArchiveRoundTrip, AFileChangedWhileSavedFailsTheSave) {
+  struct Change {
+    const char* label;
+    std::size_t before, after;
+  };
+  constexpr std::size_t kBlock = kDeflateBlockBytes;
+  const Change changes[] = {{"small, grew", 1000, 1001},           {"small, shrank", 1000, 999},
+                            {"small, grew past a block", kBlock, kBlock + 1}, {"large, grew", 3 * kBlock, 3 * kBlock + 1},
+                            {"large, shrank", 3 * kBlock + 9, 2 * kBlock}};
+  struct Changer {
+    std::string path, bytes;
+    static int Hook(long long, long long, void* context) {
+      auto* self = static_cast<Changer*>(context);
+      if (!self->path.empty()) {
+        EXPECT_TRUE(test::WriteFileBytes(self->path, self->bytes));
+      }
+      self->path.clear();
+      return 1;
+    }
+  };
+  for (const Change& c : changes) {
+    for (const int threads : {1, 8}) {
+      SCOPED_TRACE(testing::Message() << c.label << ", " << threads << " threads");
+      CUAData document;
+      Build(document, {{{"before", "x"}, {"changing", Mixed(c.before)}, {"after", Mixed(5000)}}});
+      Changer changer{document.tasks[0]->attachments[1]->sourcePath, Mixed(c.after)};
+      InstallProgressHook(&Changer::Hook, &changer);  // at the save's first report, before any record
+      SetArchiveThreadCount(static_cast<unsigned>(threads));
+      const std::string target = out_ / "changed.cra";
+      EXPECT_EQ(SaveArchive(target.c_str(), document, 0, "", 0), 0);
+      SetArchiveThreadCount(0);
+      InstallProgressHook(nullptr, nullptr);
+      EXPECT_FALSE(test::ReadFileBytes(target));
+      EXPECT_TRUE(LtFiles().empty());
+    }
+  }
+}
+
 TEST_F(ArchiveRoundTrip, CarriedRecordsEndUnderTheNewArchivesCodeOnly) {
   struct Case {
     const char* label;

@@ -1,5 +1,6 @@
 // Faults while the parallel engines run: a full disk and a cancel at several
-// blocks of one attachment, on 1, 2 and many threads, with and without a code.
+// blocks of one attachment, and among many small files in flight at once, on 1,
+// 2 and many threads, with and without a code.
 // The operation fails, nothing stays behind and the old files are as they were.
 #include <gtest/gtest.h>
 
@@ -129,6 +130,47 @@ TEST_F(ParallelFaultTest, CancelAtSeveralBlocks) {
       EXPECT_TRUE(ListFolder(out.path()).empty());
       SetProgressHook(nullptr, nullptr);
       BuildLarge(5 * kProgressStepBytes / kBlock, true);  // the load emptied the library
+    }
+  }
+}
+
+// Many small files (batched several to a worker's job) around two larger ones:
+// a full disk at several points and a cancel at several reports fail the save
+// and leave the old archive as it was.
+TEST_F(ParallelFaultTest, FullDiskAndCancelAmongManySmallFiles) {
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < 700; ++i) {
+    const std::size_t bytes = i % 7 == 0 ? 0 : (i * 7919) % 24000;
+    files.push_back(MakeFile("small" + std::to_string(i), i == 300 || i == 650 ? 3 * kBlock + 5 : bytes));
+  }
+  BuildDocument(files);
+  for (const bool withCode : {false, true}) {
+    if (withCode) {
+      ASSERT_EQ(ops.SetTextProperty(handle, document, LTC_PROP_ENCRYPTION_CODE, "code"), 1);
+    }
+    const std::string target = work / "old.cra";
+    for (const int threads : kThreadCounts) {
+      const ScopedThreads scoped(threads);
+      ASSERT_EQ(ops.SaveDocument(handle, document, target.c_str(), 2), 1);
+      const std::size_t full = ReadFileBytes(target)->size();
+      const FolderSnapshot before = Snapshot(work.path());
+      for (const std::size_t limit : {full / 10, full / 2, full - full / 10, full - 1}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads" + (withCode ? ", with code" : "") + ", disk full at " +
+                     std::to_string(limit) + " of " + std::to_string(full));
+        const ScopedFileSizeLimit disk(limit);
+        EXPECT_EQ(ops.SaveDocument(handle, document, target.c_str(), 2), 0);
+        ExpectUnchanged(before);
+      }
+      for (const int stopAt : {2, 5}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads" + (withCode ? ", with code" : "") + ", stop at report " +
+                     std::to_string(stopAt));
+        StopAt save{stopAt};
+        SetProgressHook(&StopAt::Hook, &save);
+        EXPECT_EQ(ops.SaveDocument(handle, document, target.c_str(), 2), 0);
+        SetProgressHook(nullptr, nullptr);
+        EXPECT_EQ(save.reports, stopAt) << "the save went on after the cancel";
+        ExpectUnchanged(before);
+      }
     }
   }
 }

@@ -59,15 +59,22 @@ void CLibrary::RebuildIds() {
     map[object] = static_cast<int>(objects_.size());
     objects_.emplace_back(kind, object);
   };
-  std::size_t count = kStandingEntries + 1 + document.browseList.size();
+  std::size_t sources = 0, fileLists = 0, files = 0;
   for (const Task* task : document.tasks) {
-    count += 1 + task->sources.size();
+    sources += task->sources.size();
     for (const Source* source : task->sources) {
-      count += source->fileLists.size();
-      for (const FileList* list : source->fileLists) count += list->files.size();
+      fileLists += source->fileLists.size();
+      for (const FileList* list : source->fileLists) files += list->files.size();
     }
   }
-  objects_.reserve(count);
+  objects_.reserve(kStandingEntries + 1 + document.tasks.size() + sources + fileLists + files +
+                   document.browseList.size());
+  // Sized once: growing a map of 100,000 files rehashes it again and again.
+  tasks_.reserve(document.tasks.size());
+  sources_.reserve(sources);
+  fileLists_.reserve(fileLists);
+  files_.reserve(files);
+  browseEntries_.reserve(document.browseList.size());
   objects_.emplace_back(kKindDocument);
   for (Task* task : document.tasks) {
     append(kKindTask, task, tasks_);

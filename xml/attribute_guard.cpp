@@ -1,5 +1,6 @@
 #include "xml/attribute_guard.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -9,21 +10,44 @@ namespace {
 constexpr std::string_view kCommentMarker = "--";
 constexpr std::string_view kCDataMarker = "[CDATA[";
 
+// The bytes that change the state inside a tag.
+constexpr std::array<bool, 256> kTagBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (const unsigned char c : std::string_view("\"'=>")) bytes[c] = true;
+  return bytes;
+}();
+
 }  // namespace
+
+std::size_t AttributeGuard::NextStep(const char* data, std::size_t size) const {
+  // Text, a quoted value, a comment, an instruction and a CDATA section each
+  // change state at one byte only: skip to it.
+  char wanted = '\0';
+  switch (state_) {
+    case State::kText: wanted = '<'; break;
+    case State::kQuote: wanted = quote_; break;
+    case State::kComment:
+    case State::kInstruction:
+    case State::kCData: wanted = '>'; break;
+    case State::kTag: {
+      std::size_t i = 0;
+      while (i < size && !kTagBytes[static_cast<unsigned char>(data[i])]) ++i;
+      return i;
+    }
+    case State::kOpen:
+    case State::kBang: return 0;
+  }
+  const void* hit = std::memchr(data, wanted, size);
+  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data) : size;
+}
 
 bool AttributeGuard::Feed(const char* data, std::size_t size) {
   std::size_t i = 0;
   while (i < size && !refused_) {
-    // In text and in a quoted value only one byte changes the state: skip to it.
-    const char wanted = state_ == State::kText ? '<' : state_ == State::kQuote ? quote_ : '\0';
-    if (wanted != '\0') {
-      const void* hit = std::memchr(data + i, wanted, size - i);
-      const std::size_t next = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - data) : size;
-      if (next > i) {
-        Skip(data + i, next - i);
-        i = next;
-        continue;
-      }
+    if (const std::size_t skipped = NextStep(data + i, size - i); skipped > 0) {
+      Skip(data + i, skipped);
+      i += skipped;
+      continue;
     }
     refused_ = !Step(data[i]);
     ++i;

@@ -25,6 +25,8 @@ class AttributeGuard {
   enum class State { kText, kOpen, kBang, kTag, kQuote, kComment, kInstruction, kCData };
 
   bool Step(char c);
+  // How many of the |size| bytes at |data| leave the state as it is.
+  std::size_t NextStep(const char* data, std::size_t size) const;
   // Bytes that leave the state as it is, as Step would take them one by one.
   void Skip(const char* data, std::size_t size);
 

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "model/exceptions.h"
 #include "platform/failure_detail.h"
 #include "platform/limits.h"
 #include "test_env.h"
+#include "xml/cairn_reader.h"
 #include "xml/hlxml.h"
 #include "xml/document_kinds.h"
 #include "xml_test_util.h"
@@ -48,6 +50,7 @@ TEST(AttributeGuard, CountsOnlyTheAttributesOfOneTag) {
       {"< inside a value", "<e a='<f b=1 c=2 d=3'" + Attributes(3) + "/>", true},
   };
   for (const GuardCase& c : cases) {
+    std::optional<std::int64_t> firstOffset;  // where the refused tag began, byte by byte
     for (const std::size_t chunk : {std::size_t{1}, std::size_t{3}, c.text.size()}) {
       SCOPED_TRACE(std::string(c.label) + ", chunks of " + std::to_string(chunk));
       AttributeGuard guard(4);
@@ -56,6 +59,8 @@ TEST(AttributeGuard, CountsOnlyTheAttributesOfOneTag) {
         ok = guard.Feed(c.text.data() + at, std::min(chunk, c.text.size() - at));
       EXPECT_EQ(ok, c.accepted);
       EXPECT_EQ(guard.refused(), !c.accepted);
+      if (!firstOffset) firstOffset = guard.offset();
+      EXPECT_EQ(guard.offset(), *firstOffset);
     }
   }
 }
@@ -77,6 +82,14 @@ TEST(AttributeGuard, ManyAttributesAreRefusedBeforeTheParserAndNamed) {
   } catch (const CUAException& e) {
     EXPECT_EQ(e.index(), ua_error::kBadCairn);
   }
+  EXPECT_EQ(LastFailureDetail().path, path);
+  EXPECT_EQ(LastFailureDetail().reason, "an element holds more attributes than a Cairn has");
+  EXPECT_EQ(LastFailureDetail().offset, static_cast<std::int64_t>(prefix.size()));
+
+  // The reader refuses it the same way.
+  ResetFailureDetail();
+  CUAData read;
+  EXPECT_EQ(ReadDocumentFile(path, read), 0);
   EXPECT_EQ(LastFailureDetail().path, path);
   EXPECT_EQ(LastFailureDetail().reason, "an element holds more attributes than a Cairn has");
   EXPECT_EQ(LastFailureDetail().offset, static_cast<std::int64_t>(prefix.size()));

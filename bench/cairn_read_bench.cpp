@@ -2,11 +2,13 @@
 // of a .cr of many HTTP files (built by cairn build --files-from) against
 // `xmllint --noout --schema` of the same file with the same schema, time and
 // peak resident memory side by side. Goal: each at most 1.0x xmllint in both.
+// The rounds run the peer and the commands back to back; each figure is the
+// best of its rounds.
 //
 //   bench_cairn_read [work folder] [--files N] [--rounds N]
 //
-// The cairn program and its data folder are taken from beside this one. Every
-// figure is the best of N rounds; each run's peak memory is its own.
+// The cairn program and its data folder are taken from beside this one. Each
+// run's peak memory is its own.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +20,8 @@
 
 namespace {
 
-using bench::Best;
 using bench::ChildOutput;
+using bench::KeepBest;
 using bench::Run;
 using bench::TimeProcess;
 constexpr double kGoal = 1.0;
@@ -56,6 +58,12 @@ bool WriteUrls(const std::string& path, std::size_t files) {
   return std::fclose(f) == 0;
 }
 
+// The machine's load, which these figures depend on.
+void PrintLoad(const char* when) {
+  double load[3] = {};
+  if (getloadavg(load, 3) == 3) std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
+}
+
 // Prints |run| beside the peer's figures; true when both ratios are within the goal.
 bool Print(const char* what, const Run& run, const Run& peer) {
   if (!run.ok) {
@@ -89,26 +97,31 @@ int main(int argc, char** argv) {
   }
   std::printf("a .cr of %zu HTTP files in %s (built in %.3f s)\n", files, folder.c_str(), built.seconds);
 
-  const Run xmllint = Best(rounds, [&] {
-    return TimeProcess({"xmllint", "--noout", "--schema", schema, doc}, ChildOutput::kSilent);
-  });
+  struct Command {
+    const char* label;
+    std::vector<std::string> args;
+    Run best;
+  };
+  std::vector<Command> commands = {
+      {"xmllint --schema", {"xmllint", "--noout", "--schema", schema, doc}, {}},
+      {"cairn show", {cairn, "show", doc}, {}},
+      {"cairn check", {cairn, "check", "-q", doc}, {}},
+      {"cairn edit --list", {cairn, "edit", "--list", doc}, {}},
+  };
+  // Each round runs the peer and every command back to back, so that a change
+  // of the machine's load falls on all of them alike.
+  PrintLoad("before");
+  for (int round = 0; round < rounds; ++round)
+    for (Command& c : commands) KeepBest(c.best, TimeProcess(c.args, ChildOutput::kSilent), round == 0);
+  PrintLoad("after");
+  const Run& xmllint = commands.front().best;
   if (!xmllint.ok) {
     std::printf("xmllint --noout --schema failed (libxml2-utils)\n");
     return 1;
   }
   std::printf("%-22s %7.3f s          peak %7ld KiB\n", "xmllint --schema", xmllint.seconds, xmllint.peakKiB);
   bool met = true;
-  struct Command {
-    const char* label;
-    std::vector<std::string> args;
-  };
-  const std::vector<Command> commands = {
-      {"cairn show", {cairn, "show", doc}},
-      {"cairn check", {cairn, "check", "-q", doc}},
-      {"cairn edit --list", {cairn, "edit", "--list", doc}},
-  };
-  for (const Command& c : commands)
-    met = Print(c.label, Best(rounds, [&] { return TimeProcess(c.args, ChildOutput::kSilent); }), xmllint) && met;
+  for (std::size_t i = 1; i < commands.size(); ++i) met = Print(commands[i].label, commands[i].best, xmllint) && met;
   std::printf("goal: each at most %.1fx xmllint in time and memory: %s\n", kGoal, met ? "met" : "NOT met");
   return met ? 0 : 2;
 }

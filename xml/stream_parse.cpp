@@ -16,6 +16,11 @@ namespace {
 // own context (RefuseDocumentType needs it).
 struct StreamState {
   XmlEvents& events;
+  GuardedInput& input;
+  // A handler refused the document: no more events go on, and the input ends.
+  // The parser is not stopped in a handler: the schema plug hands the same
+  // event (pointing into the parser's buffers) to its validator afterwards.
+  bool refused = false;
   // The character data of the text node being read: a DOM refuses a text node
   // over libxml2's limit, and so does the stream (the parser limits each CDATA
   // section itself). Markup between texts, a CDATA section among them, begins a new one.
@@ -28,9 +33,9 @@ StreamState& StateOf(void* context) {
 XmlEvents& EventsOf(void* context) { return StateOf(context).events; }
 
 void Refuse(void* context) {
-  auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
-  ctxt->wellFormed = 0;
-  xmlStopParser(ctxt);
+  StreamState& state = StateOf(context);
+  state.refused = true;
+  state.input.stopped = true;
 }
 
 void EndText(void* context) { StateOf(context).textLength = 0; }
@@ -51,6 +56,7 @@ bool TakeText(void* context, int length, bool cdata) {
 // A handler that raised anyway ends the parse, which then counts as refused.
 template <class Step>
 void Guarded(void* context, Step&& step) noexcept {
+  if (StateOf(context).refused) return;
   try {
     step(EventsOf(context));
   } catch (...) {
@@ -112,7 +118,7 @@ bool ParseValidated(const XmlStream& stream, int kind, XmlEvents& events) {
   GuardedInput input{stream};
   const Parser ctxt(xmlCreateIOParserCtxt(&handler, nullptr, ReadGuarded, nullptr, &input, XML_CHAR_ENCODING_NONE));
   if (!ctxt) return false;
-  StreamState state{events};
+  StreamState state{events, input};
   ctxt->_private = &state;
   xmlCtxtUseOptions(ctxt.get(), kParseOptions);
   const Validator validator(xmlSchemaNewValidCtxt(schemas.front().schema.get()));
@@ -123,7 +129,7 @@ bool ParseValidated(const XmlStream& stream, int kind, XmlEvents& events) {
         xmlSchemaSAXPlug(validator.get(), &ctxt->sax, &ctxt->userData));
     if (!plug) return false;
     const int parsed = xmlParseDocument(ctxt.get());
-    valid = parsed == 0 && ctxt->wellFormed && xmlSchemaIsValid(validator.get()) == 1;
+    valid = parsed == 0 && ctxt->wellFormed && !state.refused && xmlSchemaIsValid(validator.get()) == 1;
   }
   if (NoteGuardRefusal(input)) return false;
   return valid;

@@ -79,6 +79,7 @@ std::vector<NamedSchema> CompileSchemas(int kind) {
 
 int ReadGuarded(void* context, char* buffer, int length) {
   auto* in = static_cast<GuardedInput*>(context);
+  if (in->stopped) return -1;
   const long n = in->stream.read(buffer, static_cast<std::size_t>(length));
   if (n < 0) return -1;
   if (!in->guard.Feed(buffer, static_cast<std::size_t>(n))) return -1;

@@ -66,6 +66,9 @@ inline constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_P
 struct GuardedInput {
   const XmlStream& stream;
   AttributeGuard guard{kMaxXmlAttributes};
+  // Set by a handler that refused the document: the parse ends at its next read
+  // (libxml2 must not be stopped inside a handler whose event it still hands on).
+  bool stopped = false;
 };
 
 // The read callback of libxml2's I/O parsers over a GuardedInput.

@@ -102,7 +102,7 @@ inline bool ReadScratch(int argc, char** argv, const char* name, Scratch& scratc
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--files") == 0 && i + 1 < argc) scratch.files = std::strtoul(argv[++i], nullptr, 10);
     else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) scratch.rounds = std::atoi(argv[++i]);
-    else scratch.folder = argv[i];
+    else if (argv[i][0] != '-') scratch.folder = argv[i];  // other options are the bench's own
   }
   if (scratch.folder.empty()) {
     std::string pattern = std::string("/tmp/") + name + "_XXXXXX";

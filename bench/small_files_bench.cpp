@@ -1,11 +1,12 @@
 // Many small files: `cairn build` of a tree of them against `tar -cf - | pigz -6`,
 // and `cairn extract` of the archive against `pigz -dc | tar -x` of the tarball,
-// on the same disk, at 10,000 and 100,000 files. The tree: 70 % text files of
+// on the same disk, at 10,000 and 100,000 files; and the build of 200 files of
+// 5 MiB (1 MiB blocks of text and random bytes in turn) against the same peer. The tree: 70 % text files of
 // 1-16 KiB and 30 % random ones of 1-64 KiB, 50 to a folder. Goals: each at most
 // 1.0x its peer, the time per file at 100,000 within 1.2x of that at 10,000,
 // peak memory at most 100 MiB, the default threads no slower than --threads 1.
 //
-//   bench_small_files [work folder] [--files N] [--rounds N]
+//   bench_small_files [work folder] [--files N] [--rounds N] [--no-medium]
 //
 // --files N times N files only (without it, 10,000 and 100,000). The cairn
 // program is taken from beside this one. Every figure is the best of N rounds;
@@ -94,6 +95,59 @@ Figures Measure(const std::string& work, const std::string& cairn, std::size_t f
   return f;
 }
 
+constexpr std::size_t kMediumFiles = 200, kMediumMiB = 5;
+
+// |kMediumFiles| files of |kMediumMiB| MiB in the new folder |tree|.
+bool WriteMediumFiles(const std::string& tree) {
+  constexpr std::size_t kMiB = 1 << 20;
+  if (mkdir(tree.c_str(), 0755) != 0) return false;
+  std::mt19937_64 random(kMediumFiles);
+  std::string text;
+  while (text.size() < kMiB) text += "a cairn of stones on the hill " + std::to_string(random() % 1000) + "\n";
+  std::string bytes(kMiB, '\0');
+  for (std::size_t i = 0; i < kMediumFiles; ++i) {
+    std::string data;
+    for (std::size_t k = 0; k < kMediumMiB; ++k) {
+      if ((i + k) % 2 == 0) {
+        data.append(text, 0, kMiB);
+        continue;
+      }
+      for (char& c : bytes) c = static_cast<char>(random());
+      data += bytes;
+    }
+    if (!bench::WriteFileBytes(tree + "/m" + std::to_string(i) + ".bin", data)) return false;
+  }
+  return true;
+}
+
+// The build of the medium files: tar | pigz, the default threads and --threads 1.
+struct MediumFigures {
+  Run tarBuild, build, build1;
+};
+MediumFigures MeasureMedium(const std::string& work, const std::string& cairn, int rounds) {
+  MediumFigures f;
+  const std::string tree = work + "/medium", tarball = work + "/medium.tar.gz", archive = work + "/medium.cra";
+  std::printf("\n%zu files of %zu MiB in %s\n", kMediumFiles, kMediumMiB, tree.c_str());
+  std::fflush(stdout);
+  if (std::system(("rm -rf " + Quoted(tree)).c_str()) != 0 || !WriteMediumFiles(tree)) {
+    std::printf("could not write the files\n");
+    return f;
+  }
+  const std::string tarCommand = "tar -cf - -C " + Quoted(work) + " medium | pigz -6 > " + Quoted(tarball);
+  const std::vector<std::string> build = {cairn, "build", "-q", "-o", archive, "--name", "bench", tree};
+  std::vector<std::string> build1 = build;
+  build1.insert(build1.begin() + 2, {"--threads", "1"});
+  for (int round = 0; round < rounds; ++round) {
+    const bool first = round == 0;
+    KeepBest(f.tarBuild, Shell(tarball, tarCommand), first);
+    KeepBest(f.build, Afresh(archive, build), first);
+    KeepBest(f.build1, Afresh(archive, build1), first);
+  }
+  [[maybe_unused]] const int removed =
+      std::system(("rm -rf " + Quoted(tree) + " " + Quoted(tarball) + " " + Quoted(archive)).c_str());
+  return f;
+}
+
 std::string Count(std::size_t files) { return std::to_string(files / 1000) + "k"; }
 
 // The time per file at |large| files over that at |small|.
@@ -121,8 +175,11 @@ bool LinearRow(const char* work, const Run& peerSmall, const Run& peerLarge, con
 int main(int argc, char** argv) {
   bench::Scratch scratch;
   if (!bench::ReadScratch(argc, argv, "bench_small_files", scratch)) return 1;
-  bool oneSize = false;
-  for (int i = 1; i < argc; ++i) oneSize = oneSize || std::strcmp(argv[i], "--files") == 0;
+  bool oneSize = false, medium = true;
+  for (int i = 1; i < argc; ++i) {
+    oneSize = oneSize || std::strcmp(argv[i], "--files") == 0;
+    medium = medium && std::strcmp(argv[i], "--no-medium") != 0;
+  }
   const std::vector<std::size_t> sizes =
       oneSize ? std::vector<std::size_t>{scratch.files} : std::vector<std::size_t>{10000, 100000};
   const std::string cairn = bench::ProgramFolder() + "/cairn";
@@ -132,6 +189,7 @@ int main(int argc, char** argv) {
   std::vector<Figures> figures;
   for (const std::size_t files : sizes)
     figures.push_back(Measure(scratch.folder, cairn, files, scratch.rounds, files == sizes.front()));
+  const MediumFigures mediumFigures = medium ? MeasureMedium(scratch.folder, cairn, scratch.rounds) : MediumFigures{};
 
   std::printf("\n| work | peer | peer | ours | ratio | goal | load |\n|---|---|---|---|---|---|---|\n");
   bool met = true;
@@ -162,6 +220,13 @@ int main(int argc, char** argv) {
           met;
     met = LinearRow("extract", figures[0].tarExtract, figures[1].tarExtract, figures[0].extract, figures[1].extract,
               sizes[0], sizes[1]) &&
+          met;
+  }
+  if (medium) {
+    const std::string work = "build " + std::to_string(kMediumFiles) + " x " + std::to_string(kMediumMiB) + " MiB";
+    met = bench::PrintTimeRow(work, "tar -cf - | pigz -6", mediumFigures.tarBuild, mediumFigures.build, kGoal) && met;
+    met = bench::PrintTimeRow(work + ": default threads", "cairn build --threads 1", mediumFigures.build1,
+                              mediumFigures.build, kGoal) &&
           met;
   }
   std::printf("goals: %s\n", met ? "met" : "NOT all met");

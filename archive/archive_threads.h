@@ -16,7 +16,7 @@
 //            block_cipher.h: a block padded to a whole 8-byte unit and enciphered
 //            on its own, so that no block waits for another). The next file's
 //            jobs follow the last blocks of one: the workers never drain between files.
-//   PackFile (pack_file.h; compfile) runs one file so through ParallelGzipEncoder.
+//   PackFile (pack_file.h; compfile) runs one file so through ParallelGzipSink.
 // Load (RestoreStream, restore_stream.h)
 //   caller   reads the record into 256 KiB cipher jobs of a ring and passes each
 //            deciphered job on in order (ParallelDecryptingSink).

@@ -5,15 +5,15 @@
 
 namespace ltc {
 
-GzipEncoder::GzipEncoder(ByteSink& next) : next_(next), out_(kCipherChunkBytes) {
+GzipSink::GzipSink(ByteSink& next) : next_(next), out_(kCipherChunkBytes) {
   ok_ = deflateInit2(&strm_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzipWindowBits, kGzipMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
 }
 
-GzipEncoder::~GzipEncoder() {
+GzipSink::~GzipSink() {
   if (ok_) deflateEnd(&strm_);
 }
 
-bool GzipEncoder::Deflate(int flush) {
+bool GzipSink::Deflate(int flush) {
   int ret;
   do {
     strm_.next_out = out_.data();
@@ -27,14 +27,14 @@ bool GzipEncoder::Deflate(int flush) {
   return flush != Z_FINISH || ret == Z_STREAM_END;
 }
 
-bool GzipEncoder::Write(const std::uint8_t* data, std::size_t size) {
+bool GzipSink::Write(const std::uint8_t* data, std::size_t size) {
   if (!ok_) return false;
   strm_.next_in = const_cast<Bytef*>(data);
   strm_.avail_in = static_cast<uInt>(size);
   return Deflate(Z_NO_FLUSH);
 }
 
-bool GzipEncoder::Finish() {
+bool GzipSink::Finish() {
   if (!ok_) return false;
   strm_.next_in = nullptr;
   strm_.avail_in = 0;

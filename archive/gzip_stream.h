@@ -15,12 +15,12 @@ inline constexpr int kGzipMemLevel = 8;          // zlib's default, as its gzip 
 
 // Deflates everything written into one gzip member (default level, no name or
 // time) and passes the stream on.
-class GzipEncoder : public ByteSink {
+class GzipSink : public ByteSink {
  public:
-  explicit GzipEncoder(ByteSink& next);
-  ~GzipEncoder() override;
-  GzipEncoder(const GzipEncoder&) = delete;
-  GzipEncoder& operator=(const GzipEncoder&) = delete;
+  explicit GzipSink(ByteSink& next);
+  ~GzipSink() override;
+  GzipSink(const GzipSink&) = delete;
+  GzipSink& operator=(const GzipSink&) = delete;
 
   bool ok() const { return ok_; }
   bool Write(const std::uint8_t* data, std::size_t size) override;

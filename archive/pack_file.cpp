@@ -19,14 +19,14 @@ bool PackFile(std::FILE* file, ByteSink& out, const CBlowfish* cipher, unsigned 
     WorkerPool pool(threads);
     std::optional<BlockEncipherer> seal;
     if (cipher) seal.emplace(*cipher, DeflatePadding, kLongestDeflatePadding);
-    ParallelGzipEncoder gzip(out, pool, threads, seal ? &*seal : nullptr);
+    ParallelGzipSink gzip(out, pool, threads, seal ? &*seal : nullptr);
     if (!PumpFile(file, gzip, kArchiveCopyBytes, meter) || !gzip.Finish()) return false;
     streamBytes = gzip.streamBytes();
     return true;
   }
   std::optional<EncryptingSink> encrypting;
   if (cipher) encrypting.emplace(*cipher, out);
-  GzipEncoder gzip(encrypting ? static_cast<ByteSink&>(*encrypting) : out);
+  GzipSink gzip(encrypting ? static_cast<ByteSink&>(*encrypting) : out);
   if (!gzip.ok() || !PumpFile(file, gzip, kGzipChunkBytes, meter) || !gzip.Finish()) return false;
   if (encrypting && !encrypting->Finish()) return false;
   streamBytes = gzip.streamBytes();

@@ -1,6 +1,6 @@
 #pragma once
 // Packing a file into a gzip stream, optionally encrypted: on one thread through
-// the single-thread stages, or on several through the parallel encoder.
+// the single-thread stages, or on several through ParallelGzipSink.
 #include <cstdint>
 #include <cstdio>
 

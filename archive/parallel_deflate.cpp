@@ -114,7 +114,7 @@ const std::uint8_t* MemberTally::End(const BlockEncipherer* seal, std::size_t& s
   return tail_.data();
 }
 
-ParallelGzipEncoder::ParallelGzipEncoder(ByteSink& next, WorkerPool& pool, unsigned threads,
+ParallelGzipSink::ParallelGzipSink(ByteSink& next, WorkerPool& pool, unsigned threads,
                                          const BlockEncipherer* seal)
     : next_(next), seal_(seal), deflaters_(MakeBlockDeflaters()),
       ring_(
@@ -122,16 +122,16 @@ ParallelGzipEncoder::ParallelGzipEncoder(ByteSink& next, WorkerPool& pool, unsig
           [this](DeflateBlock& block) { return DeflateBlockOn(*deflaters_, block, seal_); },
           [this](DeflateBlock& block) { return Pass(block); }) {}
 
-ParallelGzipEncoder::~ParallelGzipEncoder() { ring_.Stop(); }
+ParallelGzipSink::~ParallelGzipSink() { ring_.Stop(); }
 
 // On the caller, in stream order.
-bool ParallelGzipEncoder::Pass(DeflateBlock& block) {
+bool ParallelGzipSink::Pass(DeflateBlock& block) {
   if (block.ready > 0 && !next_.Write(block.output.data(), block.ready)) return false;
   tally_.Add(block);
   return true;
 }
 
-DeflateBlock* ParallelGzipEncoder::Filling() {
+DeflateBlock* ParallelGzipSink::Filling() {
   if (!filling_) {
     filling_ = ring_.Next();
     if (filling_) filling_->Start(ring_.Last());
@@ -139,22 +139,22 @@ DeflateBlock* ParallelGzipEncoder::Filling() {
   return filling_;
 }
 
-bool ParallelGzipEncoder::Write(const std::uint8_t* data, std::size_t size) { return WriteThroughRoom(data, size); }
+bool ParallelGzipSink::Write(const std::uint8_t* data, std::size_t size) { return WriteThroughRoom(data, size); }
 
-std::span<std::uint8_t> ParallelGzipEncoder::Room() {
+std::span<std::uint8_t> ParallelGzipSink::Room() {
   DeflateBlock* block = Filling();
   if (!block) return {};
   return {block->data() + block->dataBytes, kDeflateBlockBytes - block->dataBytes};
 }
 
-bool ParallelGzipEncoder::Wrote(std::size_t size) {
+bool ParallelGzipSink::Wrote(std::size_t size) {
   filling_->dataBytes += size;
   if (filling_->dataBytes < kDeflateBlockBytes) return true;
   filling_ = nullptr;
   return ring_.Submit();
 }
 
-bool ParallelGzipEncoder::Finish() {
+bool ParallelGzipSink::Finish() {
   DeflateBlock* block = Filling();
   if (!block) return false;
   block->last = true;

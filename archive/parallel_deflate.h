@@ -88,15 +88,15 @@ class MemberTally {
   std::size_t tailBytes_ = 0;
 };
 
-class ParallelGzipEncoder : public ByteSink {
+class ParallelGzipSink : public ByteSink {
  public:
   // |seal| (may be null) enciphers what is passed to |next|. Blocks are deflated
   // on |pool|'s workers, twice as many in flight as |threads|.
-  ParallelGzipEncoder(ByteSink& next, WorkerPool& pool, unsigned threads, const BlockEncipherer* seal);
+  ParallelGzipSink(ByteSink& next, WorkerPool& pool, unsigned threads, const BlockEncipherer* seal);
   // Stops the ring first: no worker runs this encoder's work after it.
-  ~ParallelGzipEncoder() override;
-  ParallelGzipEncoder(const ParallelGzipEncoder&) = delete;
-  ParallelGzipEncoder& operator=(const ParallelGzipEncoder&) = delete;
+  ~ParallelGzipSink() override;
+  ParallelGzipSink(const ParallelGzipSink&) = delete;
+  ParallelGzipSink& operator=(const ParallelGzipSink&) = delete;
 
   bool ok() const { return ring_.ok(); }
   bool Write(const std::uint8_t* data, std::size_t size) override;

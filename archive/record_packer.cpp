@@ -46,7 +46,7 @@ bool RecordPacker::Work(Job& job) {
   return false;
 }
 
-// Each file of a batch as a gzip member of its own, the bytes GzipEncoder writes,
+// Each file of a batch as a gzip member of its own, the bytes GzipSink writes,
 // enciphered whole (its last unit completed with zeros) with a code.
 bool RecordPacker::PackFiles(Job& job) {
   std::vector<std::uint8_t>& output = job.block.output;

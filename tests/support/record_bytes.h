@@ -23,7 +23,7 @@ class StringSink : public ByteSink {
 // |plain| as one gzip member, as the archive writer makes it.
 inline std::string GzipBytes(const std::string& plain) {
   StringSink out;
-  GzipEncoder gzip(out);
+  GzipSink gzip(out);
   gzip.Write(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size());
   gzip.Finish();
   return out.bytes;

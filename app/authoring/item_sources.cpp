@@ -63,6 +63,7 @@ void Collect(const LTCSourceReport* report, void* context) {
   answer.time = report->time;
   answer.redirects = report->redirectCount;
   answer.detail = report->detail;
+  answer.systemError = report->systemError;
   static_cast<std::vector<SourceAnswer>*>(context)->push_back(std::move(answer));
 }
 

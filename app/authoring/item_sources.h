@@ -21,7 +21,8 @@ struct SourceAnswer {
   long long size = -1;
   long long time = -1;  // seconds since 1970 (UTC)
   int redirects = 0;
-  std::string detail;
+  std::string detail;   // why it failed without the server's answer: one of the library's English texts
+  int systemError = 0;  // errno beneath it, 0 when none
 };
 
 enum class SourceCheckRun { kChecked, kNone, kStopped, kFailed };

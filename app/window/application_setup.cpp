@@ -5,12 +5,16 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <clocale>
 #include <memory>
 
 #include "app/window/dialog_units.h"
 #include "app/window/program_icon.h"
 #include "app/window/qt_text.h"
 #include "library/ltclib_tools.h"
+
+// glibc's count of catalogue changes (gettext's documented way to change the language in a run).
+extern "C" int _nl_msg_cat_cntr;
 
 namespace ltpk {
 namespace {
@@ -19,6 +23,8 @@ namespace {
 // data/translations beside the executables in the build tree.
 constexpr std::string_view kTranslationsFolder = "/translations";
 constexpr std::string_view kEnglishTexts = "ltpk_en";
+// The language glibc's catalogue is asked for the system's Japanese texts.
+constexpr const char* kSystemJapanese = "ja";
 
 // The translator in use, removed from the application when replaced.
 std::unique_ptr<QTranslator>& InstalledTranslator() {
@@ -41,6 +47,17 @@ std::unique_ptr<QTranslator> LoadTranslator(Language language) {
   return loaded ? std::move(translator) : nullptr;
 }
 
+// The system's own texts (strerror) in |language| from now on, also where the
+// system lacks the user's locale: gettext follows LANGUAGE under any locale but C,
+// and reads English where it is unset.
+void UseSystemLanguage(Language language) {
+  std::setlocale(LC_MESSAGES, "C.UTF-8");
+  if (language == Language::kJapanese) qputenv("LANGUAGE", kSystemJapanese);
+  else qunsetenv("LANGUAGE");
+  // gettext keeps the translations it found; a changed language makes it look again.
+  ++_nl_msg_cat_cntr;
+}
+
 }  // namespace
 
 Language LanguageFor(const QLocale& locale) {
@@ -55,6 +72,7 @@ bool UseLanguage(Language language) {
   installed = LoadTranslator(language);
   // Japanese texts are the source: they need no lookup.
   text::UseTranslation(language == Language::kJapanese ? nullptr : &TranslatedText);
+  UseSystemLanguage(language);
   return installed && QCoreApplication::installTranslator(installed.get());
 }
 

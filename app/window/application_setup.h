@@ -1,7 +1,8 @@
 #pragma once
 // What the window program sets on its QApplication before any window opens: its
-// names, font and icon, and the language of its texts and of Qt's own (the file
-// chooser, its questions). No display name: Qt would append it to every caption.
+// names, font and icon, and the language of its texts, of Qt's own (the file
+// chooser, its questions) and of the system's reasons. No display name: Qt would
+// append it to every caption.
 class QLocale;
 
 namespace ltpk {
@@ -12,8 +13,9 @@ enum class Language { kJapanese, kEnglish };
 // The language of |locale|: Japanese when its first user-interface language is.
 Language LanguageFor(const QLocale& locale);
 
-// Shows the window's texts and Qt's own in |language| from now on, in place of the
-// language used before. True when its translations were found and installed.
+// Shows the window's texts, Qt's own and the system's (strerror) in |language| from
+// now on, in place of the language used before. True when its translations were
+// found and installed.
 bool UseLanguage(Language language);
 
 // Names, font and icon, then UseLanguage(language).

@@ -12,7 +12,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 
 #include "app/window/qt_text.h"
@@ -52,6 +54,17 @@ QString OkText(const SourceAnswer& a) {
   return Q(text::kSourceOk);
 }
 
+// Why it failed without the server's answer, in the window's language: the
+// system's reason where there is one (the window set the system's language as
+// its own), else the window's text for the library's.
+QString FailureReason(const SourceAnswer& a) {
+  if (a.systemError != 0) return Q(std::strerror(a.systemError));
+  const auto* const end = std::end(text::kSourceReasons);
+  const auto* const found = std::find_if(std::begin(text::kSourceReasons), end,
+                                         [&a](const text::SourceReason& r) { return r.library == a.detail; });
+  return Q(found != end ? found->shown : text::kSourceReasonFailed);
+}
+
 }  // namespace
 
 QString SourceResultText(const SourceAnswer& a, int timeoutSeconds) {
@@ -62,12 +75,12 @@ QString SourceResultText(const SourceAnswer& a, int timeoutSeconds) {
     case LTC_SOURCE_LOGIN_REFUSED: text = Q(text::kSourceLoginRefused); break;
     case LTC_SOURCE_TIMED_OUT: text = Q(text::kSourceTimedOut).arg(timeoutSeconds); break;
     case LTC_SOURCE_NO_HOST: text = Q(text::kSourceNoHost); break;
-    case LTC_SOURCE_NO_CONNECTION: text = Q(text::kSourceNoConnection).arg(Q(a.detail)); break;
+    case LTC_SOURCE_NO_CONNECTION: text = Q(text::kSourceNoConnection).arg(FailureReason(a)); break;
     case LTC_SOURCE_TOO_MANY_REDIRECTS: text = Q(text::kSourceTooManyRedirects).arg(a.redirects); break;
     case LTC_SOURCE_NO_SERVER: text = Q(text::kSourceNoServer); break;
-    case LTC_SOURCE_PROXY_FAILED: text = Q(text::kSourceProxyFailed).arg(Q(a.detail)); break;
+    case LTC_SOURCE_PROXY_FAILED: text = Q(text::kSourceProxyFailed).arg(FailureReason(a)); break;
     case LTC_SOURCE_STOPPED: text = Q(text::kSourceNotAsked); break;
-    default: text = Q(text::kSourceFailed).arg(Q(a.detail)); break;
+    default: text = Q(text::kSourceFailed).arg(FailureReason(a)); break;
   }
   if (a.redirects > 0 && a.result != LTC_SOURCE_TOO_MANY_REDIRECTS)
     text = Q(text::kSourceRedirected).arg(text).arg(a.redirects);

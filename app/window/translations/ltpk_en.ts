@@ -522,6 +522,78 @@ There is NO WARRANTY, to the extent permitted by law.
         <source>失敗しました: %1</source>
         <translation>failed: %1</translation>
     </message>
+    <message>
+        <source>要求が失敗しました</source>
+        <translation>the request failed</translation>
+    </message>
+    <message>
+        <source>ネットワークライブラリを初期化できません</source>
+        <translation>the network library cannot be set up</translation>
+    </message>
+    <message>
+        <source>ネットワークライブラリが要求を受け付けませんでした</source>
+        <translation>the network library refused the request</translation>
+    </message>
+    <message>
+        <source>サーバー名を解決できません</source>
+        <translation>the server&apos;s name does not resolve</translation>
+    </message>
+    <message>
+        <source>プロキシ名を解決できません</source>
+        <translation>the proxy&apos;s name does not resolve</translation>
+    </message>
+    <message>
+        <source>接続を開けませんでした</source>
+        <translation>no connection could be opened</translation>
+    </message>
+    <message>
+        <source>接続が途中で切れました</source>
+        <translation>the connection broke off</translation>
+    </message>
+    <message>
+        <source>サーバーが応答せずに接続を閉じました</source>
+        <translation>the server closed the connection without an answer</translation>
+    </message>
+    <message>
+        <source>応答が途中で終わりました</source>
+        <translation>the answer ended early</translation>
+    </message>
+    <message>
+        <source>制限時間内に応答がありませんでした</source>
+        <translation>no answer within the time allowed</translation>
+    </message>
+    <message>
+        <source>安全な接続（TLS）を確立できませんでした</source>
+        <translation>no secure connection (TLS) could be made</translation>
+    </message>
+    <message>
+        <source>サーバーの証明書を信頼できません</source>
+        <translation>the server&apos;s certificate is not trusted</translation>
+    </message>
+    <message>
+        <source>転送先の URL が HTTP、HTTPS、FTP、FTPS のどれでもありません</source>
+        <translation>a redirect names a URL that is not http, https, ftp or ftps</translation>
+    </message>
+    <message>
+        <source>URL が正しくありません</source>
+        <translation>the URL is not valid</translation>
+    </message>
+    <message>
+        <source>サーバーの応答を解釈できません</source>
+        <translation>the server&apos;s answer is not understood</translation>
+    </message>
+    <message>
+        <source>フォルダの一覧が長すぎて読み込めません</source>
+        <translation>the folder&apos;s listing is too long to read</translation>
+    </message>
+    <message>
+        <source>サーバーが要求を拒否しました</source>
+        <translation>the server refused the request</translation>
+    </message>
+    <message>
+        <source>メモリが足りません</source>
+        <translation>out of memory</translation>
+    </message>
 </context>
 <context>
     <name>StartUp</name>

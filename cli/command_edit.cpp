@@ -272,7 +272,10 @@ int RunEdit(std::span<const std::string> words) {
   std::optional<OpenedDocument> opened =
       OpenCairnFile(opens, session->link(), ui, listOnly ? OpenCode::kLeave : OpenCode::kAsk,
                     UnnamedRecords::kLeaveOut, &file->probed);
-  if (!opened) return kExitFailure;
+  if (!opened) {
+    ui.PrintLastDetail();
+    return kExitFailure;
+  }
   if (listOnly) {
     PrintItems(opened->items);
     return kExitOk;

@@ -21,6 +21,10 @@ void TerminalInterface::ShowMessage(const std::string& text, const std::string&,
   else PrintError(currentItem_ + ": " + shown);
 }
 
+void TerminalInterface::PrintLastDetail() const {
+  if (!lastDetail_.empty()) PrintError(LibraryText(lastDetail_));
+}
+
 bool TerminalInterface::AskOkCancel(const std::string&, const std::string&) { return true; }
 
 bool TerminalInterface::EditSaveName(SaveNameFields& fields) {

@@ -23,11 +23,16 @@ class TerminalInterface : public UserInterface {
       : saveNames_(std::move(saveNames)) {}
 
   void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) override;
-  // cairn prints a failure's detail itself, after the message, with how to fix it.
-  void ShowDetailedMessage(const std::string& text, const std::string&, const std::string& caption,
+  // cairn prints a failure's detail itself, after the message, with how to fix it;
+  // the detail is kept for PrintLastDetail.
+  void ShowDetailedMessage(const std::string& text, const std::string& detail, const std::string& caption,
                            MessageIcon icon) override {
     ShowMessage(text, caption, icon);
+    lastDetail_ = detail;
   }
+  // Prints the detail of the last message shown with one (what was found wrong in a
+  // file the open refused), where cairn has none of its own to print.
+  void PrintLastDetail() const;
   bool AskOkCancel(const std::string& text, const std::string& caption) override;
   bool EditSaveName(SaveNameFields& fields) override;
   std::string ChooseSaveFile(const SaveFileRequest& request) override;
@@ -57,6 +62,7 @@ class TerminalInterface : public UserInterface {
  private:
   std::map<std::string, std::string> saveNames_;
   std::string currentItem_;
+  std::string lastDetail_;
   std::set<std::string> answered_;
   std::optional<std::string> codeFile_;
   bool codeGiven_ = false;

@@ -150,6 +150,28 @@ TEST(EditCarry, RecordsTheDocumentDoesNotNameAreReportedAsLeftOut) {
   EXPECT_EQ(again.err.find("not carried"), std::string::npos) << again.err;
 }
 
+// An archive with a record an unpack could not write is refused with the record
+// and the reason, and left as it was.
+TEST(EditCarry, ARecordNameNoFileMayHaveIsNamedWithTheReason) {
+  std::string katakana;
+  for (int i = 0; i < 86; ++i) katakana += '\xB6';  // 86 CP932 bytes, 258 in UTF-8
+  for (const std::string& name : {std::string("../evil"), katakana}) {
+    IsolatedUser user;
+    ArchiveLayout layout;
+    layout.records = {Gz("a.txt"), Gz("b.txt"), Gz(name)};
+    layout.document = BuiltDocument(user, false);
+    ASSERT_FALSE(layout.document.empty());
+    ASSERT_TRUE(WriteFileBytes(user.root() + "/crafted.cra", BuildArchive(layout)));
+    const auto before = ReadFileBytes(user.root() + "/crafted.cra");
+    const CairnResult edited = RunCairn({{"edit", "crafted.cra", "--title", "X"}, user.root()});
+    EXPECT_EQ(edited.status, 1);
+    EXPECT_NE(edited.err.find("cairn: crafted.cra cannot be read as a Cairn file"), std::string::npos) << edited.err;
+    EXPECT_NE(edited.err.find(", record 3 at offset "), std::string::npos) << edited.err;
+    EXPECT_NE(edited.err.find(": name is not a plain file name\n"), std::string::npos) << edited.err;
+    EXPECT_EQ(ReadFileBytes(user.root() + "/crafted.cra"), before);
+  }
+}
+
 // A refused code is told in one line: the records it does not open when it opens
 // some, else that it is wrong (not also that no code was given).
 TEST(EditCarry, ARefusedCodeIsToldInOneLine) {

@@ -82,13 +82,35 @@ std::optional<ArchiveInput> ArchiveInput::OpenPath(const char* path) {
 
 ArchiveInput::OpenFile::~OpenFile() { close(fd); }
 
-std::optional<ArchiveInput> ArchiveInput::Open(const std::string& fileSystemPath) {
-  const int fd = open(fileSystemPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+std::optional<ArchiveInput> ArchiveInput::FromDescriptor(int fd) {
   auto file = std::make_shared<const OpenFile>(fd);
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return ArchiveInput(std::move(file), static_cast<std::uint64_t>(st.st_size));
+}
+
+std::optional<ArchiveInput> ArchiveInput::Open(const std::string& fileSystemPath) {
+  const int fd = open(fileSystemPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  return FromDescriptor(fd);
+}
+
+std::optional<ArchiveInput> ArchiveInput::OpenKept(const UniqueFile& kept, const std::string& fileSystemPath) {
+  struct stat named {}, held {};
+  if (kept && stat(fileSystemPath.c_str(), &named) == 0 && fstat(fileno(kept.get()), &held) == 0 &&
+      named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+    const int fd = fcntl(fileno(kept.get()), F_DUPFD_CLOEXEC, 0);
+    if (fd >= 0) return FromDescriptor(fd);
+  }
+  return Open(fileSystemPath);
+}
+
+UniqueFile ArchiveInput::Keep() const {
+  const int fd = fcntl(file_->fd, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  std::FILE* f = fdopen(fd, "rb");
+  if (!f) close(fd);
+  return UniqueFile(f);
 }
 
 bool ArchiveInput::ReadAt(std::uint8_t* data, std::size_t size, std::uint64_t offset) const {

@@ -64,6 +64,12 @@ class ArchiveInput {
   // Another reader of the same open file, at its start, with a position and
   // buffer of its own (no file is opened).
   ArchiveInput Reader() const { return ArchiveInput(file_, size_); }
+  // The archive |kept| holds open (see Keep) while |fileSystemPath| still names
+  // that very file (the same device and inode); otherwise Open of the path, as
+  // if nothing were kept.
+  static std::optional<ArchiveInput> OpenKept(const UniqueFile& kept, const std::string& fileSystemPath);
+  // A handle of its own on this archive's file, for OpenKept (null when the system refuses one).
+  UniqueFile Keep() const;
 
   bool Read(void* data, std::size_t size);
   bool U8(std::uint8_t& value) { return Read(&value, 1); }
@@ -89,6 +95,8 @@ class ArchiveInput {
     const int fd;
   };
   ArchiveInput(std::shared_ptr<const OpenFile> file, std::uint64_t size) : file_(std::move(file)), size_(size) {}
+  // The reader of the open descriptor |fd|, which it then owns; nothing (|fd| closed) for no regular file.
+  static std::optional<ArchiveInput> FromDescriptor(int fd);
   // Reads |size| bytes at |offset| straight from the file.
   bool ReadAt(std::uint8_t* data, std::size_t size, std::uint64_t offset) const;
 

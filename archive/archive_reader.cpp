@@ -144,6 +144,7 @@ int Abandon(CUAData& document) {
   document.ClearContent();
   ForgetEntries(document);
   document.sourceArchivePath.clear();
+  document.sourceArchiveFile.reset();
   document.sourceArchiveCode.Clear();
   return 0;
 }
@@ -237,6 +238,7 @@ int ArchiveLoad::WithNamedRecords(CUAData& document, const char* code, int codeL
   for (const PlannedRecord& p : plan)
     if (p.entry < document.archiveEntries.size()) document.archiveEntries[p.entry].restoredSize = p.restoredSize;
   document.sourceArchivePath = path_;
+  document.sourceArchiveFile = in_.Keep();
   // Every record it names opened under the code, so the carried ones are under it.
   document.sourceArchiveCode.Set(key ? std::string_view(code, static_cast<std::size_t>(codeLength)) : std::string_view());
   return 1;
@@ -259,6 +261,7 @@ int ArchiveLoad::VerifyAttachments(CUAData& document, const char* code, int code
 
 void ArchiveLoad::NameSource(CUAData& document) const {
   document.sourceArchivePath = path_;
+  document.sourceArchiveFile = in_.Keep();
   document.sourceArchiveCode.Clear();
 }
 

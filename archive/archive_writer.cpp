@@ -130,7 +130,7 @@ bool CarryFromSource(ArchiveOutput& out, const CUAData& document, const std::str
                      ProgressMeter& meter, std::uint64_t& stored, ArchiveFailure* failure) {
   if (!carrier) {
     errno = 0;
-    std::optional<ArchiveInput> source = ArchiveInput::Open(sourcePath);
+    std::optional<ArchiveInput> source = ArchiveInput::OpenKept(document.sourceArchiveFile, sourcePath);
     if (!source) {
       NoteFileFailure(sourcePath, errno != 0 ? errno : EINVAL);
       Fail(failure, archive_reason::kCannotOpen);
@@ -246,6 +246,7 @@ void AdoptWrittenRecords(CUAData& document, const std::vector<Planned>& planned,
                          std::string_view newCode) {
   document.archiveEntries.clear();
   document.archiveEntryByName.clear();
+  document.sourceArchiveFile.reset();  // the file it named is replaced
   for (std::size_t k = 0; k < planned.size(); ++k) {
     Attachment& a = *planned[k].attachment;
     const ArchiveEntry entry{a.name, static_cast<std::int64_t>(index[k].first),

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "archive/archive_layout.h"
+#include "archive/archive_threads.h"
 #include "archive/byte_sink.h"
+#include "archive/read_window.h"
+#include "archive/record_restore.h"
 #include "archive/cipher_stream.h"
 #include "archive/gzip_stream.h"
 #include "platform/limits.h"
@@ -22,7 +26,7 @@ bool CodeOpensRecord(const RecordHead& head, std::span<const std::uint8_t> first
 }
 
 ArchiveFailure CheckStoredData(const RecordHead& head, std::span<const std::uint8_t> data, const CBlowfish* cipher,
-                               std::int64_t dataAt, int record) {
+                               std::int64_t dataAt, int record, std::int64_t* restored) {
   const std::int64_t end = dataAt + static_cast<std::int64_t>(data.size());
   if (head.encrypted) {
     if (!cipher) return {reason::kCodeNeeded, dataAt, record};
@@ -43,6 +47,7 @@ ArchiveFailure CheckStoredData(const RecordHead& head, std::span<const std::uint
   bool complete = first->Write(data.data(), data.size());
   if (decrypting) complete = decrypting->Finish() && complete;
   if (inflate && !(complete && inflate->ok() && inflate->Finish())) return {reason::kBadGzip, end, record};
+  if (restored) *restored = static_cast<std::int64_t>(nothing.written());
   return {};
 }
 
@@ -67,9 +72,9 @@ CarriedCheck::Batch& CarriedCheck::Filling() {
 }
 
 void CarriedCheck::Submit(const RecordHead& head, std::span<const std::uint8_t> data, const CBlowfish* cipher,
-                          std::int64_t dataAt, int record, const std::string& name) {
+                          std::int64_t dataAt, int record, const std::string& name, std::int64_t* restored) {
   Batch& batch = Filling();
-  batch.records.push_back(Record{head, batch.bytes.size(), cipher, dataAt, record, submitted_++, name});
+  batch.records.push_back(Record{head, batch.bytes.size(), cipher, dataAt, record, submitted_++, name, restored});
   batch.bytes.insert(batch.bytes.end(), data.begin(), data.end());
   if (batch.bytes.size() >= kCheckBatchBytes) Dispatch();
 }
@@ -87,7 +92,8 @@ void CarriedCheck::Run(Batch& batch) {
     const std::size_t end = k + 1 < batch.records.size() ? batch.records[k + 1].at : batch.bytes.size();
     ArchiveFailure found;
     try {
-      found = CheckStoredData(r.head, std::span(batch.bytes).subspan(r.at, end - r.at), r.cipher, r.dataAt, r.record);
+      found = CheckStoredData(r.head, std::span(batch.bytes).subspan(r.at, end - r.at), r.cipher, r.dataAt, r.record,
+                              r.restored);
     } catch (...) {
       found = {reason::kBadGzip, r.dataAt, r.record};  // no memory to check it with
     }
@@ -114,6 +120,42 @@ bool CarriedCheck::Finish(ArchiveFailure* failure, std::string& name) {
   if (!failed_.load()) return true;
   name = failedName_;
   return Fail(failure, failure_.reason, failure_.offset, failure_.record);
+}
+
+bool CheckPlannedRecords(ArchiveInput& in, const std::vector<ArchiveEntry>& entries,
+                         std::vector<PlannedRecord>& plan, const CBlowfish* cipher, ProgressMeter* meter,
+                         ArchiveFailure* failure) {
+  const unsigned threads = ArchiveThreads();
+  CarriedCheck check(threads);
+  ReadWindow window(in, kCarryWindowBytes);
+  std::string failedName;
+  // A failure found here stands behind one of a record before it that a worker found.
+  const auto failed = [&](ArchiveFailure found) {
+    ArchiveFailure earlier;
+    if (!check.Finish(&earlier, failedName)) return Fail(failure, earlier.reason, earlier.offset, earlier.record);
+    return Fail(failure, found.reason, found.offset, found.record);
+  };
+  for (PlannedRecord& p : plan) {
+    const int record = static_cast<int>(p.entry);
+    const std::int64_t offset = entries[p.entry].offset;
+    ArchiveFailure found;
+    const std::optional<RecordHead> head = SoundHeadAt(in, offset, record, &found);
+    if (!head) return failed(found);
+    const std::int64_t dataAt = offset + kRecordHeaderBytes;
+    if (head->storedLength <= window.capacity()) {
+      const auto data = window.Bytes(static_cast<std::uint64_t>(dataAt), head->storedLength);
+      if (!data) return failed({reason::kEndsEarly, dataAt, record});
+      check.Submit(*head, *data, cipher, dataAt, record, entries[p.entry].name, &p.restoredSize);
+      if (meter && !meter->Advance(head->storedLength)) return failed({reason::kCancelled, dataAt, record});
+    } else {
+      CountingSink nothing;
+      if (!RestoreRecord(in, offset, record, cipher, nothing, meter, &found)) return failed(found);
+      p.restoredSize = static_cast<std::int64_t>(nothing.written());
+    }
+    if (!check.sound()) return failed({});
+  }
+  ArchiveFailure earlier;
+  return check.Finish(&earlier, failedName) || Fail(failure, earlier.reason, earlier.offset, earlier.record);
 }
 
 }  // namespace ltc

@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "archive/archive_failure.h"
+#include "archive/archive_file.h"
 #include "archive/blowfish.h"
+#include "archive/extraction.h"
+#include "archive/progress_meter.h"
 #include "archive/record_head.h"
 #include "archive/worker_pool.h"
 
@@ -23,8 +26,9 @@ namespace ltc {
 // |cipher| the key of an encrypted one: a code that opens it, then the whole
 // stream restored into nothing. The reason, at |dataAt| (where the data stands
 // in the archive) and for |record|, in the result; empty when it is sound.
+// |restored| (when given) gets the number of bytes it restores to.
 ArchiveFailure CheckStoredData(const RecordHead& head, std::span<const std::uint8_t> data, const CBlowfish* cipher,
-                               std::int64_t dataAt, int record);
+                               std::int64_t dataAt, int record, std::int64_t* restored = nullptr);
 
 // True, or false with the reason in |failure|, when an encrypted record's first
 // block |first| (at |dataAt|) does not open to a gzip stream under |cipher|.
@@ -43,8 +47,9 @@ class CarriedCheck {
   // Checks a copy of |data| (the record |name|) as CheckStoredData does; when
   // its batch is full, hands it to a worker, waiting first while as many
   // batches as the threads can take are in flight.
+  // |restored| (when given) gets the number of bytes it restores to, once Finish returns.
   void Submit(const RecordHead& head, std::span<const std::uint8_t> data, const CBlowfish* cipher,
-              std::int64_t dataAt, int record, const std::string& name);
+              std::int64_t dataAt, int record, const std::string& name, std::int64_t* restored = nullptr);
   // True while no check has failed (a failure seen now or earlier).
   bool sound() const { return !failed_.load(); }
   // Checks the batch begun and waits for every check. True when all were
@@ -61,6 +66,7 @@ class CarriedCheck {
     int record = -1;
     std::uint64_t order = 0;  // handed in as the order-th
     std::string name;
+    std::int64_t* restored = nullptr;
   };
   struct Batch {
     std::vector<std::uint8_t> bytes;  // kept for the next batch checked in this place
@@ -82,5 +88,15 @@ class CarriedCheck {
   std::string failedName_;
   std::optional<WorkerPool> pool_;  // emptied first on destruction
 };
+
+// Restores the records of |plan| (their entries in |entries|, codes already
+// tested) into nothing as a check walks them, each read once: neighbouring small
+// records a window at a time and restored on worker threads, a larger one on its
+// own as it streams; each planned record gets the size it restored to. False,
+// with the reason of the first record that fails in |failure|, or on a cancel
+// through |meter| (when given).
+bool CheckPlannedRecords(ArchiveInput& in, const std::vector<ArchiveEntry>& entries,
+                         std::vector<PlannedRecord>& plan, const CBlowfish* cipher, ProgressMeter* meter,
+                         ArchiveFailure* failure);
 
 }  // namespace ltc

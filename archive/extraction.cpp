@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "archive/archive_threads.h"
+#include "archive/carried_check.h"
 #include "archive/entry_name.h"
 #include "archive/free_space_watch.h"
 #include "archive/record_restore.h"
@@ -120,14 +121,8 @@ bool SizeDisagrees(std::uint64_t recorded, std::int64_t restored) {
 
 bool VerifyPlanned(ArchiveInput& in, const std::vector<ArchiveEntry>& entries, std::vector<PlannedRecord>& plan,
                    const CBlowfish* cipher, ProgressMeter* meter, ArchiveFailure* failure) {
-  if (!FitsFileNames(entries, plan, failure) || !TestCodes(in, entries, plan, cipher, failure)) return false;
-  for (PlannedRecord& p : plan) {
-    CountingSink nothing;
-    if (!RestoreRecord(in, entries[p.entry].offset, static_cast<int>(p.entry), cipher, nothing, meter, failure))
-      return false;
-    p.restoredSize = static_cast<std::int64_t>(nothing.written());
-  }
-  return true;
+  return FitsFileNames(entries, plan, failure) && TestCodes(in, entries, plan, cipher, failure) &&
+         CheckPlannedRecords(in, entries, plan, cipher, meter, failure);
 }
 
 bool ExtractPlanned(ArchiveInput& in, const std::vector<ArchiveEntry>& entries, std::vector<PlannedRecord>& plan,

@@ -49,6 +49,7 @@ int LoadDocumentOperation(CLibrary& library, const char* path) {
   library.document.archiveEntries.clear();
   library.document.archiveEntryByName.clear();
   library.document.sourceArchivePath.clear();
+  library.document.sourceArchiveFile.reset();
   library.document.sourceArchiveCode.Clear();
   const auto fileSystemPath = ToFileSystemPath(path);
   if (!fileSystemPath) return 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/field_values.h"
+#include "platform/temp_file.h"
 #include "platform/secret_memory.h"
 
 namespace ltc {
@@ -145,6 +146,9 @@ class CUAData {
   int archive = 0;
   int encryption = 0;
   std::string sourceArchivePath;
+  // The source archive as its load opened it, kept open so that a save reads the
+  // records from the very file loaded while its path still names it.
+  UniqueFile sourceArchiveFile;
   HeldCode sourceArchiveCode;  // the code its encrypted records are under; empty when not known
   int attachmentTotal = 0;
   std::vector<ArchiveEntry> archiveEntries;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -577,6 +578,66 @@ TEST_F(ArchiveRoundTrip, CarriedRecordsAreCheckedAsTheyAreCopied) {
     std::remove(source.c_str());
   }
   EXPECT_TRUE(messages_.empty());
+}
+
+// A check restores small records on worker threads: the first damaged record in
+// the archive's order is the one told, however the threads ran, and every sound
+// record before it restored to its size.
+TEST_F(ArchiveRoundTrip, ACheckTellsTheFirstDamagedRecord) {
+  std::vector<Attached> attached;
+  for (int i = 0; i < 60; ++i) {
+    attached.push_back({"s" + std::to_string(i), Mixed(2000 + 131 * i, i)});
+    if (i == 29) attached.push_back({"big.bin", Mixed(kCarryWindowBytes + 5000, 3)});
+  }
+  struct Case {
+    const char* label;
+    std::vector<std::string> damaged;
+    std::string told;  // empty: all sound
+    std::string code;
+  };
+  const Case cases[] = {
+      {"all sound", {}, "", ""},
+      {"all sound, with a code", {}, "", "k"},
+      {"two damaged", {"s51", "s7"}, "s7", ""},
+      {"two damaged, with a code", {"s58", "s12"}, "s12", "k"},
+      {"the large one and a later small one", {"s59", "big.bin"}, "big.bin", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    CUAData first;
+    Build(first, {attached});
+    const std::string source = Save(first, "checked.cra", c.code);
+    ArchiveIndex index;
+    ASSERT_EQ(ReadArchiveIndex(source.c_str(), index), 1);
+    std::string bytes = test::ReadFileBytes(source).value_or("");
+    int told = -1;
+    for (std::size_t i = 0; i < index.entries.size(); ++i) {
+      const ArchiveEntry& e = index.entries[i];
+      if (e.name == c.told) told = static_cast<int>(i);
+      if (std::find(c.damaged.begin(), c.damaged.end(), e.name) != c.damaged.end())
+        bytes[static_cast<std::size_t>(e.offset + kRecordHeaderBytes + (e.recordSize - kRecordHeaderBytes) / 2)] ^= 0x11;
+    }
+    ASSERT_TRUE(test::WriteFileBytes(source, bytes));
+    for (const unsigned threads : {1u, 8u}) {
+      SetArchiveThreadCount(threads);
+      std::optional<ArchiveLoad> load = ArchiveLoad::Open(source.c_str());
+      ASSERT_TRUE(load);
+      CUAData document;
+      ASSERT_EQ(load->AdoptDocument(document), 1);
+      ArchiveFailure failure;
+      const int sound = load->VerifyAttachments(document, c.code.c_str(), static_cast<int>(c.code.size()), &failure);
+      SetArchiveThreadCount(0);
+      EXPECT_EQ(sound, c.told.empty() ? 1 : 0) << threads;
+      if (c.told.empty()) {
+        for (std::size_t i = 0; i < attached.size(); ++i)
+          EXPECT_EQ(document.archiveEntries[i].restoredSize, static_cast<std::int64_t>(attached[i].bytes.size())) << i;
+      } else {
+        EXPECT_EQ(failure.reason, archive_reason::kBadGzip) << threads;
+        EXPECT_EQ(failure.record, told) << threads;
+      }
+    }
+    std::remove(source.c_str());
+  }
 }
 
 TEST_F(ArchiveRoundTrip, RefusedSavesLeaveNoFile) {

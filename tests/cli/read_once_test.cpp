@@ -20,8 +20,6 @@ namespace {
 
 // A command reads its file on at most this many opens: one probe, one load.
 constexpr int kMostOpens = 2;
-// A save from an archive reads it once more: each carried record copied and checked on the way.
-constexpr int kMostOpensSavingFromArchive = kMostOpens + 1;
 
 std::optional<std::string> Strace() {
   for (const char* path : {"/usr/bin/strace", "/bin/strace"})
@@ -86,7 +84,7 @@ TEST_F(ReadOnceTest, EachCommandOpensItsFileOnlyAsOftenAsItMust) {
   const Case cases[] = {
       {"edit --list of an archive", {"edit", "--list", "doc.cra"}, "doc.cra"},
       {"edit --list of a Cairn", {"edit", "--list", "doc.cr"}, "doc.cr"},
-      {"edit of an archive into another", {"edit", "--title", "X", "-o", "b.cra", "doc.cra"}, "doc.cra", kMostOpensSavingFromArchive, false},
+      {"edit of an archive into another", {"edit", "--title", "X", "-o", "b.cra", "doc.cra"}, "doc.cra", kMostOpens, false},
       {"edit of a Cairn into another", {"edit", "--title", "X", "-o", "b.cr", "doc.cr"}, "doc.cr", kMostOpens, false},
       {"show of an archive", {"show", "doc.cra"}, "doc.cra"},
       {"show --json of an archive", {"show", "--json", "doc.cra"}, "doc.cra"},

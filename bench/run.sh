@@ -16,7 +16,7 @@ LTPK_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BENCHES=(
   "small_files||--files 10000"
   "archive|--size 256|--size 64 --no-large --rounds 1"
-  "edit||--size 256"
+  "edit||--size 256 --files 10000"
   "cairn_read||--files 20000"
   "xml||--files 10000"
   "json||--files 20000"

@@ -10,7 +10,7 @@ LTPK_NEED_run=(xdg-utils fonts-noto-cjk shared-mime-info qt6-translations-l10n l
 LTPK_NEED_test=(libgtest-dev libgmock-dev python3-jsonschema appstream bash-completion zsh libglib2.0-bin groff-base dpkg-dev file lintian xvfb xauth xdotool x11-utils desktop-file-utils python3-pyftpdlib strace)
 LTPK_NEED_sanitize=(clang libclang-rt-14-dev libbenchmark-dev)
 LTPK_NEED_fresh=(debootstrap git)
-LTPK_NEED_bench=(libbenchmark-dev libssl-dev openssl gzip pigz isal libxml2-utils curl)
+LTPK_NEED_bench=(libbenchmark-dev libssl-dev openssl gzip pigz isal libxml2-utils curl zip unzip)
 
 # Installs what the needs ask for and is missing. Without apt-get, or without the
 # right to install, it names what is missing and goes on: the build may still work.

@@ -145,7 +145,10 @@ bool ArchiveInput::Read(void* data, std::size_t size) {
     }
     if (!buffer_) buffer_ = std::make_unique<std::uint8_t[]>(kArchiveReadBytes);
     buffered_ = 0;
-    const std::size_t fill = static_cast<std::size_t>(std::min<std::uint64_t>(kArchiveReadBytes, remaining()));
+    // As much as asked, in whole pages: a walk over record heads reads a page a
+    // head, and a small record no more than itself.
+    const std::size_t asked = (size + kArchiveReadPageBytes - 1) / kArchiveReadPageBytes * kArchiveReadPageBytes;
+    const std::size_t fill = static_cast<std::size_t>(std::min<std::uint64_t>(asked, remaining()));
     if (!ReadAt(buffer_.get(), fill, position_)) return false;
     bufferStart_ = position_;
     buffered_ = fill;

@@ -53,8 +53,9 @@ class ArchiveOutput : public ByteSink {
 
 // Reads an archive with the size of the file known, so that no count or length
 // is believed beyond what the file can hold. Reads are positioned (pread) through
-// a read-ahead buffer of its own: a seek costs no system call, and Reader() gives
-// another reader of the same open file for another thread.
+// a buffer of its own (a read shorter than kArchiveReadBytes is made whole pages):
+// a seek costs no system call, and Reader() gives another reader of the same open
+// file for another thread.
 class ArchiveInput {
  public:
   // Nothing when |fileSystemPath| cannot be opened or is not a regular file.

@@ -16,7 +16,7 @@ RestoreQueue::RestoreQueue(const ArchiveInput& in, const CBlowfish* cipher, Fold
       cipher_(cipher),
       commit_(commit),
       budget_(budget),
-      slots_(kBlocksPerThread * std::max(threads, 1u)),
+      slots_(kRecordsPerThread * std::max(threads, 1u)),
       pool_(threads) {}
 
 RestoreQueue::~RestoreQueue() {

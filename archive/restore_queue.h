@@ -42,7 +42,7 @@ class RestoreQueue {
  public:
   // The records of |in| (read through readers of their own), deciphered with
   // |cipher| (may be null), into new files of |commit|, their writes within
-  // |budget|, on |threads| workers with at most kBlocksPerThread records each in
+  // |budget|, on |threads| workers with at most kRecordsPerThread records each in
   // flight. |in|, |cipher|, |commit| and |budget| outlive the queue.
   RestoreQueue(const ArchiveInput& in, const CBlowfish* cipher, FolderCommit& commit, FreeSpaceBudget& budget,
                unsigned threads);

@@ -17,7 +17,7 @@
 //            on its own, so that no block waits for another). The next file's
 //            jobs follow the last blocks of one: the workers never drain between files.
 //   PackFile (pack_file.h; compfile) runs one file so through ParallelGzipSink.
-// Load (RestoreStream, restore_stream.h)
+// Load (RestoringSink, restoring_sink.h)
 //   caller   reads the record into 256 KiB cipher jobs of a ring and passes each
 //            deciphered job on in order (ParallelDecryptingSink).
 //   workers  decipher the jobs (DecipherBlock, block_cipher.h).

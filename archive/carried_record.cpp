@@ -8,7 +8,7 @@
 #include "archive/little_endian.h"
 #include "archive/record_head.h"
 #include "archive/rekeying_sink.h"
-#include "archive/restore_stream.h"
+#include "archive/restoring_sink.h"
 #include "archive/stream_pump.h"
 #include "platform/failure_detail.h"
 #include "platform/limits.h"
@@ -137,7 +137,7 @@ bool RecordCarrier::CarryStreamed(ArchiveOutput& out, const RecordHead& head, co
   CountingSink nothing;
   std::optional<RecordHead> written = head;
   bool pumped = false, passed = false;
-  std::optional<RestoreStream> check;
+  std::optional<RestoringSink> check;
   const std::uint64_t dataStart = out.position() + kRecordHeaderBytes;
   if (AsItIs(head)) {
     check.emplace(nothing, head.compressed != 0, KeyOf(head), head.plainLength, threads);

@@ -14,7 +14,7 @@
 #include "archive/byte_sink.h"
 #include "archive/gzip_format.h"
 #include "archive/pack_file.h"
-#include "archive/restore_stream.h"
+#include "archive/restoring_sink.h"
 #include "archive/stream_pump.h"
 #include "platform/file_paths.h"
 #include "platform/limits.h"
@@ -125,7 +125,7 @@ int UncompressParallel(const char* target, const char* source, unsigned threads)
   bool restored;
   {
     FileSink sink(out.get());
-    RestoreStream restore(sink, true, nullptr, 0, threads);
+    RestoringSink restore(sink, true, nullptr, 0, threads);
     const bool pumped = restore.ok() && PumpFile(in.get(), restore, kArchiveCopyBytes, nullptr);
     restored = restore.Finish() && pumped;
   }

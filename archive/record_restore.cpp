@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "archive/archive_threads.h"
-#include "archive/restore_stream.h"
+#include "archive/restoring_sink.h"
 #include "archive/stream_pump.h"
 #include "platform/limits.h"
 
@@ -57,7 +57,7 @@ bool RestoreRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlo
   const auto at = [&] { return static_cast<std::int64_t>(in.position()); };
 
   LimitedSink counted(out, std::numeric_limits<std::uint64_t>::max());
-  RestoreStream restore(counted, head->compressed != 0, head->encrypted ? cipher : nullptr, head->plainLength,
+  RestoringSink restore(counted, head->compressed != 0, head->encrypted ? cipher : nullptr, head->plainLength,
                         threads > 0 ? threads : StreamThreads(head->storedLength));
   if (!restore.ok()) return Fail(failure, reason::kBadGzip, at(), record);
 

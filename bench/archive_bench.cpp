@@ -29,7 +29,7 @@
 #include "archive/archive_writer.h"
 #include "archive/blowfish.h"
 #include "archive/pack_file.h"
-#include "archive/restore_stream.h"
+#include "archive/restoring_sink.h"
 #include "archive/stream_pump.h"
 #include "library/ltclib_tools.h"
 #include "model/uadata.h"
@@ -117,7 +117,7 @@ int ChildUnpack(const char* source, const char* target, bool withCode, bool sync
   const std::unique_ptr<ltc::FileSink> sink = OutputSink(out.get(), sync);
   bool restored;
   {
-    ltc::RestoreStream restore(*sink, true, withCode ? &cipher : nullptr, 0, ltc::ArchiveThreads());
+    ltc::RestoringSink restore(*sink, true, withCode ? &cipher : nullptr, 0, ltc::ArchiveThreads());
     const bool pumped = restore.ok() && ltc::PumpFile(in.get(), restore, ltc::kArchiveCopyBytes, nullptr);
     restored = restore.Finish() && pumped;
   }
@@ -335,8 +335,8 @@ int main(int argc, char** argv) {
     Line("PackFile, no code, then fsync", side.pack0Sync, size);
     Line("PackFile, with code", side.pack1, size);
     Line("PackFile, with code, then fsync", side.pack1Sync, size);
-    Line("RestoreStream, with code", side.unpack1, size);
-    Line("RestoreStream, with code, then fsync", side.unpack1Sync, size);
+    Line("RestoringSink, with code", side.unpack1, size);
+    Line("RestoringSink, with code, then fsync", side.unpack1Sync, size);
     std::printf(" The tools, writing through the shell (no sync):\n");
     if (igzip) Line("igzip -dc FILE.gz > OUT (the same stream)", side.igzip, size);
     if (pigz) Line(("pigz -6 -p " + n + " -c FILE > OUT").c_str(), side.pigz, size);
@@ -362,7 +362,7 @@ int main(int argc, char** argv) {
     Ratio("  PackFile, with code / pigz -6 -p N (the engine, no fsync)", side.pack1, side.pigz, 1.0);
     Ratio("save with code / gzip -6 | openssl enc -bf-ecb", side.save1, side.pipe, 0.12);
     Ratio("load with code / igzip -dc", side.load1, side.igzip, 1.0);
-    Ratio("  RestoreStream, with code / igzip -dc (the engine, no fsync)", side.unpack1, side.igzip, 1.0);
+    Ratio("  RestoringSink, with code / igzip -dc (the engine, no fsync)", side.unpack1, side.igzip, 1.0);
     std::printf("  fsync of the engines' output (the lines' difference): %.2f s after packing (no code),\n"
                 "  %.2f s (with code), %.2f s after restoring\n",
                 side.pack0Sync.seconds - side.pack0.seconds, side.pack1Sync.seconds - side.pack1.seconds,

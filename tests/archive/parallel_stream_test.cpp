@@ -23,7 +23,7 @@
 #include "archive/gzip_stream.h"
 #include "archive/inflate_sink.h"
 #include "archive/pack_file.h"
-#include "archive/restore_stream.h"
+#include "archive/restoring_sink.h"
 #include "archive/stream_pump.h"
 #include "archive/thread_start.h"
 #include "archive/threaded_sink.h"
@@ -113,7 +113,7 @@ Packed Pack(const std::string& path, const CBlowfish* cipher, unsigned threads) 
 std::optional<std::string> Restore(const std::string& stored, bool compressed, const CBlowfish* cipher,
                                    std::uint32_t keep, unsigned threads) {
   StringSink out;
-  RestoreStream restore(out, compressed, cipher, keep, threads);
+  RestoringSink restore(out, compressed, cipher, keep, threads);
   const bool written = restore.ok() && restore.Write(reinterpret_cast<const std::uint8_t*>(stored.data()),
                                                      stored.size());
   if (!restore.Finish() || !written) return std::nullopt;

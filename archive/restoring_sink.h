@@ -16,13 +16,13 @@
 
 namespace ltc {
 
-class RestoreStream : public ByteSink {
+class RestoringSink : public ByteSink {
  public:
   // |compressed|: the bytes are a gzip stream; |cipher| (may be null): they
   // are enciphered, and at most |keep| deciphered bytes count (all when 0).
-  RestoreStream(ByteSink& output, bool compressed, const CBlowfish* cipher, std::uint32_t keep, unsigned threads);
-  RestoreStream(const RestoreStream&) = delete;
-  RestoreStream& operator=(const RestoreStream&) = delete;
+  RestoringSink(ByteSink& output, bool compressed, const CBlowfish* cipher, std::uint32_t keep, unsigned threads);
+  RestoringSink(const RestoringSink&) = delete;
+  RestoringSink& operator=(const RestoringSink&) = delete;
 
   bool ok() const { return ok_; }
   bool Write(const std::uint8_t* data, std::size_t size) override { return head_->Write(data, size); }

@@ -1,8 +1,8 @@
-#include "archive/restore_stream.h"
+#include "archive/restoring_sink.h"
 
 namespace ltc {
 
-RestoreStream::RestoreStream(ByteSink& output, bool compressed, const CBlowfish* cipher, std::uint32_t keep,
+RestoringSink::RestoringSink(ByteSink& output, bool compressed, const CBlowfish* cipher, std::uint32_t keep,
                              unsigned threads)
     : head_(&output) {
   if (threads > 1) {
@@ -23,7 +23,7 @@ RestoreStream::RestoreStream(ByteSink& output, bool compressed, const CBlowfish*
   if (cipher) head_ = &decrypting_.emplace(*cipher, *head_, keep);
 }
 
-bool RestoreStream::Finish() {
+bool RestoringSink::Finish() {
   // Every stage is ended in stream order, even after a failure, so that no
   // thread is left writing into a stage that goes.
   bool ok = ok_;

@@ -5,8 +5,11 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <langinfo.h>
+
 #include <clocale>
 #include <memory>
+#include <string_view>
 
 #include "app/window/dialog_units.h"
 #include "app/window/program_icon.h"
@@ -52,6 +55,8 @@ std::unique_ptr<QTranslator> LoadTranslator(Language language) {
 // and reads English where it is unset.
 void UseSystemLanguage(Language language) {
   std::setlocale(LC_MESSAGES, "C.UTF-8");
+  // They reach the window as UTF-8 also under a locale of another character set (C).
+  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
   if (language == Language::kJapanese) qputenv("LANGUAGE", kSystemJapanese);
   else qunsetenv("LANGUAGE");
   // gettext keeps the translations it found; a changed language makes it look again.

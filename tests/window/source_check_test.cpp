@@ -208,7 +208,7 @@ class SourceLanguageTest : public ::testing::TestWithParam<WindowLanguage> {
                                       {"LC_MESSAGES", std::nullopt},
                                       {"LANGUAGE", c.languageVariable}})
       environment_.push_back(std::make_unique<ltc::test::ScopedEnv>(name, value));
-    std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_ALL, "");
     ASSERT_TRUE(UseLanguage(c.language));
   }
   bool japanese() const { return GetParam().language == Language::kJapanese; }

@@ -64,16 +64,18 @@ void PrintLoad(const char* when) {
   if (getloadavg(load, 3) == 3) std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
 }
 
-// Prints |run| beside the peer's figures; true when both ratios are within the goal.
-bool Print(const char* what, const Run& run, const Run& peer) {
-  if (!run.ok) {
-    std::printf("%-22s failed\n", what);
-    return false;
-  }
-  const double time = run.seconds / peer.seconds;
-  const double memory = static_cast<double>(run.peakKiB) / static_cast<double>(peer.peakKiB);
-  std::printf("%-22s %7.3f s %5.2fx   peak %7ld KiB %5.2fx\n", what, run.seconds, time, run.peakKiB, memory);
-  return time <= kGoal && memory <= kGoal;
+// Prints |run| beside the peer's figures, and its two rows of the benchmark
+// table (time, peak memory); true when both ratios are within the goal.
+bool Print(const char* what, const Run& run, const Run& peer, std::size_t files) {
+  if (!run.ok) std::printf("%-22s failed\n", what);
+  else
+    std::printf("%-22s %7.3f s %5.2fx   peak %7ld KiB %5.2fx\n", what, run.seconds, run.seconds / peer.seconds,
+                run.peakKiB, static_cast<double>(run.peakKiB) / static_cast<double>(peer.peakKiB));
+  const std::string work = std::string(what) + " of a .cr of " + std::to_string(files) + " URLs";
+  const std::string peerCommand = "xmllint --noout --schema";
+  const bool time = bench::PrintTimeRow(work, peerCommand, peer, run, kGoal);
+  const bool memory = bench::PrintMemoryRow(work + ", peak memory", peerCommand, peer, run, kGoal);
+  return time && memory;
 }
 
 }  // namespace
@@ -121,7 +123,8 @@ int main(int argc, char** argv) {
   }
   std::printf("%-22s %7.3f s          peak %7ld KiB\n", "xmllint --schema", xmllint.seconds, xmllint.peakKiB);
   bool met = true;
-  for (std::size_t i = 1; i < commands.size(); ++i) met = Print(commands[i].label, commands[i].best, xmllint) && met;
+  for (std::size_t i = 1; i < commands.size(); ++i)
+    met = Print(commands[i].label, commands[i].best, xmllint, files) && met;
   std::printf("goal: each at most %.1fx xmllint in time and memory: %s\n", kGoal, met ? "met" : "NOT met");
   return met ? 0 : 2;
 }

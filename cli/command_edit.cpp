@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -216,62 +218,63 @@ bool SettleCodes(const Arguments& args, const OpenedDocument& opened, const Term
   return true;
 }
 
-}  // namespace
-
-int RunEdit(std::span<const std::string> words) {
-  int status = kExitOk;
-  const std::optional<Arguments> args = ParseCommand(words, kOptions, kCommand, msg::kEditHelp, &status, kExclusions);
-  if (!args) return status;
-  if (args->operands().size() != 1) return UsageError(kCommand, msg::kWrongOperands);
-  for (const std::string& pair : args->Values("rename"))
+// The usage errors of the operands, of --rename and of the output: the status to
+// end with when one is found.
+std::optional<int> RefusedOptions(const Arguments& args) {
+  if (args.operands().size() != 1) return UsageError(kCommand, msg::kWrongOperands);
+  for (const std::string& pair : args.Values("rename"))
     if (pair.find('=') == std::string::npos || pair.front() == '=')
       return UsageError(kCommand, msg::Format(msg::kBadRename, pair));
-  const bool listOnly = args->Has("list");
-
-  const std::string& given = args->operands().front();
-  const std::optional<std::string> output = args->Value("output");
+  const std::string& given = args.operands().front();
+  const std::optional<std::string> output = args.Value("output");
   if (output && *output == kStandardInputName) return UsageError(kCommand, msg::kOutputNotStreamed);
-  if (!output && !listOnly && NeedsCopy(given)) return UsageError(kCommand, msg::Format(msg::kInPlaceNeedsFile, InputName(given)));
+  if (!output && !args.Has("list") && NeedsCopy(given))
+    return UsageError(kCommand, msg::Format(msg::kInPlaceNeedsFile, InputName(given)));
   if (const auto clash = StandardInputClash({{msg::kTheDocument, given},
-                                             {"--code-file", args->Value("code-file")},
-                                             {"--new-code-file", args->Value("new-code-file")}}))
+                                             {"--code-file", args.Value("code-file")},
+                                             {"--new-code-file", args.Value("new-code-file")}}))
     return UsageError(kCommand, *clash);
-  // An edit in place holds the file from before it is read until it is replaced.
-  std::optional<ltclib::EditLock> lock;
-  if (!output && !listOnly) {
-    lock = ltclib::EditLock::Take(InPlaceTarget(given));
-    if (!lock) {
-      PrintError(msg::Format(msg::kCannotRead, given, std::strerror(errno)));
-      return kExitFailure;
-    }
-  }
-  const std::optional<CairnFile> file = ProbeCairnInput(given);
-  if (!file) return kExitFailure;
-  // What the library opens: the copy when the input could not be opened by its name.
-  const std::string& opens = file->copy ? file->copy->path() : file->path;
-  const std::unique_ptr<LibrarySession> session = OpenSession();
-  if (!session) return kExitFailure;
-  if (args->Has("json-edit")) {
-    const auto targetFor = [&](bool archive) -> std::optional<std::string> {
-      if (!output && archive != file->archive) {
-        UsageError(kCommand,
-                   msg::Format(msg::kKindChanges, file->path, archive ? msg::kKindArchive : msg::kKindCairn));
-        return std::nullopt;
-      }
-      return output ? WithCairnExtension(*output, archive) : InPlaceTarget(file->path);
-    };
-    return EditAsText(*args, *file, opens, *session, targetFor, [&] {
-      if (lock && !lock->Unchanged()) PrintError(msg::Format(msg::kChangedWhileEdited, file->path));
-      else PrintFailureDetail();
-    });
-  }
+  return std::nullopt;
+}
 
+// What the library opens: the copy when the input could not be opened by its name.
+const std::string& OpenedPath(const CairnFile& file) { return file.copy ? file.copy->path() : file.path; }
+
+// The file an edit of |file| saves a document of the |archive| kind to: -o's, or
+// without -o the file itself, replaced as it is named; it keeps its kind then
+// (nothing, told, when it would change).
+std::optional<std::string> TargetFor(const std::optional<std::string>& output, const CairnFile& file, bool archive) {
+  if (!output && archive != file.archive) {
+    UsageError(kCommand, msg::Format(msg::kKindChanges, file.path, archive ? msg::kKindArchive : msg::kKindCairn));
+    return std::nullopt;
+  }
+  return output ? WithCairnExtension(*output, archive) : InPlaceTarget(file.path);
+}
+
+// The fields of |opened| with the name, title and subtitle the options give.
+DocumentFields EditedFields(const Arguments& args, const OpenedDocument& opened) {
+  DocumentFields fields = opened.fields;
+  if (const auto name = args.Value("name")) fields.name = *name;
+  if (const auto title = args.Value("title")) fields.title = *title;
+  if (const auto subtitle = args.Value("subtitle")) {
+    fields.useSubtitle = true;
+    fields.subtitle = *subtitle;
+  }
+  return fields;
+}
+
+// The edit through the list: |file| opened as the window opens it, listed (--list)
+// or changed as the options say and saved; |tellFailure| tells why a save failed.
+// The exit status.
+int EditItems(const Arguments& args, const CairnFile& file, LibrarySession& session,
+              const std::function<void()>& tellFailure) {
+  const bool listOnly = args.Has("list");
   TerminalInterface ui;
-  ui.SetCodeFile(args->Value("code-file"));
-  ui.SetCodeRefusalTeller([&] { return TellRecordsTheCodeMisses(*file, ui.givenCode()); });
+  ui.SetCodeFile(args.Value("code-file"));
+  ui.SetCodeRefusalTeller([&] { return TellRecordsTheCodeMisses(file, ui.givenCode()); });
   std::optional<OpenedDocument> opened =
-      OpenCairnFile(opens, session->link(), ui, listOnly ? OpenCode::kLeave : OpenCode::kAsk,
-                    UnnamedRecords::kLeaveOut, &file->probed);
+      OpenCairnFile(OpenedPath(file), session.link(), ui, listOnly ? OpenCode::kLeave : OpenCode::kAsk,
+                    UnnamedRecords::kLeaveOut, &file.probed);
   if (!opened) {
     ui.PrintLastDetail();
     return kExitFailure;
@@ -282,39 +285,61 @@ int RunEdit(std::span<const std::string> words) {
   }
   ItemList list(ui);
   list.ReplaceAll(opened->items);
+  DocumentFields fields = EditedFields(args, *opened);
+  if (!SettleCodes(args, *opened, ui, fields) || !ChangeItems(args, file.path, list, ui)) return kExitFailure;
 
-  DocumentFields fields = opened->fields;
-  if (const auto name = args->Value("name")) fields.name = *name;
-  if (const auto title = args->Value("title")) fields.title = *title;
-  if (const auto subtitle = args->Value("subtitle")) {
-    fields.useSubtitle = true;
-    fields.subtitle = *subtitle;
-  }
-  if (!SettleCodes(*args, *opened, ui, fields) || !ChangeItems(*args, file->path, list, ui)) return kExitFailure;
-
-  // Without -o the file is replaced as it is named, and keeps its kind.
-  const bool archive = HasAttachments(list.entries());
-  if (!output && archive != file->archive)
-    return UsageError(kCommand, msg::Format(msg::kKindChanges, file->path, archive ? msg::kKindArchive : msg::kKindCairn));
-  const std::string target = output ? WithCairnExtension(*output, archive) : InPlaceTarget(file->path);
-  TellDroppedRecords(*file, opened->items);
+  const std::optional<std::string> target = TargetFor(args.Value("output"), file, HasAttachments(list.entries()));
+  if (!target) return kExitUsage;
+  TellDroppedRecords(file, opened->items);
   // Its folder may let a rename replace a file the user may not write: only when asked to.
-  if (!args->Has("force") && !ModeLetsWrite(target)) {
-    PrintError(msg::Format(msg::kNotWritableNeedsForce, PrintablePath(target)));
+  if (!args.Has("force") && !ModeLetsWrite(*target)) {
+    PrintError(msg::Format(msg::kNotWritableNeedsForce, PrintablePath(*target)));
     return kExitFailure;
   }
   bool saved = false;
   {
-    const ProgressBar progress(ShouldDrawProgress(args->Has("quiet")));
-    saved = BuildAndSave(fields, list.entries(), session->link(), ui, {.path = target, .rule = SavePath::kExact});
+    const ProgressBar progress(ShouldDrawProgress(args.Has("quiet")));
+    saved = BuildAndSave(fields, list.entries(), session.link(), ui, {.path = *target, .rule = SavePath::kExact});
   }
   if (!saved) {
-    if (lock && !lock->Unchanged()) PrintError(msg::Format(msg::kChangedWhileEdited, file->path));
-    else PrintFailureDetail();
+    tellFailure();
     return kExitFailure;
   }
-  std::printf("%s\n", PrintablePath(target).c_str());
+  std::printf("%s\n", PrintablePath(*target).c_str());
   return kExitOk;
+}
+
+}  // namespace
+
+int RunEdit(std::span<const std::string> words) {
+  int status = kExitOk;
+  const std::optional<Arguments> args = ParseCommand(words, kOptions, kCommand, msg::kEditHelp, &status, kExclusions);
+  if (!args) return status;
+  if (const std::optional<int> refused = RefusedOptions(*args)) return *refused;
+  const std::string& given = args->operands().front();
+  const std::optional<std::string> output = args->Value("output");
+  // An edit in place holds the file from before it is read until it is replaced.
+  std::optional<ltclib::EditLock> lock;
+  if (!output && !args->Has("list")) {
+    lock = ltclib::EditLock::Take(InPlaceTarget(given));
+    if (!lock) {
+      PrintError(msg::Format(msg::kCannotRead, given, std::strerror(errno)));
+      return kExitFailure;
+    }
+  }
+  const std::optional<CairnFile> file = ProbeCairnInput(given);
+  if (!file) return kExitFailure;
+  const std::unique_ptr<LibrarySession> session = OpenSession();
+  if (!session) return kExitFailure;
+  const auto tellFailure = [&] {
+    if (lock && !lock->Unchanged()) PrintError(msg::Format(msg::kChangedWhileEdited, file->path));
+    else PrintFailureDetail();
+  };
+  if (args->Has("json-edit")) {
+    const auto targetFor = [&](bool archive) { return TargetFor(output, *file, archive); };
+    return EditAsText(*args, *file, OpenedPath(*file), *session, targetFor, tellFailure);
+  }
+  return EditItems(*args, *file, *session, tellFailure);
 }
 
 }  // namespace ltpk::cli

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -120,16 +121,26 @@ void MakeArchives(const fs::path& out, const fs::path& work, const char* code, c
 
 // An archive whose second record's name is too long for a file name once in the
 // file system's form (120 half-width katakana and ".txt": 124 CP932 bytes, 364
-// UTF-8 bytes): the check must refuse it, and the extraction write nothing.
+// UTF-8 bytes): the check must refuse it, and the extraction write nothing. The
+// library saves no such name, so it is saved under an ASCII name of the same
+// length, whose bytes are then replaced (the archive's checks count positions only).
 void MakeLongNameSeed(const fs::path& out, const fs::path& work) {
   const std::string kana = std::string(120, '\xB1') + ".txt";
+  const std::string stand = std::string(120, 'Q') + ".txt";
   Loaded loaded;
   ltc::fuzz::Check(LoadDocument(loaded.handle, (work / "rich.cr").c_str()) == 1, "the rich seed does not load");
   const int task = GetChildId(loaded.handle, loaded.Document(), LTC_KIND_TASK, 0);
   Attach(loaded.handle, task, "ok.txt", (work / "hello.txt").string());
-  Attach(loaded.handle, task, kana, (work / "hello.txt").string());
+  Attach(loaded.handle, task, stand, (work / "hello.txt").string());
   const fs::path path = work / "long-name.cra";
   ltc::fuzz::Check(SaveDocument(loaded.handle, loaded.Document(), path.c_str(), 2) == 1, "the long name not saved");
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  int replaced = 0;
+  for (std::size_t at = bytes.find(stand); at != std::string::npos; at = bytes.find(stand, at + stand.size()), ++replaced)
+    bytes.replace(at, stand.size(), kana);
+  ltc::fuzz::Check(replaced >= 2, "the long name not in the document and the record");
+  Write(path, bytes);
   Loaded again;
   ltc::fuzz::Check(CheckArchive(again.handle, path.c_str(), nullptr, 0) != LTC_RECORD_SOUND,
                    "a name too long for a file name checks sound");

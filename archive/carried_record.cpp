@@ -18,17 +18,22 @@ namespace {
 
 namespace reason = archive_reason;
 
-// Passes every write to two stages: the output and the check beside it.
+// Passes every write to two stages: the output, and the check beside it, whose
+// room it lends (the bytes are read straight into the check's buffer and
+// written to the output from there before the check takes them).
 class BothSinks : public ByteSink {
  public:
-  BothSinks(ByteSink& first, ByteSink& second) : first_(first), second_(second) {}
+  BothSinks(ByteSink& output, ByteSink& check) : output_(output), check_(check) {}
   bool Write(const std::uint8_t* data, std::size_t size) override {
-    return first_.Write(data, size) && second_.Write(data, size);
+    return output_.Write(data, size) && check_.Write(data, size);
   }
+  std::span<std::uint8_t> Room() override { return room_ = check_.Room(); }
+  bool Wrote(std::size_t size) override { return output_.Write(room_.data(), size) && check_.Wrote(size); }
 
  private:
-  ByteSink& first_;
-  ByteSink& second_;
+  ByteSink& output_;
+  ByteSink& check_;
+  std::span<std::uint8_t> room_;  // the check's last room
 };
 
 // Why copying the data failed: a cancel, the output's refusal (noted by the file

@@ -104,6 +104,22 @@ class ArchiveRoundTrip : public ::testing::Test {
     EXPECT_EQ(CompressFile(target.c_str(), source.c_str()), 1);
     return test::ReadFileBytes(target).value_or("");
   }
+  // Changes a byte in the middle of the data of each record of |archive| named in
+  // |names|; returns the index position of the record named |wanted| (-1: none).
+  int Damage(const std::string& archive, const std::vector<std::string>& names, const std::string& wanted) {
+    ArchiveIndex index;
+    EXPECT_EQ(ReadArchiveIndex(archive.c_str(), index), 1);
+    std::string bytes = test::ReadFileBytes(archive).value_or("");
+    int found = -1;
+    for (std::size_t i = 0; i < index.entries.size(); ++i) {
+      const ArchiveEntry& e = index.entries[i];
+      if (e.name == wanted) found = static_cast<int>(i);
+      if (std::find(names.begin(), names.end(), e.name) != names.end())
+        bytes[static_cast<std::size_t>(e.offset + kRecordHeaderBytes + (e.recordSize - kRecordHeaderBytes) / 2)] ^= 0x20;
+    }
+    EXPECT_TRUE(test::WriteFileBytes(archive, bytes));
+    return found;
+  }
   std::vector<std::string> LtFiles() const {
     std::vector<std::string> names;
     for (const std::string& n : user_.TempEntries())
@@ -537,19 +553,9 @@ TEST_F(ArchiveRoundTrip, CarriedRecordsAreCheckedAsTheyAreCopied) {
     CUAData loaded;
     test::ScopedTempDir unpacked;
     ASSERT_EQ(Load(source, unpacked.path(), loaded, c.first), 1);
-    int damagedRecord = -1;
+    const int damagedRecord = c.damaged.empty() ? -1 : Damage(source, {c.damaged}, c.damaged);
     if (!c.damaged.empty()) {
-      ArchiveIndex index;
-      ASSERT_EQ(ReadArchiveIndex(source.c_str(), index), 1);
-      std::string bytes = test::ReadFileBytes(source).value_or("");
-      for (std::size_t i = 0; i < index.entries.size(); ++i)
-        if (index.entries[i].name == c.damaged) {
-          damagedRecord = static_cast<int>(i);
-          const ArchiveEntry& e = index.entries[i];
-          bytes[static_cast<std::size_t>(e.offset + kRecordHeaderBytes + (e.recordSize - kRecordHeaderBytes) / 2)] ^= 0x20;
-        }
       ASSERT_GE(damagedRecord, 0);
-      ASSERT_TRUE(test::WriteFileBytes(source, bytes));
     }
     const std::string target = out_ / "second.cra";
     ResetFailureDetail();
@@ -607,17 +613,7 @@ TEST_F(ArchiveRoundTrip, ACheckTellsTheFirstDamagedRecord) {
     CUAData first;
     Build(first, {attached});
     const std::string source = Save(first, "checked.cra", c.code);
-    ArchiveIndex index;
-    ASSERT_EQ(ReadArchiveIndex(source.c_str(), index), 1);
-    std::string bytes = test::ReadFileBytes(source).value_or("");
-    int told = -1;
-    for (std::size_t i = 0; i < index.entries.size(); ++i) {
-      const ArchiveEntry& e = index.entries[i];
-      if (e.name == c.told) told = static_cast<int>(i);
-      if (std::find(c.damaged.begin(), c.damaged.end(), e.name) != c.damaged.end())
-        bytes[static_cast<std::size_t>(e.offset + kRecordHeaderBytes + (e.recordSize - kRecordHeaderBytes) / 2)] ^= 0x11;
-    }
-    ASSERT_TRUE(test::WriteFileBytes(source, bytes));
+    const int told = Damage(source, c.damaged, c.told);
     for (const unsigned threads : {1u, 8u}) {
       SetArchiveThreadCount(threads);
       std::optional<ArchiveLoad> load = ArchiveLoad::Open(source.c_str());

@@ -4,14 +4,15 @@
 // (job_ring.h) on a pool of workers (worker_pool.h):
 //
 // Save (SaveArchive: RecordPacker, record_packer.h; one pool for the whole save)
-//   caller   reads the files in record order: a file of one 256 KiB block or
-//            less whole into a batch of such files (up to kFilesPerBatch, one
-//            block of input in all), a larger one block by block; hands each
-//            batch or block to the ring, and writes the oldest finished job into
-//            the archive: name, record head and data, in record order, from the
+//   caller   takes the files in record order: a file of one 256 KiB block or
+//            less into a batch of such files (up to kFilesPerBatch, one block of
+//            input in all), a larger one read block by block; hands each batch
+//            or block to the ring, and writes the oldest finished job into the
+//            archive: name, record head and data, in record order, from the
 //            caller's thread (a carried record is copied there in its turn).
-//   workers  deflate a batch's files each as a gzip member of its own, or a block,
-//            primed with the 32 KiB before it (parallel_deflate.h); with a code,
+//   workers  read a batch's files and deflate each as a gzip member of its own,
+//            or deflate a block, primed with the 32 KiB before it
+//            (parallel_deflate.h); with a code,
 //            run the cipher's per-block transform on it (BlockEncipherer,
 //            block_cipher.h: a block padded to a whole 8-byte unit and enciphered
 //            on its own, so that no block waits for another). The next file's

@@ -17,6 +17,13 @@ namespace {
 
 constexpr std::uint64_t kMax32 = 0xFFFFFFFFu;
 
+// The |bytes| of the file at |path| into |data| (with room for one byte more):
+// false when it cannot be read or is no longer |bytes| long.
+bool ReadWhole(const std::string& path, std::uint8_t* data, std::size_t bytes) {
+  const UniqueFile file(std::fopen(path.c_str(), "rb"));
+  return file && std::fread(data, 1, bytes + 1, file.get()) == bytes && !std::ferror(file.get());
+}
+
 }  // namespace
 
 RecordPacker::RecordPacker(ArchiveOutput& out, WorkerPool& pool, unsigned threads, const CBlowfish* cipher,
@@ -51,6 +58,8 @@ bool RecordPacker::Work(Job& job) {
 bool RecordPacker::PackFiles(Job& job) {
   std::vector<std::uint8_t>& output = job.block.output;
   std::size_t at = 0;
+  for (WholeFile& f : job.files)
+    if (!ReadWhole(*f.path, job.block.input.data() + f.at, f.bytes)) return false;
   for (WholeFile& f : job.files) {
     const bool ok = memberDeflaters_->Use([&](z_stream& s) {
       const std::size_t bound = deflateBound(&s, static_cast<uLong>(f.bytes));
@@ -132,11 +141,10 @@ bool RecordPacker::PassBlock(const Job& job) {
 // ---- Adding records (the caller) ---------------------------------------------------
 
 bool RecordPacker::AddFile(const std::string& name, const std::string& path, std::uint64_t bytes) {
+  if (threads_ > 1 && bytes <= kDeflateBlockBytes) return AddWhole(name, path, static_cast<std::size_t>(bytes));
   const UniqueFile file(std::fopen(path.c_str(), "rb"));
   if (!file) return false;
-  if (threads_ <= 1) return WriteNow(name, file.get(), bytes);
-  return bytes <= kDeflateBlockBytes ? AddWhole(name, file.get(), static_cast<std::size_t>(bytes))
-                                     : AddBlocks(name, file.get(), bytes);
+  return threads_ <= 1 ? WriteNow(name, file.get(), bytes) : AddBlocks(name, file.get(), bytes);
 }
 
 bool RecordPacker::AddCopy(const std::string& name, std::function<bool(std::uint64_t& stored)> copy) {
@@ -172,9 +180,10 @@ bool RecordPacker::WriteNow(const std::string& name, std::FILE* file, std::uint6
          EndRecord(stored);
 }
 
-// A small file, read whole (one byte more asked for, to see one that grew) into
-// the batch being filled; a full batch goes to the workers first.
-bool RecordPacker::AddWhole(const std::string& name, std::FILE* file, std::size_t bytes) {
+// A small file, to be read whole by the worker that packs its batch: room for
+// it (and one byte more, to see a file that grew) in the batch being filled; a
+// full batch goes to the workers first.
+bool RecordPacker::AddWhole(const std::string& name, const std::string& path, std::size_t bytes) {
   if (batch_ && (batch_->files.size() == kFilesPerBatch ||
                  batch_->block.dataBytes + bytes + 1 > batch_->block.input.size()) &&
       !SubmitBatch())
@@ -187,12 +196,9 @@ bool RecordPacker::AddWhole(const std::string& name, std::FILE* file, std::size_
     batch_->block.input.resize(kDeflateBlockBytes + 1);
     batch_->block.dataBytes = 0;
   }
-  DeflateBlock& block = batch_->block;
-  const std::size_t k = std::fread(block.input.data() + block.dataBytes, 1, bytes + 1, file);
-  if (std::ferror(file) || k != bytes || !meter_.Advance(k)) return false;
-  batch_->files.push_back(WholeFile{&name, block.dataBytes, k});
-  block.dataBytes += k;
-  return true;
+  batch_->files.push_back(WholeFile{&name, &path, batch_->block.dataBytes, bytes});
+  batch_->block.dataBytes += bytes;
+  return meter_.Advance(bytes);
 }
 
 // A larger file, block by block, each primed with the one before it.

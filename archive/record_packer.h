@@ -5,7 +5,8 @@
 // member of its own; a larger one is cut into blocks (parallel_deflate.h) that
 // follow each other through the ring, so that the workers go on with the next
 // file while the last blocks of one are deflated. The caller's thread reads the
-// files and writes the records, in the order they were added; a copied record
+// larger files and writes the records, in the order they were added (the workers
+// read the small files of their batch themselves); a copied record
 // (one carried from another archive) is written by its own step in that order.
 // Each record holds the bytes PackFile writes for its file.
 #include <cstdint>
@@ -42,9 +43,10 @@ class RecordPacker {
   RecordPacker& operator=(const RecordPacker&) = delete;
 
   // The record of the file at |path| (a file-system path; |bytes| long when
-  // planned) under |name|, which must stay until Finish. False when the file
+  // planned) under |name|; both must stay until Finish. False when the file
   // cannot be opened or read, is not |bytes| long when read, a record before it
-  // failed, or the meter reports a cancel.
+  // failed, or the meter reports a cancel (a small file is read by the worker
+  // that packs it: its failure is answered by a later call or Finish).
   bool AddFile(const std::string& name, const std::string& path, std::uint64_t bytes);
   // The record under |name| that |copy| writes at the output's position (setting
   // the data bytes it wrote), once every record before it is written.
@@ -55,6 +57,7 @@ class RecordPacker {
  private:
   struct WholeFile {
     const std::string* name;
+    const std::string* path;
     std::size_t at = 0, bytes = 0;         // in the batch's input
     std::size_t outAt = 0, member = 0, stored = 0;  // in its output: the gzip member, and as stored
   };
@@ -72,7 +75,7 @@ class RecordPacker {
   bool PassBlock(const Job& job);
   bool StartRecord(const std::string& name);
   bool EndRecord(std::uint64_t stored);
-  bool AddWhole(const std::string& name, std::FILE* file, std::size_t bytes);
+  bool AddWhole(const std::string& name, const std::string& path, std::size_t bytes);
   bool AddBlocks(const std::string& name, std::FILE* file, std::uint64_t bytes);
   bool WriteNow(const std::string& name, std::FILE* file, std::uint64_t bytes);
   bool SubmitBatch();

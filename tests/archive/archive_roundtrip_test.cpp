@@ -364,22 +364,26 @@ TEST_F(ArchiveRoundTrip, ManyFilesInFlightHoldTheRecordsOfAnyThreadCount) {
   }
 }
 
-// A file that grows or shrinks after the save looked at it is no true copy: the
-// save fails, on one thread and on several, small or cut into blocks.
+// A file that grows, shrinks or goes after the save looked at it is no true copy:
+// the save fails, on one thread and on several, small or cut into blocks.
 TEST_F(ArchiveRoundTrip, AFileChangedWhileSavedFailsTheSave) {
   struct Change {
     const char* label;
     std::size_t before, after;
   };
-  constexpr std::size_t kBlock = kDeflateBlockBytes;
+  constexpr std::size_t kBlock = kDeflateBlockBytes, kRemoved = SIZE_MAX;
   const Change changes[] = {{"small, grew", 1000, 1001},           {"small, shrank", 1000, 999},
                             {"small, grew past a block", kBlock, kBlock + 1}, {"large, grew", 3 * kBlock, 3 * kBlock + 1},
-                            {"large, shrank", 3 * kBlock + 9, 2 * kBlock}};
+                            {"large, shrank", 3 * kBlock + 9, 2 * kBlock},
+                            {"small, removed", 1000, kRemoved}, {"large, removed", 3 * kBlock, kRemoved}};
   struct Changer {
     std::string path, bytes;
+    bool remove;
     static int Hook(long long, long long, void* context) {
       auto* self = static_cast<Changer*>(context);
-      if (!self->path.empty()) {
+      if (!self->path.empty() && self->remove) {
+        EXPECT_EQ(std::remove(self->path.c_str()), 0);
+      } else if (!self->path.empty()) {
         EXPECT_TRUE(test::WriteFileBytes(self->path, self->bytes));
       }
       self->path.clear();
@@ -391,7 +395,8 @@ TEST_F(ArchiveRoundTrip, AFileChangedWhileSavedFailsTheSave) {
       SCOPED_TRACE(testing::Message() << c.label << ", " << threads << " threads");
       CUAData document;
       Build(document, {{{"before", "x"}, {"changing", Mixed(c.before)}, {"after", Mixed(5000)}}});
-      Changer changer{document.tasks[0]->attachments[1]->sourcePath, Mixed(c.after)};
+      const bool remove = c.after == kRemoved;
+      Changer changer{document.tasks[0]->attachments[1]->sourcePath, remove ? "" : Mixed(c.after), remove};
       InstallProgressHook(&Changer::Hook, &changer);  // at the save's first report, before any record
       SetArchiveThreadCount(static_cast<unsigned>(threads));
       const std::string target = out_ / "changed.cra";

@@ -93,7 +93,6 @@ int main(int argc, char** argv) {
   Print("python3 json.load", python, show.seconds);
   const bool met = bench::PrintTimeRow("build --from of " + std::to_string(files) + " files (JSON)",
                                        "cairn show --json", show, build, kGoal);
-  bench::PrintTimeRow("python3 json.load of the same JSON", "cairn show --json", show, python, 1e9);
   std::printf("goal: build --from at most %.1fx show --json: %s\n", kGoal, met ? "met" : "NOT met");
   for (const std::string& path : {json, built}) std::remove(path.c_str());
   return met ? 0 : 2;

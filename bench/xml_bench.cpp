@@ -195,6 +195,11 @@ int main(int argc, char** argv) {
     std::printf("  Ratios:\n");
     Ratio("load time / xmllint --noout --schema", load.seconds, validate.seconds, 2.0, load.ok && validate.ok);
     Ratio("save time / xmllint --encode Shift_JIS", save.seconds, encode.seconds, 1.5, save.ok && encode.ok);
+    const std::string n = std::to_string(files) + " files";
+    bench::PrintTimeRow("LoadDocument of " + n, "xmllint --noout --schema", validate, load, 2.0);
+    bench::PrintTimeRow("SaveDocument of " + n, "xmllint --encode Shift_JIS", encode, save, 1.5);
+    bench::PrintMemoryRow("LoadDocument of " + n + ": peak memory", "xmllint --noout", parse, load, 2.0);
+    bench::PrintMemoryRow("SaveDocument of " + n + ": peak memory", "xmllint --encode", encode, save, 2.0);
     Ratio("load peak memory / xmllint --noout peak", static_cast<double>(load.peakKiB),
           static_cast<double>(parse.peakKiB), 2.0, load.ok && parse.ok);
     Ratio("save peak memory / xmllint --encode peak", static_cast<double>(save.peakKiB),

@@ -9,9 +9,9 @@ namespace ltpk {
 namespace {
 
 // "attachment <name>, record <k> at offset <offset>: <what>", records counted from 1.
-std::string RecordReason(const RecordFacts& record, std::size_t index, std::string_view what) {
+std::string RecordReason(const RecordFacts& record, std::size_t index, const text::Shown& what) {
   return text::Format(text::kRecordAttachment, ltclib::Cp932ToUtf8OrRaw(record.name)) +
-         text::Format(text::kRecordPlace, std::to_string(index + 1), std::to_string(record.offset)) + std::string(what);
+         text::Format(text::kRecordPlace, std::to_string(index + 1), std::to_string(record.offset)) + text::Tr(what);
 }
 
 }  // namespace

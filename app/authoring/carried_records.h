@@ -12,7 +12,8 @@
 namespace ltpk {
 
 // Why the archive of |records| cannot be opened, in the words the archive's check
-// uses ("attachment ../x, record 1 at offset 773: name is not a plain file name");
+// uses in the language in use ("attachment ../x, record 1 at offset 773: name is not
+// a plain file name");
 // nothing when every record has a name an unpack may write.
 std::optional<std::string> UnsafeRecordName(const std::vector<RecordFacts>& records);
 // The same for the first of |records| that no carried item of |items| (read from the

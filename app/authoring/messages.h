@@ -170,11 +170,11 @@ inline constexpr auto kDiscardChoice = Shown("Opening", "破棄(&D)");
 inline constexpr auto kCairnNotOpened = Shown("Opening",
     "%s は開きませんでした。一度に開けるケルンは1つです。");
 inline constexpr auto kArchiveCodePrompt = Shown("Opening", "%s の添付ファイルの暗号コードを入力してください。");
-// What the archive's check finds in a record, in its own words.
-inline constexpr std::string_view kRecordAttachment = "attachment %s, ";
-inline constexpr std::string_view kRecordPlace = "record %s at offset %s: ";
-inline constexpr std::string_view kRecordUnsafeName = "name is not a plain file name";
-inline constexpr std::string_view kRecordUnnamed = "not named by the document";
+// What the open finds in a record, in the words the archive's check uses.
+inline constexpr auto kRecordAttachment = Shown("Opening", "添付ファイル %s、");
+inline constexpr auto kRecordPlace = Shown("Opening", "レコード %s、位置 %s: ");
+inline constexpr auto kRecordUnsafeName = Shown("Opening", "名前が単純なファイル名ではありません");
+inline constexpr auto kRecordUnnamed = Shown("Opening", "ドキュメントに記載されていません");
 inline constexpr auto kArchiveCodeWrong = Shown("Opening", "暗号コードが正しくありません。");
 inline constexpr auto kSaveInClearQuestion = Shown("Opening",
     "添付ファイルは暗号化せずに保存されます。よろしいですか？（暗号化したまま保存するには「添付ファイルの暗号化を行う」をオンにしてください）");

@@ -61,6 +61,7 @@ const RunCase kRuns[] = {
     {"nothing_to_carry", {"build", "--from", "carry.json", "-o", "out"}, 2},
     {"json_edit_refused", {"edit", "doc.cr", "--json-edit"}, 2, {{"VISUAL", std::nullopt}, {"EDITOR", "./refuse.sh"}}},
     {"load_note", {"check", "--verbose", "doc.cr"}, 0},
+    {"record_no_file_may_have", {"edit", "climbs.cra", "--title", "T"}, 1},
 };
 
 // The Japanese scripts: kana, CJK ideographs, their punctuation, full-width forms.
@@ -141,6 +142,13 @@ class OneLanguageTest : public ::testing::TestWithParam<LocaleCase> {
     const std::optional<std::string> sealed = ReadFileBytes(Path("sealed.cra"));
     ASSERT_TRUE(sealed);
     ASSERT_TRUE(WriteFileBytes(Path("cut.cra"), sealed->substr(0, 300)));
+    // An archive whose record (and the document's name for it) is a path, not a file name.
+    ASSERT_TRUE(WriteFileBytes(Path("plain.txt"), "hello\n"));
+    ASSERT_EQ(RunCairn({{"build", "-q", "-o", "plain", "--name", "N", "plain.txt"}, user.root()}).status, 0);
+    std::string climbs = *ReadFileBytes(Path("plain.cra"));
+    for (std::size_t at = climbs.find("plain.txt"); at != std::string::npos; at = climbs.find("plain.txt", at))
+      climbs.replace(at, 9, "pl/in.txt");
+    ASSERT_TRUE(WriteFileBytes(Path("climbs.cra"), climbs));
     // Texts that build --from refuses: no JSON, a value out of its range, an attachment's
     // file missing (the system's reason), an attachment without a file or archive.
     const std::string task = R"("folder": "d", "sources": [{"protocol": "ftp", "fileLists": [{}]}])";

@@ -84,16 +84,16 @@ TEST_F(RefusedOpenTest, ARefusedCairnIsNotAddedAndTheReasonIsTheChecks) {
        [](const std::vector<long long>&) { return std::string("stored length exceeds the file"); }},
       {"a name that climbs out", [](const std::string& b) { return Replaced(b, "abcdefghijk", "../evil.txt", false); },
        [](const std::vector<long long>& o) {
-         return "attachment ../evil.txt, record 1 at offset " + std::to_string(o.at(0)) + ": name is not a plain file name";
+         return "添付ファイル ../evil.txt、レコード 1、位置 " + std::to_string(o.at(0)) + ": 名前が単純なファイル名ではありません";
        }},
       {"an absolute name", [](const std::string& b) { return Replaced(b, "abcdefghijk", "/tmp/abs.tx", false); },
        [](const std::vector<long long>& o) {
-         return "attachment /tmp/abs.tx, record 1 at offset " + std::to_string(o.at(0)) + ": name is not a plain file name";
+         return "添付ファイル /tmp/abs.tx、レコード 1、位置 " + std::to_string(o.at(0)) + ": 名前が単純なファイル名ではありません";
        }},
       {"a record the document does not name",
        [](const std::string& b) { return Replaced(b, "zzzzzzzzzzz", "abcdefghijk", true); },
        [](const std::vector<long long>& o) {
-         return "attachment zzzzzzzzzzz, record 2 at offset " + std::to_string(o.at(1)) + ": not named by the document";
+         return "添付ファイル zzzzzzzzzzz、レコード 2、位置 " + std::to_string(o.at(1)) + ": ドキュメントに記載されていません";
        }},
   };
   const std::string good = *ReadFileBytes(SavedArchive("good.cra", {"abcdefghijk", "zzzzzzzzzzz"}));

@@ -295,6 +295,22 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation>Type the encryption code of the attachments of %s.</translation>
     </message>
     <message>
+        <source>添付ファイル %s、</source>
+        <translation>attachment %s, </translation>
+    </message>
+    <message>
+        <source>レコード %s、位置 %s: </source>
+        <translation>record %s at offset %s: </translation>
+    </message>
+    <message>
+        <source>名前が単純なファイル名ではありません</source>
+        <translation>name is not a plain file name</translation>
+    </message>
+    <message>
+        <source>ドキュメントに記載されていません</source>
+        <translation>not named by the document</translation>
+    </message>
+    <message>
         <source>暗号コードが正しくありません。</source>
         <translation>The encryption code is wrong.</translation>
     </message>

@@ -54,6 +54,7 @@ FolderCommit::FolderCommit(FolderCommit&& other) noexcept
       existing_(other.existing_),
       descriptorBudget_(other.descriptorBudget_),
       allowedMode_(other.allowedMode_),
+      emptyPathLinks_(other.emptyPathLinks_),
       pending_(std::move(other.pending_)),
       step_(other.step_) {
   other.dirfd_ = -1;
@@ -152,13 +153,20 @@ int FolderCommit::Add(const std::string& name, unsigned mode) {
 
 bool FolderCommit::Ready(std::size_t file) { return file < pending_.size() && FinishFile(pending_[file]); }
 
-int FolderCommit::Call(CommitCall call, const std::string& from, const std::string& to) {
+int FolderCommit::Call(CommitCall call, const std::string& from, const std::string& to, int fd) {
   if (const int injected = ProbeCommitStep(step_++, call); injected != 0) {
     errno = injected;
     return -1;
   }
   switch (call) {
     case CommitCall::kLink:
+      // An unnamed file is named through its descriptor where the kernel lets its
+      // opener do so (no walk through /proc), else through its /proc link.
+      if (fd >= 0 && emptyPathLinks_) {
+        if (linkat(fd, "", dirfd_, to.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        if (errno != ENOENT && errno != EPERM) return -1;
+        emptyPathLinks_ = false;
+      }
       return from.starts_with('/') ? linkat(AT_FDCWD, from.c_str(), dirfd_, to.c_str(), AT_SYMLINK_FOLLOW)
                                    : linkat(dirfd_, from.c_str(), dirfd_, to.c_str(), 0);
     case CommitCall::kRenameNoReplace:
@@ -173,7 +181,7 @@ int FolderCommit::Call(CommitCall call, const std::string& from, const std::stri
 
 bool FolderCommit::PutNew(NewFile& p) {
   if (p.fd_ >= 0) {
-    if (Call(CommitCall::kLink, SelfLink(p.fd_), p.name_) != 0) return false;
+    if (Call(CommitCall::kLink, SelfLink(p.fd_), p.name_, p.fd_) != 0) return false;
   } else if (Call(CommitCall::kRenameNoReplace, p.hidden_, p.name_) != 0) {
     // A file system without the flag: a second name never replaces either.
     if ((errno != EINVAL && errno != ENOSYS) || Call(CommitCall::kLink, p.hidden_, p.name_) != 0) return false;
@@ -187,7 +195,7 @@ bool FolderCommit::NameHidden(NewFile& p) {
   if (!p.hidden_.empty()) return true;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::string name = HiddenFileName();
-    if (Call(CommitCall::kLink, SelfLink(p.fd_), name) == 0) {
+    if (Call(CommitCall::kLink, SelfLink(p.fd_), name, p.fd_) == 0) {
       p.hidden_ = std::move(name);
       return true;
     }

@@ -92,8 +92,9 @@ class FolderCommit {
         existing_(existing),
         descriptorBudget_(descriptorBudget),
         allowedMode_(allowedMode) {}
-  // One system call of the commit (linkat's |from| is a /proc link when absolute).
-  int Call(CommitCall call, const std::string& from, const std::string& to);
+  // One system call of the commit (linkat's |from| is a /proc link when absolute,
+  // that of the unnamed file |fd| when given).
+  int Call(CommitCall call, const std::string& from, const std::string& to, int fd = -1);
   bool Place(NewFile& p, std::vector<Placed>& placed);
   bool PutNew(NewFile& p);
   bool Swap(NewFile& p, std::vector<Placed>& placed);
@@ -109,6 +110,7 @@ class FolderCommit {
   Existing existing_;
   int descriptorBudget_;  // descriptors below which unnamed files may be kept open
   unsigned allowedMode_;  // the mode bits the umask leaves to a new file
+  bool emptyPathLinks_ = true;  // linkat(AT_EMPTY_PATH) names an unnamed file here
   std::vector<NewFile> pending_;
   std::size_t step_ = 0;
 };

@@ -7,7 +7,9 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 #include "cairn_runner.h"
@@ -257,8 +259,12 @@ TEST_F(SourcesTest, ThroughAStoredProxyOrTheEnvironmentsProxy) {
   const CairnResult r = Cairn({"check", "--sources", "--proxy", "office", doc});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, Http("/ok/a") + ": ok, 12 bytes, " + kFileTimeText + "\n" + Http("/missing") + ": 404 Not Found\n");
-  EXPECT_EQ(ReadFileBytes(proxyLogs / "proxied").value_or(""),
-            "HEAD " + Http("/ok/a") + "\nHEAD " + Http("/missing") + "\n");
+  // The checks run side by side: the proxy sees both requests, in either order.
+  std::vector<std::string> proxied;
+  std::istringstream logged(ReadFileBytes(proxyLogs / "proxied").value_or(""));
+  for (std::string line; std::getline(logged, line);) proxied.push_back(line);
+  std::sort(proxied.begin(), proxied.end());
+  EXPECT_EQ(proxied, (std::vector<std::string>{"HEAD " + Http("/missing"), "HEAD " + Http("/ok/a")}));
 
   // Without --proxy, libcurl's variables; this proxy wants credentials it is not given.
   const CairnResult env = Cairn({"check", "--sources", doc}, {{"http_proxy", proxy->Origin("http")}});

@@ -58,8 +58,12 @@ void RemoveAll(CleanupOnSignal::Kind kind) {
 void OnSignal(int signal) {
   if (g_holding.load(std::memory_order_acquire)) {
     int none = 0;
-    g_held.compare_exchange_strong(none, signal, std::memory_order_acq_rel);
-    return;
+    if (!g_held.compare_exchange_strong(none, signal, std::memory_order_acq_rel)) return;
+    // The hold may have ended after the look above, its raise gone by already (a handler
+    // on another thread): then no one would raise this one, and it ends the process here.
+    int mine = signal;
+    if (g_holding.load(std::memory_order_acquire) || !g_held.compare_exchange_strong(mine, 0, std::memory_order_acq_rel))
+      return;
   }
   // The list is left locked: the process ends here.
   while (g_lock.test_and_set(std::memory_order_acquire)) {

@@ -29,6 +29,7 @@
 #include "archive/threaded_sink.h"
 #include "archive/worker_pool.h"
 #include "platform/limits.h"
+#include "record_bytes.h"
 #include "platform/settings.h"
 #include "platform/temp_file.h"
 #include "test_env.h"
@@ -36,29 +37,10 @@
 namespace ltc {
 namespace {
 
+using test::Noise;
+using test::StringSink;
+
 constexpr std::size_t kBlock = kDeflateBlockBytes;
-
-// A stage that keeps everything in memory; it may refuse writes past |limit| bytes.
-class StringSink : public ByteSink {
- public:
-  explicit StringSink(std::size_t limit = SIZE_MAX) : limit_(limit) {}
-  bool Write(const std::uint8_t* data, std::size_t size) override {
-    if (bytes.size() + size > limit_) return false;
-    bytes.append(reinterpret_cast<const char*>(data), size);
-    return true;
-  }
-  std::string bytes;
-
- private:
-  std::size_t limit_;
-};
-
-std::string Noise(std::size_t n, std::uint32_t seed) {
-  std::mt19937 random(seed);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(random());
-  return s;
-}
 
 std::string Text(std::size_t n) {
   std::string s;

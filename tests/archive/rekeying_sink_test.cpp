@@ -11,30 +11,13 @@
 #include "archive/cipher_stream.h"
 #include "archive/rekeying_sink.h"
 #include "platform/limits.h"
+#include "record_bytes.h"
 
 namespace ltc {
 namespace {
 
-class StringSink : public ByteSink {
- public:
-  explicit StringSink(std::size_t limit = SIZE_MAX) : limit_(limit) {}
-  bool Write(const std::uint8_t* data, std::size_t size) override {
-    if (bytes.size() + size > limit_) return false;
-    bytes.append(reinterpret_cast<const char*>(data), size);
-    return true;
-  }
-  std::string bytes;
-
- private:
-  std::size_t limit_;
-};
-
-std::string Noise(std::size_t n, std::uint32_t seed) {
-  std::mt19937 random(seed);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(random());
-  return s;
-}
+using test::Noise;
+using test::StringSink;
 
 const std::uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
 

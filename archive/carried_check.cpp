@@ -86,9 +86,12 @@ void CarriedCheck::Dispatch() {
 }
 
 // On a worker: the records of one batch checked; a failure kept when it is the earliest.
+// Records after a failure found are not checked; those before it are, wherever it was
+// found, so that the one told is the first in the archive's order.
 void CarriedCheck::Run(Batch& batch) {
-  for (std::size_t k = 0; k < batch.records.size() && !failed_.load(); ++k) {
+  for (std::size_t k = 0; k < batch.records.size(); ++k) {
     const Record& r = batch.records[k];
+    if (r.order > failedOrder_.load()) break;
     const std::size_t end = k + 1 < batch.records.size() ? batch.records[k + 1].at : batch.bytes.size();
     ArchiveFailure found;
     try {
@@ -99,7 +102,7 @@ void CarriedCheck::Run(Batch& batch) {
     }
     if (!found) continue;
     const std::lock_guard lock(mutex_);
-    if (!failed_.load() || r.order < failedOrder_) {
+    if (r.order < failedOrder_.load()) {
       failure_ = found;
       failedOrder_ = r.order;
       failedName_ = r.name;

@@ -84,7 +84,7 @@ class CarriedCheck {
   std::uint64_t submitted_ = 0;
   std::atomic<bool> failed_ = false;
   ArchiveFailure failure_;      // of the earliest record that failed
-  std::uint64_t failedOrder_ = 0;
+  std::atomic<std::uint64_t> failedOrder_ = UINT64_MAX;  // of the earliest failure found
   std::string failedName_;
   std::optional<WorkerPool> pool_;  // emptied first on destruction
 };

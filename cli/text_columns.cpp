@@ -26,17 +26,23 @@ bool In(std::span<const Range> ranges, char32_t c) {
 
 }  // namespace
 
-std::size_t Columns(std::string_view utf8) {
-  std::size_t columns = 0;
+std::u32string CodePoints(std::string_view utf8) {
+  std::u32string out;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     char32_t c = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
       c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out += c;
     i += length;
-    columns += In(kCombining, c) ? 0 : In(kWide, c) ? 2 : 1;
   }
+  return out;
+}
+
+std::size_t Columns(std::string_view utf8) {
+  std::size_t columns = 0;
+  for (const char32_t c : CodePoints(utf8)) columns += In(kCombining, c) ? 0 : In(kWide, c) ? 2 : 1;
   return columns;
 }
 

@@ -67,22 +67,8 @@ const RunCase kRuns[] = {
 // The Japanese scripts: kana, CJK ideographs, their punctuation, full-width forms.
 bool IsJapanese(char32_t c) { return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF); }
 
-std::u32string Decoded(const std::string& utf8) {
-  std::u32string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
-      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out += c;
-    i += length;
-  }
-  return out;
-}
-
 bool HasJapanese(const std::string& line) {
-  const std::u32string text = Decoded(line);
+  const std::u32string text = ltpk::cli::CodePoints(line);
   return std::any_of(text.begin(), text.end(), IsJapanese);
 }
 
@@ -99,7 +85,7 @@ const std::set<std::string> kEnglishWords = {"the", "is", "are", "not", "no", "o
 // command names are no such words.
 std::optional<std::string> EnglishWord(const std::string& line) {
   std::string word;
-  const std::u32string text = Decoded(line) + U" ";
+  const std::u32string text = ltpk::cli::CodePoints(line) + U" ";
   for (const char32_t c : text) {
     if (c == U' ' || IsJapanese(c)) {
       while (!word.empty() && (word.back() == ',' || word.back() == ':' || word.back() == '.' || word.back() == ';'))

@@ -179,14 +179,20 @@ bool TellRecordsTheCodeMisses(const CairnFile& file, const std::optional<ltclib:
   if (!file.archive || !code) return false;
   const std::optional<ltclib::SecretText> key = ltclib::Utf8ToCp932Secret(*code);
   if (!key || key->empty()) return false;
-  std::string missed;
-  bool opensAny = false;
+  std::vector<std::size_t> encrypted;
+  std::vector<long long> offsets;
   for (std::size_t i = 0; i < file.records.size(); ++i) {
     if (!file.records[i].encrypted) continue;
-    const bool opens = TestArchiveCode(file.cp932.c_str(), file.records[i].offset, key->data(),
-                                       static_cast<int>(key->size())) == LTC_RECORD_SOUND;
+    encrypted.push_back(i);
+    offsets.push_back(file.records[i].offset);
+  }
+  const std::vector<int> results = ltclib::TestArchiveCodes(file.cp932, offsets, *key);
+  std::string missed;
+  bool opensAny = false;
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    const bool opens = results[k] == LTC_RECORD_SOUND;
     opensAny = opensAny || opens;
-    if (!opens) missed += (missed.empty() ? "" : ", ") + Printable(file.names[i]);
+    if (!opens) missed += (missed.empty() ? "" : ", ") + Printable(file.names[encrypted[k]]);
   }
   if (!opensAny || missed.empty()) return false;
   PrintError(msg::Format(msg::kCodeOpensSome, file.path, missed));

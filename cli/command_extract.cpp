@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -84,10 +85,11 @@ std::string LoadProblem(const CairnFile& file, const std::vector<std::size_t>& n
     case EEXIST: return std::string(msg::kExtractFileAppeared);
     default: return std::string(msg::kExtractNotWritten);
   }
+  std::vector<long long> offsets;
   for (const std::size_t i : named)
-    if (file.records[i].encrypted && TestArchiveCode(file.cp932.c_str(), file.records[i].offset, key.c_str(),
-                                                     static_cast<int>(key.size())) == LTC_RECORD_CODE_WRONG)
-      return std::string(msg::kCodeIsWrong);
+    if (file.records[i].encrypted) offsets.push_back(file.records[i].offset);
+  if (std::ranges::count(ltclib::TestArchiveCodes(file.cp932, offsets, key), int{LTC_RECORD_CODE_WRONG}) > 0)
+    return std::string(msg::kCodeIsWrong);
   return FormatMessage(LTC_FORMAT_BAD_ARCHIVE);
 }
 

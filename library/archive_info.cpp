@@ -2,6 +2,7 @@
 // and a complete check of one record or of the whole archive, writing nothing.
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -107,18 +108,25 @@ int ArchiveCheck(LTCHandle handle, const char* path, CodeFor&& codeFor) {
   });
 }
 
-int CodeFits(const char* path, long long offset, const char* code, int codeLength) {
-  std::optional<ArchiveInput> in = ArchiveInput::OpenPath(path);
-  if (!in) return LTC_RECORD_DAMAGED;
-  const std::optional<RecordHead> head = ReadRecordHeadAt(*in, offset);
-  if (!head || !head->Sound(*in)) return LTC_RECORD_DAMAGED;
+// |cipher|: null when no code is given.
+int CodeFits(ArchiveInput& in, long long offset, const CBlowfish* cipher) {
+  const std::optional<RecordHead> head = ReadRecordHeadAt(in, offset);
+  if (!head || !head->Sound(in)) return LTC_RECORD_DAMAGED;
   if (!head->encrypted) return LTC_RECORD_SOUND;
-  if (!code || codeLength <= 0) return LTC_RECORD_CODE_NEEDED;
+  if (!cipher) return LTC_RECORD_CODE_NEEDED;
   if (!head->compressed) return LTC_RECORD_SOUND;  // nothing to recognise the plain bytes by
   if (head->storedLength < kBlowfishBlockBytes) return LTC_RECORD_DAMAGED;
-  CBlowfish cipher;
-  cipher.SetKey(code, codeLength);
-  return OpensToGzip(*in, cipher) ? LTC_RECORD_SOUND : LTC_RECORD_CODE_WRONG;
+  return OpensToGzip(in, *cipher) ? LTC_RECORD_SOUND : LTC_RECORD_CODE_WRONG;
+}
+
+// The records at |offsets| tested under the code, the archive opened once.
+void CodesFit(const char* path, std::span<const long long> offsets, const char* code, int codeLength,
+              std::span<int> results) {
+  std::optional<ArchiveInput> in = ArchiveInput::OpenPath(path);
+  std::optional<CBlowfish> cipher;
+  if (code && codeLength > 0) cipher.emplace().SetKey(code, codeLength);
+  for (std::size_t i = 0; i < offsets.size(); ++i)
+    results[i] = in ? CodeFits(*in, offsets[i], cipher ? &*cipher : nullptr) : LTC_RECORD_DAMAGED;
 }
 
 int RecordRestores(const char* path, long long offset, const char* code, int codeLength) {
@@ -202,8 +210,21 @@ int CheckArchiveAsking(LTCHandle handle, const char* path, LTCCodeSource source,
 }
 
 int TestArchiveCode(const char* path, long long offset, const char* code, int codeLength) {
-  return ltc::AtCBoundary(ltc::LastError::kLeave, int{LTC_RECORD_DAMAGED},
-                          [=] { return ltc::CodeFits(path, offset, code, codeLength); });
+  return ltc::AtCBoundary(ltc::LastError::kLeave, int{LTC_RECORD_DAMAGED}, [=] {
+    int result = LTC_RECORD_DAMAGED;
+    ltc::CodesFit(path, std::span(&offset, 1), code, codeLength, std::span(&result, 1));
+    return result;
+  });
+}
+
+int TestArchiveCodes(const char* path, const long long* offsets, int count, const char* code, int codeLength,
+                     int* results) {
+  if (!offsets || !results || count < 0) return 0;
+  return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] {
+    const auto n = static_cast<std::size_t>(count);
+    ltc::CodesFit(path, std::span(offsets, n), code, codeLength, std::span(results, n));
+    return 1;
+  });
 }
 
 int VerifyArchiveRecord(const char* path, long long offset, const char* code, int codeLength) {

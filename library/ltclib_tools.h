@@ -94,6 +94,11 @@ LTCLIB_API int VerifyArchiveRecord(const char* path, long long offset, const cha
    (a wrong code passes this test once in 2^24), else the results above, with
    LTC_RECORD_SOUND meaning only that the code fits. Restores nothing. */
 LTCLIB_API int TestArchiveCode(const char* path, long long offset, const char* code, int codeLength);
+/* TestArchiveCode for the |count| records at |offsets|, the archive opened once:
+   each result into |results| (room for |count|). 1; 0 when an argument is
+   missing or the results could not all be given. */
+LTCLIB_API int TestArchiveCodes(const char* path, const long long* offsets, int count, const char* code,
+                                int codeLength, int* results);
 
 /* Operation 19 writing nothing: clears the document, reads the archive's index
    and document section as the load does, then restores every record that the
@@ -344,6 +349,17 @@ LTCLIB_API std::string_view Cp932Prefix(std::string_view text, std::size_t maxBy
    not empty, ".", or "..", no control character, slash, backslash or colon, and
    at most LTC_FILE_NAME_BYTES bytes in UTF-8, the file system's form. */
 LTCLIB_API bool IsCarriableEntryName(std::string_view cp932Name);
+
+/* TestArchiveCodes for the records at |offsets| of the archive at |cp932Path| under
+   |code| (CP932): a result per record, or none when they could not be given. */
+inline std::vector<int> TestArchiveCodes(const std::string& cp932Path, const std::vector<long long>& offsets,
+                                         std::string_view code) {
+  std::vector<int> results(offsets.size());
+  if (::TestArchiveCodes(cp932Path.c_str(), offsets.data(), static_cast<int>(offsets.size()), code.data(),
+                         static_cast<int>(code.size()), results.data()) != 1)
+    results.clear();
+  return results;
+}
 
 /* The names a Cairn document gives the values of the coded properties 1101,
    1201, 1205, 1301, 1303, 1403 and 1504, each value as ReadIntProperty reads it

@@ -1,6 +1,7 @@
 #include "app/authoring/carried_code.h"
 
 #include <algorithm>
+#include <map>
 
 #include "app/authoring/messages.h"
 #include "library/ltclib_tools.h"
@@ -18,10 +19,13 @@ bool CarriesEncrypted(const std::vector<ItemEntry>& items) {
 
 bool CodeOpensCarried(const std::vector<ItemEntry>& items, std::string_view code) {
   if (code.empty() || code.size() > LTC_CODE_BYTES) return false;
-  return std::all_of(items.begin(), items.end(), [&](const ItemEntry& entry) {
-    return !IsEncryptedCarried(entry) ||
-           TestArchiveCode(entry.carried.archive.c_str(), entry.carried.offset, code.data(),
-                           static_cast<int>(code.size())) == LTC_RECORD_SOUND;
+  // The encrypted records of each archive, tested with one open of it.
+  std::map<std::string, std::vector<long long>> offsets;
+  for (const ItemEntry& entry : items)
+    if (IsEncryptedCarried(entry)) offsets[entry.carried.archive].push_back(entry.carried.offset);
+  return std::all_of(offsets.begin(), offsets.end(), [&](const auto& archive) {
+    const std::vector<int> results = ltclib::TestArchiveCodes(archive.first, archive.second, code);
+    return !results.empty() && std::ranges::all_of(results, [](int r) { return r == LTC_RECORD_SOUND; });
   });
 }
 

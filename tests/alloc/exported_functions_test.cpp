@@ -234,6 +234,11 @@ const Exported kExported[] = {
      [](World& w) { return VerifyArchiveRecord(w.archive.c_str(), w.recordOffset, kCode, kCodeLength); }},
     {"TestArchiveCode", LTC_RECORD_DAMAGED, 0, Setup::kBuilt,
      [](World& w) { return TestArchiveCode(w.archive.c_str(), w.recordOffset, "wrong", 5); }},
+    {"TestArchiveCodes", 0, 0, Setup::kBuilt,
+     [](World& w) {
+       int result = 0;
+       return TestArchiveCodes(w.archive.c_str(), &w.recordOffset, 1, "wrong", 5, &result);
+     }},
     {"GetFailureDetail", 0, 0, Setup::kBuilt, [](World& w) {
        // A failure with a detail to hand out: the missing file is named.
        LoadDocument(w.handle, w.missing.c_str());

@@ -137,7 +137,16 @@ TEST_F(ToolFacts, CodeTestAndCompleteCheckOfARecord) {
     const int length = static_cast<int>(std::string(c.code).size());
     EXPECT_EQ(TestArchiveCode(archive.c_str(), offset, c.code, length), c.test);
     EXPECT_EQ(VerifyArchiveRecord(archive.c_str(), offset, c.code, length), c.verify);
+    // Several records with one call: each as alone, a place where no record starts damaged.
+    const long long offsets[] = {offset, offset + 1, offset};
+    int results[3] = {};
+    EXPECT_EQ(TestArchiveCodes(archive.c_str(), offsets, 3, c.code, length, results), 1);
+    EXPECT_EQ(std::vector<int>(results, results + 3), (std::vector<int>{c.test, LTC_RECORD_DAMAGED, c.test}));
   }
+  int none = 0;
+  EXPECT_EQ(TestArchiveCodes(archive.c_str(), nullptr, 1, "key", 3, &none), 0);
+  EXPECT_EQ(TestArchiveCodes((dir / "none.cra").c_str(), &offset, 1, "key", 3, &none), 1);
+  EXPECT_EQ(none, LTC_RECORD_DAMAGED);
   // A byte of the data changed: the code still opens the first block, the check value fails.
   std::string bytes = ReadFileBytes(archive).value();
   bytes[bytes.size() - 20] ^= 1;

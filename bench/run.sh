@@ -22,7 +22,7 @@ BENCHES=(
   "json||--files 20000"
   "sources||--files 2000"
   "authoring||--benchmark_min_time=0.05"
-  "window||--benchmark_min_time=0.05"
+  "window||--rounds 1"
 )
 
 quick=0 jobs=4 only=

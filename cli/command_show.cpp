@@ -33,15 +33,13 @@ int RunShow(std::span<const std::string> words) {
     return kExitFailure;
   }
 
-  std::string out;
   if (args->Has("json")) {
-    out = ltclib::DocumentText(session.handle(), file.archive, file.records, file.names);
+    const std::string out = ltclib::DocumentText(session.handle(), file.archive, file.records, file.names);
+    std::fwrite(out.data(), 1, out.size(), stdout);
   } else {
-    DocumentView view = ViewDocument(session.ops(), session.handle(), file.records, file.names);
-    view.archive = file.archive;
-    out = DocumentText(view);
+    DocumentPrinter printer(stdout);
+    WalkDocument(session.ops(), session.handle(), file.archive, file.records, file.names, printer);
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
   return kExitOk;
 }
 

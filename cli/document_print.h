@@ -1,13 +1,47 @@
 #pragma once
-// The form of "cairn show" for people: an indented tree.
+// The form of "cairn show" for people: an indented tree, written as the document
+// is walked.
+#include <cstdio>
 #include <string>
 
 #include "cli/document_view.h"
 
 namespace ltpk::cli {
 
+// What the printer gathers before it writes to its stream: one write for many lines.
+inline constexpr std::size_t kPrintBatchBytes = 64 * 1024;
+
 // One "key: value" line per field, children indented by two spaces; fields that
-// are empty or not set are left out.
-std::string DocumentText(const DocumentView& view);
+// are empty or not set are left out. The lines go to |out| in batches of about
+// kPrintBatchBytes, and the rest at Finish (or when the printer goes). A failed
+// write is left to the stream's error flag.
+class DocumentPrinter : public DocumentVisitor {
+ public:
+  explicit DocumentPrinter(std::FILE* out) : out_(out) {}
+  ~DocumentPrinter() override { Finish(); }
+  DocumentPrinter(const DocumentPrinter&) = delete;
+  DocumentPrinter& operator=(const DocumentPrinter&) = delete;
+
+  void Document(const DocumentView& document) override;
+  void Task(const TaskView& task) override;
+  void Source(const SourceView& source) override;
+  void FileList(const FileListView& list) override;
+  void File(const FileView& file) override;
+  void Attachment(const AttachmentView& attachment) override;
+  void UnnamedRecord(const RecordView& record) override;
+  // Writes what is gathered.
+  void Finish();
+
+ private:
+  void Field(int depth, std::string_view key, std::string_view value);
+  void Flag(int depth, std::string_view key, bool set);
+  // A node with children: its key and label (on one line), the children at depth + 1.
+  void Node(int depth, std::string_view key, std::string_view label);
+  void Line(int depth, std::string_view key, std::string_view value);
+  void Gathered();
+
+  std::FILE* out_;
+  std::string text_;
+};
 
 }  // namespace ltpk::cli

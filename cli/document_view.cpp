@@ -1,8 +1,9 @@
 #include "cli/document_view.h"
 
 #include <cstdio>
-#include <set>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cli/library_reader.h"
@@ -13,6 +14,14 @@ namespace {
 // The document's name for a value of |property| as read back; empty for none.
 std::string NameOf(int property, std::optional<int> value) {
   return std::string(ltclib::ValueName(property, value.value_or(0)));
+}
+
+// |out| made the UTF-8 of the library text |cp932|, keeping its buffer.
+void AssignUtf8(std::string& out, std::string_view cp932) {
+  bool ascii = true;
+  for (const char c : cp932) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) out.assign(cp932);
+  else out = Utf8(cp932);
 }
 
 // Reads through the operations, and through the facts for what they do not read.
@@ -39,60 +48,6 @@ class Walker {
   LibraryReader reader_;
 };
 
-FileView ViewFile(const Walker& w, int id) {
-  FileView file;
-  file.name = w.Text(id, LTC_PROP_FILE_NAME);
-  file.remote = w.Text(id, LTC_PROP_REMOTE_NAME);
-  file.browseId = w.Text(id, LTC_PROP_BROWSE_ID);
-  file.mode = NameOf(LTC_PROP_TRANSFER_MODE, w.Int(id, LTC_PROP_TRANSFER_MODE));
-  file.update = NameOf(LTC_PROP_UPDATE_RULE, w.Int(id, LTC_PROP_UPDATE_RULE));
-  file.synchronize = w.Int(id, LTC_PROP_SYNCHRONIZE).value_or(0) == 1;
-  if (w.Int(id, LTC_PROP_HAS_TIME).value_or(0) != 0)
-    if (const auto time = w.Int(id, LTC_PROP_FILE_TIME)) file.time = *time;
-  file.uncompress = NameOf(LTC_PROP_UNCOMPRESS, w.FactInt(id, LTC_PROP_UNCOMPRESS));
-  return file;
-}
-
-FileListView ViewFileList(const Walker& w, int id) {
-  FileListView list;
-  list.name = w.Text(id, LTC_PROP_NAME);
-  list.remoteFolder = w.Text(id, LTC_PROP_REMOTE_FOLDER);
-  list.localFolder = w.Text(id, LTC_PROP_LOCAL_FOLDER);
-  const bool mget = w.FactInt(id, LTC_PROP_METHOD).value_or(0) == LTC_CODE_MGET;
-  list.method = NameOf(LTC_PROP_METHOD, mget ? LTC_CODE_MGET : LTC_CODE_GET);
-  list.mode = NameOf(LTC_PROP_TRANSFER_MODE, w.FactInt(id, LTC_PROP_TRANSFER_MODE));
-  list.update = NameOf(LTC_PROP_UPDATE_RULE, w.FactInt(id, LTC_PROP_UPDATE_RULE));
-  list.synchronize = w.FactInt(id, LTC_PROP_SYNCHRONIZE).value_or(0) == 1;
-  for (const int file : w.Children(id, LTC_KIND_FILE)) list.files.push_back(ViewFile(w, file));
-  return list;
-}
-
-SourceView ViewSource(const Walker& w, int id) {
-  SourceView source;
-  source.name = w.Text(id, LTC_PROP_NAME);
-  // A protocol without a name shows as an attachment source, as the writer writes it.
-  const int protocol = w.Int(id, LTC_PROP_PROTOCOL).value_or(0);
-  source.protocol = NameOf(LTC_PROP_PROTOCOL, protocol);
-  if (source.protocol.empty()) source.protocol = NameOf(LTC_PROP_PROTOCOL, LTC_CODE_ATTACHMENT);
-  source.server = w.Text(id, LTC_PROP_SERVER_NAME);
-  source.account = w.Text(id, LTC_PROP_ACCOUNT_NAME);
-  if (const auto port = w.Int(id, LTC_PROP_PORT); port && *port > 0) source.port = *port;
-  source.inputMail = w.Int(id, LTC_PROP_INPUT_MAIL).value_or(0) == 1;
-  for (const int list : w.Children(id, LTC_KIND_FILE_LIST)) {
-    FileListView view = ViewFileList(w, list);
-    // The format gives an HTTP file list no method or mode, any other no synchronize or update.
-    if (protocol == LTC_CODE_HTTP) {
-      view.method.clear();
-      view.mode.clear();
-    } else {
-      view.synchronize = false;
-      view.update.clear();
-    }
-    source.fileLists.push_back(std::move(view));
-  }
-  return source;
-}
-
 // The archive's records by the offset that a carried attachment points at.
 using RecordsByOffset = std::unordered_map<long long, const LTCArchiveRecord*>;
 
@@ -103,24 +58,111 @@ RecordsByOffset IndexByOffset(const std::vector<LTCArchiveRecord>& records) {
   return index;
 }
 
-TaskView ViewTask(const Walker& w, int id, const RecordsByOffset& records) {
-  TaskView task;
-  task.name = w.Text(id, LTC_PROP_NAME);
-  const bool zip = w.Int(id, LTC_PROP_DESTINATION_TYPE).value_or(LTC_CODE_SAVE) == LTC_CODE_ZIP;
-  task.destination = NameOf(LTC_PROP_DESTINATION_TYPE, zip ? LTC_CODE_ZIP : LTC_CODE_SAVE);
-  task.folder = w.Text(id, LTC_PROP_DESTINATION_FOLDER);
-  if (zip) task.zipFileName = w.Text(id, LTC_PROP_ZIP_FILE_NAME);
-  task.open = w.Int(id, LTC_PROP_OPEN).value_or(0) == 1;
-  task.synchronize = w.Int(id, LTC_PROP_SYNCHRONIZE).value_or(0) == 1;
-  task.update = NameOf(LTC_PROP_UPDATE_RULE, w.Int(id, LTC_PROP_UPDATE_RULE));
+// The positions in |records| of those at none of the offsets |carried|.
+std::vector<std::size_t> NotCarried(const std::vector<LTCArchiveRecord>& records,
+                                    const std::unordered_set<long long>& carried) {
+  std::vector<std::size_t> unnamed;
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (!carried.contains(records[i].offset)) unnamed.push_back(i);
+  return unnamed;
+}
 
+// One walk: the parts of one document handed to one visitor. The views of the
+// many parts (files, attachments) are filled again for each, keeping their buffers.
+class DocumentWalk {
+ public:
+  DocumentWalk(const LTCOperationTable& ops, LTCHandle handle, const std::vector<LTCArchiveRecord>& records,
+               DocumentVisitor& visitor)
+      : w_(ops, handle), byOffset_(IndexByOffset(records)), visitor_(visitor) {
+    carried_.reserve(records.size());
+  }
+
+  void Task(int id);
+  // The records that no attachment walked so far carries.
+  std::vector<std::size_t> Unnamed(const std::vector<LTCArchiveRecord>& records) const {
+    return NotCarried(records, carried_);
+  }
+
+ private:
+  void Source(int id);
+  void FileList(int id, int protocol);
+  void Files(int list);
+  void Attachments(int task);
+
+  const Walker w_;
+  const RecordsByOffset byOffset_;
+  DocumentVisitor& visitor_;
+  FileView file_;
+  AttachmentView attachment_;
+  std::unordered_set<long long> carried_;  // the offsets carried attachments point at
+};
+
+void DocumentWalk::Files(int list) {
+  LTCFileFacts facts{};
+  for (int n = 0; GetFileFacts(w_.handle(), list, n, &facts); ++n) {
+    FileView& file = file_;
+    AssignUtf8(file.name, facts.name);
+    AssignUtf8(file.remote, facts.remoteName);
+    AssignUtf8(file.browseId, facts.browseId);
+    file.mode = NameOf(LTC_PROP_TRANSFER_MODE, facts.transferMode);
+    file.update = NameOf(LTC_PROP_UPDATE_RULE, facts.updateRule);
+    file.synchronize = facts.synchronize == 1;
+    file.time.reset();
+    if (facts.hasTime != 0 && facts.timeSet) file.time = facts.time;
+    file.uncompress = NameOf(LTC_PROP_UNCOMPRESS, facts.uncompress);
+    visitor_.File(file);
+  }
+}
+
+void DocumentWalk::FileList(int id, int protocol) {
+  FileListView list;
+  list.name = w_.Text(id, LTC_PROP_NAME);
+  list.remoteFolder = w_.Text(id, LTC_PROP_REMOTE_FOLDER);
+  list.localFolder = w_.Text(id, LTC_PROP_LOCAL_FOLDER);
+  const bool mget = w_.FactInt(id, LTC_PROP_METHOD).value_or(0) == LTC_CODE_MGET;
+  list.method = NameOf(LTC_PROP_METHOD, mget ? LTC_CODE_MGET : LTC_CODE_GET);
+  list.mode = NameOf(LTC_PROP_TRANSFER_MODE, w_.FactInt(id, LTC_PROP_TRANSFER_MODE));
+  list.update = NameOf(LTC_PROP_UPDATE_RULE, w_.FactInt(id, LTC_PROP_UPDATE_RULE));
+  list.synchronize = w_.FactInt(id, LTC_PROP_SYNCHRONIZE).value_or(0) == 1;
+  // The format gives an HTTP file list no method or mode, any other no synchronize or update.
+  if (protocol == LTC_CODE_HTTP) {
+    list.method.clear();
+    list.mode.clear();
+  } else {
+    list.synchronize = false;
+    list.update.clear();
+  }
+  visitor_.FileList(list);
+  Files(id);
+}
+
+void DocumentWalk::Source(int id) {
+  SourceView source;
+  source.name = w_.Text(id, LTC_PROP_NAME);
+  // A protocol without a name shows as an attachment source, as the writer writes it.
+  const int protocol = w_.Int(id, LTC_PROP_PROTOCOL).value_or(0);
+  source.protocol = NameOf(LTC_PROP_PROTOCOL, protocol);
+  if (source.protocol.empty()) source.protocol = NameOf(LTC_PROP_PROTOCOL, LTC_CODE_ATTACHMENT);
+  source.server = w_.Text(id, LTC_PROP_SERVER_NAME);
+  source.account = w_.Text(id, LTC_PROP_ACCOUNT_NAME);
+  if (const auto port = w_.Int(id, LTC_PROP_PORT); port && *port > 0) source.port = *port;
+  source.inputMail = w_.Int(id, LTC_PROP_INPUT_MAIL).value_or(0) == 1;
+  visitor_.Source(source);
+  for (const int list : w_.Children(id, LTC_KIND_FILE_LIST)) FileList(list, protocol);
+}
+
+void DocumentWalk::Attachments(int task) {
   LTCAttachmentFacts facts{};
-  for (int n = 0; GetAttachmentFacts(w.handle(), id, n, &facts); ++n) {
-    AttachmentView attachment;
-    attachment.name = Utf8(facts.name);
+  for (int n = 0; GetAttachmentFacts(w_.handle(), task, n, &facts); ++n) {
+    AttachmentView& attachment = attachment_;
+    AssignUtf8(attachment.name, facts.name);
     attachment.size = facts.size;
     attachment.time = facts.time;
-    if (const auto found = records.find(facts.offset); facts.carried && found != records.end()) {
+    attachment.hasRecord = attachment.compressed = attachment.encrypted = false;
+    attachment.stored = attachment.gzip = 0;
+    attachment.restored.reset();
+    if (facts.carried) carried_.insert(facts.offset);
+    if (const auto found = byOffset_.find(facts.offset); facts.carried && found != byOffset_.end()) {
       const LTCArchiveRecord& record = *found->second;
       attachment.hasRecord = true;
       attachment.compressed = record.compressed == 1;
@@ -129,38 +171,27 @@ TaskView ViewTask(const Walker& w, int id, const RecordsByOffset& records) {
       attachment.gzip = record.plainLength;
       if (record.restoredLength >= 0) attachment.restored = record.restoredLength;
     }
-    task.attachments.push_back(std::move(attachment));
+    visitor_.Attachment(attachment);
   }
-  for (const int source : w.Children(id, LTC_KIND_SOURCE)) task.sources.push_back(ViewSource(w, source));
-  return task;
 }
 
-}  // namespace
-
-std::vector<std::size_t> UnnamedRecords(const LTCOperationTable& ops, LTCHandle handle,
-                                        const std::vector<LTCArchiveRecord>& records) {
-  const Walker w(ops, handle);
-  std::set<long long> carried;
-  const int document = ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0);
-  if (document > 0) {
-    LTCAttachmentFacts facts{};
-    for (const int task : w.Children(document, LTC_KIND_TASK))
-      for (int n = 0; GetAttachmentFacts(handle, task, n, &facts); ++n)
-        if (facts.carried) carried.insert(facts.offset);
-  }
-  std::vector<std::size_t> unnamed;
-  for (std::size_t i = 0; i < records.size(); ++i)
-    if (!carried.contains(records[i].offset)) unnamed.push_back(i);
-  return unnamed;
+void DocumentWalk::Task(int id) {
+  TaskView task;
+  task.name = w_.Text(id, LTC_PROP_NAME);
+  const bool zip = w_.Int(id, LTC_PROP_DESTINATION_TYPE).value_or(LTC_CODE_SAVE) == LTC_CODE_ZIP;
+  task.destination = NameOf(LTC_PROP_DESTINATION_TYPE, zip ? LTC_CODE_ZIP : LTC_CODE_SAVE);
+  task.folder = w_.Text(id, LTC_PROP_DESTINATION_FOLDER);
+  if (zip) task.zipFileName = w_.Text(id, LTC_PROP_ZIP_FILE_NAME);
+  task.open = w_.Int(id, LTC_PROP_OPEN).value_or(0) == 1;
+  task.synchronize = w_.Int(id, LTC_PROP_SYNCHRONIZE).value_or(0) == 1;
+  task.update = NameOf(LTC_PROP_UPDATE_RULE, w_.Int(id, LTC_PROP_UPDATE_RULE));
+  visitor_.Task(task);
+  for (const int source : w_.Children(id, LTC_KIND_SOURCE)) Source(source);
+  Attachments(id);
 }
 
-DocumentView ViewDocument(const LTCOperationTable& ops, LTCHandle handle, const std::vector<LTCArchiveRecord>& records,
-                          const std::vector<std::string>& names) {
-  const Walker w(ops, handle);
+DocumentView ViewOfDocument(const Walker& w, int document) {
   DocumentView view;
-  const int document = ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0);
-  if (document <= 0) return view;
-
   view.name = w.Text(document, LTC_PROP_NAME);
   const bool local = w.Int(document, LTC_PROP_LOCATION).value_or(LTC_CODE_LOCAL) == LTC_CODE_LOCAL;
   view.location = NameOf(LTC_PROP_LOCATION, local ? LTC_CODE_LOCAL : LTC_CODE_REMOTE);
@@ -169,7 +200,7 @@ DocumentView ViewDocument(const LTCOperationTable& ops, LTCHandle handle, const 
   if (w.Int(document, LTC_PROP_HAS_DIGEST).value_or(0) != 0)
     view.digest = {w.Text(document, LTC_PROP_DIGEST_URL), w.Text(document, LTC_PROP_DIGEST_NAME)};
   LTCDocumentFacts facts{};
-  if (GetDocumentFacts(handle, document, &facts)) {
+  if (GetDocumentFacts(w.handle(), document, &facts)) {
     view.description = Utf8(facts.description);
     view.version = Utf8(facts.informationVersion);
     view.encrypted = facts.encrypted != 0;
@@ -179,7 +210,6 @@ DocumentView ViewDocument(const LTCOperationTable& ops, LTCHandle handle, const 
       view.date = date;
     }
   }
-
   for (const int id : w.Children(document, LTC_KIND_BROWSE)) {
     BrowseView browse;
     browse.title = w.FactText(id, LTC_PROP_BROWSE_TITLE);
@@ -189,12 +219,41 @@ DocumentView ViewDocument(const LTCOperationTable& ops, LTCHandle handle, const 
     browse.favorite = w.FactInt(id, LTC_PROP_BROWSE_FAVORITE).value_or(0) != 0;
     view.browse.push_back(std::move(browse));
   }
-  const RecordsByOffset byOffset = IndexByOffset(records);
-  for (const int task : w.Children(document, LTC_KIND_TASK)) view.tasks.push_back(ViewTask(w, task, byOffset));
-  for (const std::size_t i : UnnamedRecords(ops, handle, records))
-    view.unnamedRecords.push_back(RecordView{i < names.size() ? names[i] : std::string(), records[i].offset,
-                                             records[i].storedLength, records[i].encrypted == 1});
   return view;
+}
+
+}  // namespace
+
+std::vector<std::size_t> UnnamedRecords(const LTCOperationTable& ops, LTCHandle handle,
+                                        const std::vector<LTCArchiveRecord>& records) {
+  const Walker w(ops, handle);
+  std::unordered_set<long long> carried;
+  carried.reserve(records.size());
+  const int document = ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0);
+  if (document > 0) {
+    LTCAttachmentFacts facts{};
+    for (const int task : w.Children(document, LTC_KIND_TASK))
+      for (int n = 0; GetAttachmentFacts(handle, task, n, &facts); ++n)
+        if (facts.carried) carried.insert(facts.offset);
+  }
+  return NotCarried(records, carried);
+}
+
+void WalkDocument(const LTCOperationTable& ops, LTCHandle handle, bool archive,
+                  const std::vector<LTCArchiveRecord>& records, const std::vector<std::string>& names,
+                  DocumentVisitor& visitor) {
+  const Walker w(ops, handle);
+  const int document = ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0);
+  DocumentView view = document > 0 ? ViewOfDocument(w, document) : DocumentView{};
+  view.archive = archive;
+  visitor.Document(view);
+  if (document <= 0) return;
+
+  DocumentWalk walk(ops, handle, records, visitor);
+  for (const int task : w.Children(document, LTC_KIND_TASK)) walk.Task(task);
+  for (const std::size_t i : walk.Unnamed(records))
+    visitor.UnnamedRecord(RecordView{i < names.size() ? names[i] : std::string(), records[i].offset,
+                                     records[i].storedLength, records[i].encrypted == 1});
 }
 
 }  // namespace ltpk::cli

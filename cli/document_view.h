@@ -1,6 +1,7 @@
 #pragma once
-// A loaded document as the library lets it be read, collected into plain values
-// (UTF-8 texts) for printing.
+// A loaded document as the library lets it be read, handed part by part as plain
+// values (UTF-8 texts) to a visitor, so that a document of many files is never
+// held a second time.
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,14 +22,12 @@ struct FileListView {
   std::string name, remoteFolder, localFolder;
   std::string method, mode, update;
   bool synchronize = false;
-  std::vector<FileView> files;
 };
 
 struct SourceView {
   std::string name, protocol, server, account;
   std::optional<int> port;
   bool inputMail = false;
-  std::vector<FileListView> fileLists;
 };
 
 struct AttachmentView {
@@ -44,8 +43,6 @@ struct AttachmentView {
 struct TaskView {
   std::string name, destination, folder, zipFileName, update;
   bool open = false, synchronize = false;
-  std::vector<AttachmentView> attachments;
-  std::vector<SourceView> sources;
 };
 
 struct BrowseView {
@@ -61,6 +58,7 @@ struct RecordView {
   bool encrypted = false;
 };
 
+// The document's own fields, before its tasks.
 struct DocumentView {
   bool archive = false;
   std::string name, description, location;
@@ -69,14 +67,29 @@ struct DocumentView {
   std::optional<std::string> date;  // YYYY-MM-DD
   std::optional<std::pair<std::string, std::string>> digest;  // URL, name
   std::vector<BrowseView> browse;
-  std::vector<TaskView> tasks;
-  std::vector<RecordView> unnamedRecords;
 };
 
-// The document of |handle| as loaded, with |records| (from ReadArchiveRecords,
-// named |names|, UTF-8) matched to its attachments by offset.
-DocumentView ViewDocument(const LTCOperationTable& ops, LTCHandle handle, const std::vector<LTCArchiveRecord>& records,
-                          const std::vector<std::string>& names);
+// Takes the parts of a document in document order: the document, then each task
+// with its sources (each with its file lists, each with its files) and then its
+// attachments; last the records no attachment names.
+class DocumentVisitor {
+ public:
+  virtual ~DocumentVisitor() = default;
+  virtual void Document(const DocumentView& document) = 0;
+  virtual void Task(const TaskView& task) = 0;
+  virtual void Source(const SourceView& source) = 0;
+  virtual void FileList(const FileListView& list) = 0;
+  virtual void File(const FileView& file) = 0;
+  virtual void Attachment(const AttachmentView& attachment) = 0;
+  virtual void UnnamedRecord(const RecordView& record) = 0;
+};
+
+// Walks the document of |handle| as loaded (from an archive when |archive|), with
+// |records| (from ReadArchiveRecords, named |names|, UTF-8) matched to its
+// attachments by offset. Without a document only its empty fields are visited.
+void WalkDocument(const LTCOperationTable& ops, LTCHandle handle, bool archive,
+                  const std::vector<LTCArchiveRecord>& records, const std::vector<std::string>& names,
+                  DocumentVisitor& visitor);
 
 // The records (positions in |records|) that no attachment of the document of
 // |handle| carries.

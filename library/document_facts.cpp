@@ -5,8 +5,9 @@
 #include "library/c_boundary.h"
 #include "library/library_handle.h"
 #include "library/ltclib_tools.h"
-#include "model/exceptions.h"
 #include "library/properties.h"
+#include "library/property_codecs.h"
+#include "model/exceptions.h"
 
 namespace ltc {
 namespace {
@@ -54,6 +55,29 @@ int AttachmentFacts(LTCHandle handle, int taskId, int n, LTCAttachmentFacts* fac
   return 1;
 }
 
+// Each field read through the codec of its row of the property table, as the
+// property getters read it.
+int FileFacts(LTCHandle handle, int fileListId, int n, LTCFileFacts* facts) {
+  if (!handle || !facts) return 0;
+  const auto* list = ObjectOf<FileList>(handle->library, fileListId, kKindFileList);
+  if (!list || n < 0 || static_cast<std::size_t>(n) >= list->files.size()) return 0;
+  const File& file = *list->files[static_cast<std::size_t>(n)];
+  *facts = {};
+  facts->name = file.name.c_str();
+  facts->remoteName = file.remoteName.c_str();
+  facts->browseId = file.browseId.c_str();
+  facts->transferMode = codec::Coded::Get(file.transferMode).value_or(0);
+  facts->updateRule = codec::Coded::Get(file.updateRule).value_or(0);
+  facts->synchronize = codec::Flag::Get(file.synchronize).value_or(0);
+  facts->uncompress = codec::CodedReadAsStored::Get(file.uncompressKind).value_or(0);
+  facts->hasTime = codec::AnyValue::Get(file.hasTime).value_or(0);
+  if (const std::optional<int> time = codec::FileTime::Get(file)) {
+    facts->timeSet = 1;
+    facts->time = *time;
+  }
+  return 1;
+}
+
 }  // namespace
 }  // namespace ltc
 
@@ -82,6 +106,10 @@ int GetDocumentFacts(LTCHandle handle, int id, LTCDocumentFacts* facts) {
 
 int GetAttachmentFacts(LTCHandle handle, int taskId, int n, LTCAttachmentFacts* facts) {
   return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] { return ltc::AttachmentFacts(handle, taskId, n, facts); });
+}
+
+int GetFileFacts(LTCHandle handle, int fileListId, int n, LTCFileFacts* facts) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] { return ltc::FileFacts(handle, fileListId, n, facts); });
 }
 
 }  // extern "C"

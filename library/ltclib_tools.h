@@ -46,6 +46,23 @@ typedef struct LTCAttachmentFacts {
    there is no such attachment (attachments have no ids of their own). */
 LTCLIB_API int GetAttachmentFacts(LTCHandle handle, int taskId, int n, LTCAttachmentFacts* facts);
 
+typedef struct LTCFileFacts {
+  const char* name;       /* 1501 */
+  const char* remoteName; /* 1502 */
+  const char* browseId;   /* 1503 */
+  int transferMode;       /* 1403 */
+  int updateRule;         /* 1205 */
+  int synchronize;        /* 1206 */
+  int uncompress;         /* 1504, as ReadIntProperty reads it */
+  int hasTime;            /* 1013 */
+  int timeSet;            /* 1 when |time| holds 1012, which is unreadable until set */
+  int time;
+} LTCFileFacts;
+/* The |n|-th file of the file list |fileListId|, every field as ReadIntProperty
+   and ReadTextProperty read it, in one call: 1 and |facts| filled, or 0 when
+   there is no such file. */
+LTCLIB_API int GetFileFacts(LTCHandle handle, int fileListId, int n, LTCFileFacts* facts);
+
 /* One record of an archive, as its record head says. */
 typedef struct LTCArchiveRecord {
   const char* name;

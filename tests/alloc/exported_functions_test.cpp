@@ -221,6 +221,10 @@ const Exported kExported[] = {
        LTCAttachmentFacts facts{};
        return GetAttachmentFacts(w.handle, w.ids.task, 0, &facts) + Text(facts.name);
      }},
+    {"GetFileFacts", 0, 0, Setup::kBuilt, [](World& w) {
+       LTCFileFacts facts{};
+       return GetFileFacts(w.handle, w.ids.list, 0, &facts) + Text(facts.name);
+     }},
     {"IsArchiveHead", 0, 0, Setup::kBuilt, [](World&) { return IsArchiveHead("CRAR\1", 5); }},
     {"ReadArchiveRecords", LTC_ARCHIVE_DAMAGED, 0, Setup::kBuilt,
      [](World& w) { return ReadArchiveRecords(w.archive.c_str(), Visit, nullptr); }},

@@ -1,5 +1,7 @@
 // The facts for tools in the public header: record heads, the archive's document
 // without unpacking, record checks, and the fields no property reads back.
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -287,6 +289,103 @@ TEST_F(ToolFacts, ArchiveDocumentWithoutUnpacking) {
   // Nothing was unpacked, and a plain .cr with no archive read has no attachments to find.
   EXPECT_EQ(ListFolder(dir.path()), (std::vector<std::string>{"a.cr", "a.cra", "payload"}));
   EXPECT_EQ(LoadArchiveDocument(handle, plain.c_str()), 0);
+}
+
+// Each field of a file's facts is what the property reads give for it: files
+// made through the operations with every field set differently, and the same
+// files saved and loaded back.
+TEST_F(ToolFacts, FileFactsAreThePropertyReadsOfEachFile) {
+  struct FileCase {
+    const char* label;
+    const char* name;
+    const char* remote;
+    const char* browseId;
+    int mode, update, synchronize, uncompress;
+    int time;  // -1: none set
+  };
+  const FileCase cases[] = {
+      {"nothing set but a name", "a.txt", nullptr, nullptr, 0, 0, -1, 0, -1},
+      {"every text and code", "b.dat", "/pub/b.dat", "b1", LTC_CODE_BINARY, LTC_CODE_UPDATE_FORCE, 1,
+       LTC_CODE_UNCOMPRESS_ZIP, -1},
+      {"ascii, up to date, a time", "c.txt", "c remote", nullptr, LTC_CODE_ASCII, LTC_CODE_UPDATE_UP2DATE, 0,
+       LTC_CODE_UNCOMPRESS_NONE, 86400 * 365},
+      {"if not there, synchronized", "d.bin", nullptr, "d", LTC_CODE_AUTO, LTC_CODE_UPDATE_IFNOTEXIST, 1, 0, 0},
+  };
+  ops.ClearDocument(handle);
+  const int document = Create(LTC_KIND_DOCUMENT), task = Create(LTC_KIND_TASK);
+  const int source = Create(LTC_KIND_SOURCE), list = Create(LTC_KIND_FILE_LIST);
+  ops.SetTextProperty(handle, task, LTC_PROP_DESTINATION_FOLDER, "down");
+  ops.SetIntProperty(handle, source, LTC_PROP_PROTOCOL, LTC_CODE_FTP);
+  ops.SetTextProperty(handle, source, LTC_PROP_SERVER_NAME, "example.com");
+  std::vector<int> made;
+  for (const FileCase& c : cases) {
+    const int file = Create(LTC_KIND_FILE);
+    made.push_back(file);
+    ops.SetTextProperty(handle, file, LTC_PROP_FILE_NAME, c.name);
+    if (c.remote) ops.SetTextProperty(handle, file, LTC_PROP_REMOTE_NAME, c.remote);
+    if (c.browseId) ops.SetTextProperty(handle, file, LTC_PROP_BROWSE_ID, c.browseId);
+    if (c.mode) ops.SetIntProperty(handle, file, LTC_PROP_TRANSFER_MODE, c.mode);
+    if (c.update) ops.SetIntProperty(handle, file, LTC_PROP_UPDATE_RULE, c.update);
+    if (c.synchronize >= 0) ops.SetIntProperty(handle, file, LTC_PROP_SYNCHRONIZE, c.synchronize);
+    if (c.uncompress) ops.SetIntProperty(handle, file, LTC_PROP_UNCOMPRESS, c.uncompress);
+    if (c.time >= 0) ops.SetIntProperty(handle, file, LTC_PROP_FILE_TIME, c.time);
+    ops.SetIntProperty(handle, list, LTC_PROP_FILES, file);
+  }
+  ops.SetIntProperty(handle, source, LTC_PROP_FILE_LISTS, list);
+  ops.SetIntProperty(handle, task, LTC_PROP_SOURCES, source);
+  ops.SetIntProperty(handle, document, LTC_PROP_TASK_LIST, task);
+
+  // Made objects have ids of their own; loaded ones are found by their place.
+  const auto expectReadsAlike = [&](int listId, const std::vector<int>& files, const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(files.size(), std::size(cases));
+    for (int n = 0; n < static_cast<int>(std::size(cases)); ++n) {
+      SCOPED_TRACE(cases[n].label);
+      const int file = files[static_cast<std::size_t>(n)];
+      LTCFileFacts facts{};
+      ASSERT_EQ(GetFileFacts(handle, listId, n, &facts), 1);
+      const auto text = [&](int property) {
+        char buffer[LTC_READ_TEXT_BYTES + 1] = {};
+        return ReadTextProperty(handle, file, property, buffer, LTC_READ_TEXT_BYTES) == 1 ? std::string(buffer)
+                                                                                         : std::string("<none>");
+      };
+      const auto number = [&](int property) {
+        int value = -1;
+        return ReadIntProperty(handle, file, property, &value) == 1 ? std::optional<int>(value) : std::nullopt;
+      };
+      EXPECT_EQ(facts.name, text(LTC_PROP_FILE_NAME));
+      EXPECT_EQ(facts.remoteName, text(LTC_PROP_REMOTE_NAME));
+      EXPECT_EQ(facts.browseId, text(LTC_PROP_BROWSE_ID));
+      EXPECT_EQ(facts.transferMode, number(LTC_PROP_TRANSFER_MODE));
+      EXPECT_EQ(facts.updateRule, number(LTC_PROP_UPDATE_RULE));
+      EXPECT_EQ(facts.synchronize, number(LTC_PROP_SYNCHRONIZE));
+      EXPECT_EQ(facts.uncompress, number(LTC_PROP_UNCOMPRESS));
+      EXPECT_EQ(facts.hasTime, number(LTC_PROP_HAS_TIME));
+      const std::optional<int> time = number(LTC_PROP_FILE_TIME);
+      EXPECT_EQ(facts.timeSet == 1, time.has_value());
+      if (time) {
+        EXPECT_EQ(facts.time, *time);
+      }
+      EXPECT_EQ(facts.timeSet == 1, cases[n].time >= 0);
+    }
+    LTCFileFacts none{};
+    EXPECT_EQ(GetFileFacts(handle, listId, static_cast<int>(std::size(cases)), &none), 0);
+    EXPECT_EQ(GetFileFacts(handle, listId, -1, &none), 0);
+    EXPECT_EQ(GetFileFacts(handle, files.front(), 0, &none), 0);  // no list
+    EXPECT_EQ(GetFileFacts(handle, listId, 0, nullptr), 0);
+    EXPECT_EQ(GetFileFacts(nullptr, listId, 0, &none), 0);
+  };
+  expectReadsAlike(list, made, "made");
+  ASSERT_EQ(ops.SaveDocument(handle, document, plain.c_str(), 1), 1);
+  ASSERT_EQ(ops.LoadDocument(handle, plain.c_str()), 1);
+  const int loadedDocument = ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0);
+  const int loadedTask = ops.GetChildId(handle, loadedDocument, LTC_KIND_TASK, 0);
+  const int loadedSource = ops.GetChildId(handle, loadedTask, LTC_KIND_SOURCE, 0);
+  const int loadedList = ops.GetChildId(handle, loadedSource, LTC_KIND_FILE_LIST, 0);
+  std::vector<int> loaded;
+  for (int n = 0; n < static_cast<int>(std::size(cases)); ++n)
+    loaded.push_back(ops.GetChildId(handle, loadedList, LTC_KIND_FILE, n));
+  expectReadsAlike(loadedList, loaded, "loaded");
 }
 
 TEST(ToolFactsMessages, FormatMessageRows) {

@@ -1,6 +1,6 @@
 #include "app/authoring/carried_records.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "app/authoring/messages.h"
 #include "library/ltclib_tools.h"
@@ -23,12 +23,13 @@ std::optional<std::string> UnsafeRecordName(const std::vector<RecordFacts>& reco
 }
 
 std::optional<std::string> UnnamedRecord(const std::vector<RecordFacts>& records, const std::vector<ItemEntry>& items) {
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const bool named = std::any_of(items.begin(), items.end(), [&](const ItemEntry& entry) {
-      return entry.IsCarried() && entry.carried.offset == records[i].offset;
-    });
-    if (!named) return RecordReason(records[i], i, text::kRecordUnnamed);
-  }
+  // One set of the named offsets, not a scan of the items per record (quadratic).
+  std::unordered_set<decltype(RecordFacts::offset)> named;
+  named.reserve(items.size());
+  for (const ItemEntry& entry : items)
+    if (entry.IsCarried()) named.insert(entry.carried.offset);
+  for (std::size_t i = 0; i < records.size(); ++i)
+    if (!named.contains(records[i].offset)) return RecordReason(records[i], i, text::kRecordUnnamed);
   return std::nullopt;
 }
 

@@ -5,8 +5,12 @@
 //   bench_archive [work folder] [--size MiB] [--large MiB] [--rounds N] [--no-large]
 //
 // Save and load run in a child process each (this program again), so that
-// their peak resident memory is theirs alone. Every figure is the best of N
-// rounds (at most two for the large file's side by side, one for its peaks).
+// their peak resident memory is theirs alone. The side by side figures are the
+// median of N rounds, each round running every command once, back to back (at
+// most two rounds for the large file, the faster then); the scaling and the
+// cipher lines are the best of N, the peaks one round. Before every timed
+// command its output is removed and the disk synced. Each line gives the wall
+// time, the CPU time (user and system) and the load average as it started.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -45,8 +49,8 @@
 namespace {
 
 using bench::Best;
-using bench::KeepBest;
 using bench::Clock;
+using bench::Median;
 using bench::Run;
 using bench::TimeProcess;
 constexpr std::size_t kMiB = 1 << 20;
@@ -194,8 +198,10 @@ void Line(const char* what, const Run& r, std::size_t mib) {
     std::printf("  %-52s failed\n", what);
     return;
   }
-  std::printf("  %-52s %7.2f s %8.1f MB/s", what, r.seconds, static_cast<double>(mib * kMiB) / 1e6 / r.seconds);
+  std::printf("  %-52s %7.3f s %8.1f MB/s", what, r.seconds, static_cast<double>(mib * kMiB) / 1e6 / r.seconds);
+  if (r.cpuSeconds > 0) std::printf("  cpu %6.2f s (%4.0f %%)", r.cpuSeconds, 100 * r.cpuSeconds / r.seconds);
   if (r.peakKiB) std::printf("   peak %6.1f MiB", MiBOf(r.peakKiB));
+  if (r.load >= 0) std::printf("   load %4.1f", r.load);
   std::printf("\n");
 }
 
@@ -206,7 +212,9 @@ std::string g_rowLabel;
 void Ratio(const char* what, const Run& ours, const Run& theirs, double goal) {
   if (!ours.ok || !theirs.ok) return;
   const double ratio = ours.seconds / theirs.seconds;
-  std::printf("  %-62s %5.3f  (goal <= %.2f: %s)\n", what, ratio, goal, ratio <= goal ? "met" : "NOT met");
+  std::printf("  %-62s %5.3f  (goal <= %.2f: %s)", what, ratio, goal, ratio <= goal ? "met" : "NOT met");
+  if (ours.cpuSeconds > 0 && theirs.cpuSeconds > 0) std::printf("  cpu %5.3f", ours.cpuSeconds / theirs.cpuSeconds);
+  std::printf("\n");
   const std::string text = what;
   const std::size_t slash = text.find(" / ");
   const std::string work = text.substr(0, slash).substr(text.find_first_not_of(' '));
@@ -216,11 +224,18 @@ void Ratio(const char* what, const Run& ours, const Run& theirs, double goal) {
 
 }  // namespace
 
-// The figures of one data file, side by side with the tools.
+// The figures of one data file, side by side with the tools: the median of the rounds.
 struct Side {
   Run pigz, gzip, pipe, igzip, save0, save1, load1;
   Run pack0, pack0Sync, pack1, pack1Sync, unpack1, unpack1Sync;  // the engines alone
   std::uint64_t gzipBytes = 0, pigzBytes = 0, streamBytes = 0;
+};
+
+// Every round's runs of one command, and their median.
+struct Rounds {
+  std::vector<Run> runs;
+  void Add(const Run& run) { runs.push_back(run); }
+  Run median() const { return Median(runs); }
 };
 
 int main(int argc, char** argv) {
@@ -265,7 +280,7 @@ int main(int argc, char** argv) {
   const std::string archive = work + "/out.cra", gz = work + "/out.gz", folder = work + "/unpacked";
   const std::string tool = work + "/tool.out", packed = work + "/out.pack";
   mkdir(folder.c_str(), 0700);
-  std::printf("Archive benchmark: %zu MiB and %zu MiB, best of %d, %u threads (N), in %s\n", mib,
+  std::printf("Archive benchmark: %zu MiB and %zu MiB, median of %d, %u threads (N), in %s\n", mib,
               large ? largeMib : 0, rounds, cores, work.c_str());
   if (!pigz || !igzip) std::printf("  (pigz or igzip missing: bench/run.sh installs them)\n");
 
@@ -301,29 +316,42 @@ int main(int argc, char** argv) {
     // child, so that this process stays small: a child starts as large as it).
     if (!TimeProcess({exe, "--child", "compfile", data, gz, "plain", n}).ok) return side;
     side.streamBytes = SizeOf(gz);
+    Rounds save0, save1, load1, pack0, pack0Sync, pack1, pack1Sync, unpack1, unpack1Sync, igzipRuns, pigzRuns,
+        gzipRuns, pipeRuns;
     for (int round = 0; round < r; ++round) {
-      const bool first = round == 0;
-      KeepBest(side.save0, save(data, false, cores, 1), first);
-      KeepBest(side.save1, save(data, true, cores, 1), first);
-      KeepBest(side.load1, load(true, cores, 1), first);
-      KeepBest(side.pack0, engine("pack", data, packed, false, false), first);
-      KeepBest(side.pack0Sync, engine("pack", data, packed, false, true), first);
-      KeepBest(side.pack1Sync, engine("pack", data, packed, true, true), first);
-      KeepBest(side.pack1, engine("pack", data, packed, true, false), first);
-      KeepBest(side.unpack1, engine("unpack", packed, tool, true, false), first);
-      KeepBest(side.unpack1Sync, engine("unpack", packed, tool, true, true), first);
-      if (igzip) KeepBest(side.igzip, tool1("igzip -dc '" + gz + "' > '" + tool + "'"), first);
+      save0.Add(save(data, false, cores, 1));
+      save1.Add(save(data, true, cores, 1));
+      load1.Add(load(true, cores, 1));
+      pack0.Add(engine("pack", data, packed, false, false));
+      pack0Sync.Add(engine("pack", data, packed, false, true));
+      pack1Sync.Add(engine("pack", data, packed, true, true));
+      pack1.Add(engine("pack", data, packed, true, false));
+      unpack1.Add(engine("unpack", packed, tool, true, false));
+      unpack1Sync.Add(engine("unpack", packed, tool, true, true));
+      if (igzip) igzipRuns.Add(tool1("igzip -dc '" + gz + "' > '" + tool + "'"));
       if (pigz) {
-        KeepBest(side.pigz, tool1("pigz -6 -p " + n + " -c '" + data + "' > '" + tool + "'"), first);
+        pigzRuns.Add(tool1("pigz -6 -p " + n + " -c '" + data + "' > '" + tool + "'"));
         side.pigzBytes = SizeOf(tool);
       }
       if (tools) {
-        KeepBest(side.gzip, tool1("gzip -6 -c '" + data + "' > '" + tool + "'"), first);
+        gzipRuns.Add(tool1("gzip -6 -c '" + data + "' > '" + tool + "'"));
         side.gzipBytes = SizeOf(tool);
-        KeepBest(side.pipe,
-                 tool1("gzip -6 -c '" + data + "' | " + OpensslEnc("-e") + " > '" + tool + "' 2>/dev/null; true"),
-                 first);
+        pipeRuns.Add(
+            tool1("gzip -6 -c '" + data + "' | " + OpensslEnc("-e") + " > '" + tool + "' 2>/dev/null; true"));
       }
+    }
+    side.save0 = save0.median(), side.save1 = save1.median(), side.load1 = load1.median();
+    side.pack0 = pack0.median(), side.pack0Sync = pack0Sync.median(), side.pack1 = pack1.median();
+    side.pack1Sync = pack1Sync.median(), side.unpack1 = unpack1.median(), side.unpack1Sync = unpack1Sync.median();
+    side.igzip = igzipRuns.median(), side.pigz = pigzRuns.median();
+    side.gzip = gzipRuns.median(), side.pipe = pipeRuns.median();
+    std::printf("\nEvery round, %zu MiB (seconds; cpu seconds):\n", size);
+    for (const auto& [what, rounds] : {std::pair<const char*, const Rounds*>{"save with code", &save1},
+                                       {"pigz -6", &pigzRuns}, {"load with code", &load1},
+                                       {"igzip -dc", &igzipRuns}}) {
+      std::printf("  %-16s", what);
+      for (const Run& run : rounds->runs) std::printf("  %6.3f; %5.2f", run.seconds, run.cpuSeconds);
+      std::printf("\n");
     }
     std::printf("\nSave and load, %zu MiB of mixed data (half random, half text), %u threads:\n", size, cores);
     std::printf(" The library's save and load: document, records, sync of the new file, its rename:\n");

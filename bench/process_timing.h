@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,19 @@ struct Run {
   double seconds = 0;
   long peakKiB = 0;
   bool ok = false;
+  double cpuSeconds = 0;  // user and system time of the process and the children it waited for
+  double load = -1;       // the one-minute load average as it started (-1: not read)
 };
+
+// The one-minute load average now (-1 when it cannot be read).
+inline double LoadAverage() {
+  double load = -1;
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+    std::fclose(f);
+  }
+  return load;
+}
 
 enum class ChildOutput {
   kInherit,    // the child writes where this program does
@@ -38,6 +51,7 @@ inline Run TimeProcess(const std::vector<std::string>& args, ChildOutput output 
   int fds[2];
   if (pipe(fds) != 0) return {};
   Run run;
+  run.load = LoadAverage();
   const auto start = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -61,6 +75,8 @@ inline Run TimeProcess(const std::vector<std::string>& args, ChildOutput output 
   run.seconds = output == ChildOutput::kSelfTimed ? std::atof(reported.c_str())
                                                   : std::chrono::duration<double>(Clock::now() - start).count();
   run.peakKiB = usage.ru_maxrss;
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
 }
@@ -87,6 +103,16 @@ inline Run Best(int rounds, const std::function<Run()>& once) {
     if (!best.ok || r.seconds < best.seconds) best = r;
   }
   return best;
+}
+
+// The median of |runs| by time (of an even number, the faster of the middle two);
+// a failed run fails it.
+inline Run Median(std::vector<Run> runs) {
+  for (const Run& r : runs)
+    if (!r.ok) return r;
+  if (runs.empty()) return {};
+  std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+  return runs[(runs.size() - 1) / 2];
 }
 
 // The command line of the benchmarks that time whole runs: [folder] [--files N]
@@ -116,16 +142,6 @@ inline bool ReadScratch(int argc, char** argv, const char* name, Scratch& scratc
   return true;
 }
 
-// The one-minute load average now (-1 when it cannot be read).
-inline double LoadAverage() {
-  double load = -1;
-  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
-    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
-    std::fclose(f);
-  }
-  return load;
-}
-
 // One row of the table that bench/run.sh gathers from every benchmark: a line
 // of its own, starting with "| ", with the work, the peer's command and figure,
 // ours, the ratio and its goal, and the load average when it was measured.
@@ -138,10 +154,12 @@ inline std::string Cell(const std::string& text) {
   }
   return cell;
 }
+// |load| is the load average when ours was measured (below 0: the load now).
 inline void PrintRow(const std::string& work, const std::string& peer, const std::string& peerFigure,
-                     const std::string& ours, double ratio, const std::string& goal, bool met) {
+                     const std::string& ours, double ratio, const std::string& goal, bool met, double load = -1) {
   std::printf("| %s | %s | %s | %s | %.2fx | %s: %s | %.1f |\n", Cell(work).c_str(), Cell(peer).c_str(),
-              peerFigure.c_str(), ours.c_str(), ratio, goal.c_str(), met ? "met" : "NOT met", LoadAverage());
+              peerFigure.c_str(), ours.c_str(), ratio, goal.c_str(), met ? "met" : "NOT met",
+              load < 0 ? LoadAverage() : load);
   std::fflush(stdout);
 }
 
@@ -164,7 +182,7 @@ inline bool PrintTimeRow(const std::string& work, const std::string& peer, const
   const bool met = theirs.ok && ours.ok && ratio <= goal;
   char text[32];
   std::snprintf(text, sizeof text, "<= %.2fx", goal);
-  PrintRow(work, peer, Seconds(theirs), Seconds(ours), ratio, text, met);
+  PrintRow(work, peer, Seconds(theirs), Seconds(ours), ratio, text, met, ours.load);
   return met;
 }
 

@@ -109,8 +109,8 @@ std::string RemotePath(const std::string& remoteFolder, const std::string& remot
 
 // An FTP or HTTP file as the item AddItem makes of its URL; nothing when its URL does
 // not parse back to the same server and path.
-std::optional<ItemEntry> UrlItem(int protocol, const std::string& server, int port, const std::string& path,
-                                 const std::string& saveName) {
+std::optional<ItemEntry> UrlItem(int protocol, const std::string& server, int port, std::string path,
+                                 std::string_view saveName) {
   const bool ftp = protocol == LTC_CODE_FTP;
   const std::uint32_t type = ftp ? kServiceFtp : kServiceHttp;
   std::string url = ftp ? "ftp://" : "http://";
@@ -120,18 +120,26 @@ std::optional<ItemEntry> UrlItem(int protocol, const std::string& server, int po
     url += std::to_string(port);
   }
   url += path;
-  const std::optional<ParsedUrl> parsed = ParseUrl(url);
+  std::optional<ParsedUrl> parsed = ParseUrl(url);
   if (!parsed || parsed->serviceType != type || parsed->server != server || parsed->object != path ||
       parsed->port != (port > 0 ? port : DefaultPort(type)))
     return std::nullopt;
   ItemEntry entry;
-  entry.source = url;
+  entry.source = std::move(url);
   entry.serviceType = parsed->serviceType;
-  entry.server = parsed->server;
-  entry.object = parsed->object;
+  entry.server = std::move(parsed->server);
+  entry.object = std::move(path);
   entry.port = parsed->port;
   entry.saveName = saveName;
   return entry;
+}
+
+// Room in |items| for |more| besides those it holds, growing at least twice over:
+// many short lists grow it as often as one long list.
+template <class T>
+void MakeRoom(std::vector<T>& items, int more) {
+  const std::size_t wanted = items.size() + static_cast<std::size_t>(std::max(more, 0));
+  if (wanted > items.capacity()) items.reserve(std::max(wanted, 2 * items.capacity()));
 }
 
 struct AttachmentFile {
@@ -159,19 +167,19 @@ void ReadSource(const DocumentReader& doc, int source, std::vector<ItemEntry>& f
       holds.Add(text::kHoldsFileListSettings);
     if (IsUpdateRuleSet(doc, list)) holds.Add(text::kHoldsRules);
     const std::string remoteFolder = doc.Text(list, LTC_PROP_REMOTE_FOLDER);
-    for (int f = 0; f < doc.Count(list, LTC_KIND_FILE); ++f) {
-      const int file = doc.Child(list, LTC_KIND_FILE, f);
-      if (doc.Int(file, LTC_PROP_TRANSFER_MODE, LTC_CODE_AUTO) != LTC_CODE_AUTO || doc.Int(file, LTC_PROP_HAS_TIME) != 0 ||
-          doc.Int(file, LTC_PROP_UNCOMPRESS) != 0 || !doc.Text(file, LTC_PROP_BROWSE_ID).empty())
+    const int files = doc.Count(list, LTC_KIND_FILE);
+    if (attachment) MakeRoom(attached, files);
+    else MakeRoom(protocol == LTC_CODE_FTP ? ftp : http, files);
+    LTCFileFacts file{};
+    for (int f = 0; f < files && GetFileFacts(doc.handle(), list, f, &file) == 1; ++f) {
+      if (file.transferMode != LTC_CODE_AUTO || file.hasTime != 0 || file.uncompress != 0 || *file.browseId)
         holds.Add(text::kHoldsFileSettings);
-      if (IsUpdateRuleSet(doc, file)) holds.Add(text::kHoldsRules);
-      const std::string fileName = doc.Text(file, LTC_PROP_FILE_NAME);
-      const std::string remote = doc.Text(file, LTC_PROP_REMOTE_NAME);
+      if (file.updateRule != LTC_CODE_UPDATE_NONE || file.synchronize != 0) holds.Add(text::kHoldsRules);
       if (attachment) {
-        attached.push_back({fileName, remote});
+        attached.push_back({file.name, file.remoteName});
         continue;
       }
-      std::optional<ItemEntry> item = UrlItem(protocol, server, port, RemotePath(remoteFolder, remote), fileName);
+      std::optional<ItemEntry> item = UrlItem(protocol, server, port, RemotePath(remoteFolder, file.remoteName), file.name);
       if (!item) {
         holds.Add(text::kHoldsBadUrl);
         continue;
@@ -261,9 +269,16 @@ std::optional<ListedDocument> ReadListedDocument(const LibraryLink& library, con
   ListedDocument listed;
   listed.fields = Utf8Fields(*names);
   listed.fields.encrypt = facts.encrypted != 0 && !carried.empty();
-  listed.items = std::move(ftp);
-  for (auto* group : {&http, &carried})
-    std::move(group->begin(), group->end(), std::back_inserter(listed.items));
+  // One group alone is taken as it is; several are moved into one of their size.
+  const auto groups = {&ftp, &http, &carried};
+  const auto filled = std::count_if(groups.begin(), groups.end(), [](const auto* g) { return !g->empty(); });
+  if (filled <= 1) {
+    for (auto* group : groups)
+      if (!group->empty()) listed.items = std::move(*group);
+  } else {
+    listed.items.reserve(ftp.size() + http.size() + carried.size());
+    for (auto* group : groups) std::move(group->begin(), group->end(), std::back_inserter(listed.items));
+  }
   return listed;
 }
 

@@ -261,7 +261,7 @@ TEST_F(DocumentOpenTest, DocumentsTheListCannotRepresentAreRefusedAndChangeNothi
   auto replaced = [&](std::string text, const std::string& from, const std::string& to) {
     return text.replace(text.find(from), from.size(), to);
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"what the Save writes", head + "<tasklist>" + task + "</tasklist></Lattice>", ""},
       {"two tasks", head + "<tasklist>" + task + task + "</tasklist></Lattice>", "タスク 2 個"},
       {"browse entries",
@@ -281,6 +281,23 @@ TEST_F(DocumentOpenTest, DocumentsTheListCannotRepresentAreRefusedAndChangeNothi
       {"a folder that is not the names", head + "<tasklist>" + replaced(task, "n\\t<", "elsewhere<") + "</tasklist></Lattice>",
        text::Tr(text::kHoldsNames)},
   };
+  // What one file holds beyond its name and URL.
+  const struct {
+    const char* label;
+    const char* from;
+    const char* to;
+    text::Shown holds;
+  } fileCases[] = {
+      {"a file's transfer mode", "<file name=\"a\">", "<file name=\"a\" mode=\"binary\">", text::kHoldsFileSettings},
+      {"a file's time", "<remote>/a</remote>", "<remote>/a</remote><time>86400</time>", text::kHoldsFileSettings},
+      {"a file's browse id", "<file name=\"a\">", "<file name=\"a\" browseid=\"b\">", text::kHoldsFileSettings},
+      {"a file's expansion", "<file name=\"a\">", "<file name=\"a\" uncompress=\"zip\">", text::kHoldsFileSettings},
+      {"a file's update rule", "<file name=\"a\">", "<file name=\"a\" update=\"force\">", text::kHoldsRules},
+      {"a synchronized file", "<file name=\"a\">", "<file name=\"a\" synchronize=\"yes\">", text::kHoldsRules},
+      {"a file that makes no URL", "<remote>/a</remote>", "<remote>/a b</remote>", text::kHoldsBadUrl},
+  };
+  for (const auto& c : fileCases)
+    cases.push_back({c.label, head + "<tasklist>" + replaced(task, c.from, c.to) + "</tasklist></Lattice>", text::Tr(c.holds)});
   // Something opened before, whose attachment a later refusal must not disturb.
   ASSERT_TRUE(list.AddItem(LocalFile("kept.bin", "kept")));
   const std::optional<OpenedDocument> kept = Open(Save(fields, list.entries(), "kept.cra"));

@@ -128,7 +128,10 @@ class CLTpkDlg : public QDialog {
   bool LeaveChanges(const text::Shown& question);
   // The caption: the open file's name, the program, and the unsaved-changes mark.
   void UpdateCaption();
-  void MarkModified() { setWindowModified(true); }
+  // Once: each call sets the caption again, on X a round of window properties per added row.
+  void MarkModified() {
+    if (!isWindowModified()) setWindowModified(true);
+  }
   void TrackChanges();
   void ApplyEncryptRule();
   void ApplySubtitleRule();

@@ -27,6 +27,21 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
+// When it goes (after the box or chooser it was made before), paints |owner| at once
+// where the box was: the work the answer starts may keep the event loop from it.
+class OwnerRepaint {
+ public:
+  explicit OwnerRepaint(QWidget* owner) : owner_(owner) {}
+  ~OwnerRepaint() {
+    if (owner_ && owner_->isVisible()) owner_->repaint();
+  }
+  OwnerRepaint(const OwnerRepaint&) = delete;
+  OwnerRepaint& operator=(const OwnerRepaint&) = delete;
+
+ private:
+  QPointer<QWidget> owner_;
+};
+
 }  // namespace
 
 void QtUserInterface::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
@@ -48,6 +63,7 @@ bool QtUserInterface::AskOkCancel(const std::string& text, const std::string& ca
 }
 
 bool QtUserInterface::AskItemOkCancel(const std::string& text, const std::string& item, const std::string& caption) {
+  const OwnerRepaint repaint(owner_);
   QMessageBox box(QMessageBox::Question, Q(caption), Q(text), QMessageBox::Ok | QMessageBox::Cancel, owner_);
   box.setFont(DialogFont());
   box.setInformativeText(Wrappable(Q(item)));
@@ -60,6 +76,7 @@ bool QtUserInterface::AskItemOkCancel(const std::string& text, const std::string
 
 std::size_t QtUserInterface::AskChoice(const std::string& text, const std::string& caption,
                                        const std::vector<std::string>& buttons, std::size_t defaultButton) {
+  const OwnerRepaint repaint(owner_);
   QMessageBox box(QMessageBox::Question, Q(caption), Q(text), QMessageBox::NoButton, owner_);
   box.setObjectName("choice");
   box.setFont(DialogFont());
@@ -75,6 +92,7 @@ std::size_t QtUserInterface::AskChoice(const std::string& text, const std::strin
 }
 
 bool QtUserInterface::EditSaveName(SaveNameFields& fields) {
+  const OwnerRepaint repaint(owner_);
   CSaveNameDlg dialog(owner_);
   dialog.SetFields(fields);
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -83,6 +101,7 @@ bool QtUserInterface::EditSaveName(SaveNameFields& fields) {
 }
 
 std::string QtUserInterface::ChooseSaveFile(const SaveFileRequest& request) {
+  const OwnerRepaint repaint(owner_);
   QFileDialog chooser(owner_, Q(text::kSaveChooserTitle));
   chooser.setAcceptMode(QFileDialog::AcceptSave);
   chooser.setFileMode(QFileDialog::AnyFile);
@@ -98,6 +117,7 @@ std::string QtUserInterface::ChooseSaveFile(const SaveFileRequest& request) {
 }
 
 std::string QtUserInterface::ChooseOpenFile(const std::string& filterName) {
+  const OwnerRepaint repaint(owner_);
   QFileDialog chooser(owner_, Q(text::kOpenChooserTitle));
   chooser.setObjectName("openChooser");
   chooser.setAcceptMode(QFileDialog::AcceptOpen);

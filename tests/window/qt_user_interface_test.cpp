@@ -223,3 +223,60 @@ TEST(QtUserInterfaceTest, TheCodeDialogGivesTheCodeAndWipesItsField) {
 
 }  // namespace
 }  // namespace ltpk::test
+
+namespace ltpk::test {
+namespace {
+
+// Counts the paint events of the widget it watches.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// The work an answer starts (a folder of files added, an archive opened) keeps the
+// event loop from running: the owner is painted where the box or chooser was before
+// the answer is given back, not when that work is over.
+TEST(QtUserInterfaceTest, TheOwnerIsPaintedBeforeAnAnswerIsGivenBack) {
+  TestApplication();
+  QWidget owner;
+  owner.resize(300, 200);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  QtUserInterface ui;
+  ui.SetOwner(&owner);
+  PaintCounter counter;
+  owner.installEventFilter(&counter);
+  const struct {
+    const char* label;
+    std::function<void()> ask;
+  } cases[] = {
+      {"OK or Cancel", [&] { ui.AskItemOkCancel("q", "/tmp/folder", "c"); }},
+      {"a choice", [&] { ui.AskChoice("q", "c", {"開く", "キャンセル"}, 0); }},
+      {"the open chooser", [&] { ui.ChooseOpenFile("Cairn (*.cr *.cra)"); }},
+      {"the save chooser", [&] { ui.ChooseSaveFile({"Cairn (*.cr)", "cr", ""}); }},
+      {"the save-name dialog", [&] {
+         SaveNameFields fields;
+         ui.EditSaveName(fields);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    QApplication::processEvents();
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      dialog->reject();
+      counter.paints = 0;  // from the answer on
+    });
+    counter.paints = -1;
+    c.ask();
+    EXPECT_GT(counter.paints, 0);
+  }
+}
+
+}  // namespace
+}  // namespace ltpk::test

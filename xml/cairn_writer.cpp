@@ -7,69 +7,76 @@
 #include "model/folder_path.h"
 #include "xml/cairn_values.h"
 #include "model/file_time.h"
+#include "platform/failure_detail.h"
+#include "platform/temp_file.h"
+#include "xml/document_kinds.h"
+#include "xml/dom_text.h"
+#include "xml/hlxml.h"
+#include "xml/markup_stream.h"
 
 namespace ltc {
 namespace {
 
 [[noreturn]] void Raise(int row) { throw CUAException(row); }
 
-// Appends elements, text elements and attributes of the Cairn namespace; a
-// node that cannot be made raises row 1 (a text that does not fit, row 0).
-class Builder {
+// Elements, text elements and attributes of the Cairn namespace, their texts
+// given in code page 932 and checked as the DOM checks them.
+class Writer {
  public:
-  explicit Builder(const HLXMLDoc& dom) : dom_(dom) {}
+  explicit Writer(std::FILE* out) : out_(out) {}
 
-  HLXMLNode Element(const HLXMLNode& parent, std::string_view name) const {
-    HLXMLNode node;
-    if (!AppendElement(parent, name, dom_, node, kCairnDocumentKind)) Raise(ua_error::kSaveFailed);
-    return node;
+  void Element(std::string_view name) { out_.Start(name); }
+  void End() { out_.End(); }
+  void Text(std::string_view name, std::string_view text) { Converted(name, ToDomText(text)); }
+  // A text element whose text is already converted.
+  void Converted(std::string_view name, const std::string& domText) {
+    out_.Start(name);
+    Content(domText);
   }
-  HLXMLNode Text(const HLXMLNode& parent, std::string_view name, std::string_view text) const {
-    HLXMLNode node;
-    if (!AppendTextElement(parent, name, text, dom_, node, kCairnDocumentKind)) Raise(ua_error::kSaveFailed);
-    return node;
+  // The converted text of the element just started, which it ends.
+  void Content(const std::string& domText) {
+    out_.Text(domText);
+    out_.End();
   }
-  void TextIfSet(const HLXMLNode& parent, std::string_view name, const std::string& text) const {
-    if (!text.empty()) Text(parent, name, text);
+  void TextIfSet(std::string_view name, const std::string& text) {
+    if (!text.empty()) Text(name, text);
   }
-  void Attribute(const HLXMLNode& element, std::string_view name, std::string_view value) const {
-    if (!SetAttribute(element, name, value, dom_)) Raise(ua_error::kSaveFailed);
-  }
-  void Flag(const HLXMLNode& element, std::string_view name, bool set) const {
-    if (set) Attribute(element, name, kYes);
+  void Attribute(std::string_view name, std::string_view value) { out_.Attribute(name, ToDomText(value)); }
+  void Flag(std::string_view name, bool set) {
+    if (set) Attribute(name, kYes);
   }
   // The attribute for a value the format names; none for another.
   template <class E>
-  void Coded(const HLXMLNode& element, std::string_view name, E value) const {
-    if (const char* text = NameOf(value)) Attribute(element, name, text);
+  void Coded(std::string_view name, E value) {
+    if (const char* text = NameOf(value)) Attribute(name, text);
   }
+  void Finish() { out_.Finish(); }
 
  private:
-  const HLXMLDoc& dom_;
+  MarkupStream out_;
 };
 
 // Update rules, transfer modes and uncompress kinds are written only for the
 // values that the format names; "auto" and the reader-only kinds never are.
-void WriteUpdateRule(const Builder& b, const HLXMLNode& element, UpdateRule rule) {
-  b.Coded(element, "update", rule);
-}
-void WriteTransferMode(const Builder& b, const HLXMLNode& element, TransferMode mode) {
-  if (mode != TransferMode::kAuto) b.Coded(element, "mode", mode);
+void WriteUpdateRule(Writer& w, UpdateRule rule) { w.Coded("update", rule); }
+void WriteTransferMode(Writer& w, TransferMode mode) {
+  if (mode != TransferMode::kAuto) w.Coded("mode", mode);
 }
 
-void WriteFile(const Builder& b, const File& file, const HLXMLNode& fileList) {
-  const HLXMLNode element = b.Element(fileList, "file");
-  b.Text(element, "remote", file.remoteName);
-  if (!file.name.empty()) b.Attribute(element, "name", file.name);
-  if (!file.folder.empty()) b.Attribute(element, "folder", file.folder);
-  if (!file.browseId.empty()) b.Attribute(element, "browseid", file.browseId);
-  WriteTransferMode(b, element, file.transferMode);
-  if (file.synchronize == 1) {
-    b.Attribute(element, "synchronize", kYes);
-    if (file.hasTime != 0) b.Text(element, "time", std::to_string(FileTimeOf(file)));
-  }
-  WriteUpdateRule(b, element, file.updateRule);
-  if (file.uncompressKind == UncompressKind::kZip) b.Coded(element, "uncompress", file.uncompressKind);
+void WriteFile(Writer& w, const File& file) {
+  // The remote name is checked before the attributes, as it comes first in the file's parts.
+  const std::string remote = ToDomText(file.remoteName);
+  w.Element("file");
+  if (!file.name.empty()) w.Attribute("name", file.name);
+  if (!file.folder.empty()) w.Attribute("folder", file.folder);
+  if (!file.browseId.empty()) w.Attribute("browseid", file.browseId);
+  WriteTransferMode(w, file.transferMode);
+  if (file.synchronize == 1) w.Attribute("synchronize", kYes);
+  WriteUpdateRule(w, file.updateRule);
+  if (file.uncompressKind == UncompressKind::kZip) w.Coded("uncompress", file.uncompressKind);
+  w.Converted("remote", remote);
+  if (file.synchronize == 1 && file.hasTime != 0) w.Text("time", std::to_string(FileTimeOf(file)));
+  w.End();
 }
 
 // The comment with its CR LF line ends as line feeds, which the file gets as
@@ -81,139 +88,161 @@ std::string CommentText(const std::string& comment) {
   return text;
 }
 
-void WriteAttachments(const Builder& b, const Task& task, const HLXMLNode& element) {
+void WriteAttachments(Writer& w, const Task& task) {
   if (task.attachments.empty()) return;
-  const HLXMLNode list = b.Element(element, "attachlist");
+  w.Element("attachlist");
   for (const Attachment* attachment : task.attachments) {
-    const HLXMLNode attach = b.Element(list, "attach");
-    b.Text(attach, "name", attachment->name);
-    b.Text(attach, "time", std::to_string(attachment->time));
-    b.Text(attach, "size", std::to_string(attachment->size));
-    b.Text(attach, "type", "attach");
+    w.Element("attach");
+    w.Text("name", attachment->name);
+    w.Text("time", std::to_string(attachment->time));
+    w.Text("size", std::to_string(attachment->size));
+    w.Text("type", "attach");
+    w.End();
   }
+  w.End();
+}
+
+void WriteInformation(Writer& w, const CUAData& document) {
+  if (document.creator.empty() && document.comment.empty()) return;
+  w.Element("information");
+  w.TextIfSet("creator", document.creator);
+  w.TextIfSet("comment", CommentText(document.comment));
+  if (document.hasDate == 1) {
+    std::tm local{};
+    if (!localtime_r(&document.date, &local)) Raise(ua_error::kSaveFailed);
+    w.Element("date");
+    w.Text("year", std::to_string(local.tm_year + 1900));
+    w.Text("month", std::to_string(local.tm_mon + 1));
+    w.Text("day", std::to_string(local.tm_mday));
+    w.End();
+  }
+  w.TextIfSet("version", document.informationVersion);
+  if (document.hasDigest != 0) {
+    w.Element("digest");
+    w.Text("url", document.digestUrl);
+    w.Text("name", document.digestName);
+    w.End();
+  }
+  w.End();
+}
+
+void WriteBrowseList(Writer& w, const CUAData& document) {
+  if (document.browseList.empty()) return;
+  w.Element("browselist");
+  for (const BrowseEntry* entry : document.browseList) {
+    w.Element("browse");
+    w.Flag("remote", entry->remote != 0);
+    w.Flag("favorite", entry->favorite != 0);
+    w.Text("title", entry->title);
+    w.Text("target", entry->target);
+    w.Text("description", entry->description);
+    w.End();
+  }
+  w.End();
+}
+
+void WriteFileList(Writer& w, const FileList& fileList, Protocol protocol) {
+  w.Element("filelist");
+  if (!fileList.localFolder.empty()) w.Attribute("localfolder", JoinFolderChain(fileList.localFolder));
+  const bool http = protocol == Protocol::kHttp;
+  if (!http) {
+    w.Attribute("method", NameOf(fileList.method == Method::kGet ? Method::kGet : Method::kMget));
+    WriteTransferMode(w, fileList.transferMode);
+  }
+  if (fileList.hasRemoteFolder != 0) w.Attribute("remotefolder", fileList.remoteFolder);
+  if (http) {
+    w.Flag("synchronize", fileList.synchronize == 1);
+    WriteUpdateRule(w, fileList.updateRule);
+  }
+  w.Text("name", fileList.name);
+  for (const File* file : fileList.files) WriteFile(w, *file);
+  w.End();
+}
+
+void WriteSource(Writer& w, const Source& source) {
+  w.Element("source");
+  w.Text("name", source.name);
+  // A protocol without a name is written as an attachment source, and keeps its server.
+  const char* protocol = NameOf(source.protocol);
+  w.Text("protocol", protocol ? protocol : NameOf(Protocol::kAttachment));
+  if (source.protocol != Protocol::kAttachment) {
+    w.Element("server");
+    w.Text("name", source.serverName);
+    w.End();
+    if (source.port > 0) w.Text("port", std::to_string(source.port));
+    if (!source.accountName.empty()) {
+      const std::string account = ToDomText(source.accountName);
+      w.Element("account");
+      w.Flag("inputmail", source.accountName == "anonymous" && source.inputMail == 1);
+      w.Content(account);
+    }
+  }
+  if (source.fileLists.empty()) Raise(ua_error::kNoFileList);
+  for (const FileList* list : source.fileLists) WriteFileList(w, *list, source.protocol);
+  w.End();
+}
+
+void WriteTask(Writer& w, const Task& task) {
+  w.Element("task");
+  w.Flag("synchronize", task.synchronize == 1);
+  WriteUpdateRule(w, task.updateRule);
+  w.Text("name", task.name);
+  w.Element("destination");
+  const bool zip = task.destinationType != DestinationType::kSave;
+  w.Text("type", NameOf(zip ? DestinationType::kZip : DestinationType::kSave));
+  const std::string folder = ToDomText(task.destinationFolder);
+  w.Element("folder");
+  w.Flag("open", task.open != 0);
+  w.Content(folder);
+  if (task.destinationType == DestinationType::kZip) w.Text("filename", task.zipFileName);
+  w.End();
+  w.Element("sourcelist");
+  if (task.sources.empty()) Raise(ua_error::kNoSource);
+  for (const Source* source : task.sources) WriteSource(w, *source);
+  w.End();
+  WriteAttachments(w, task);
+  w.End();
+}
+
+const char* CairnNamespace() {
+  const DocumentKind* kind = FindDocumentKind(kCairnDocumentKind);
+  if (!kind || kind->schemas.empty()) Raise(ua_error::kSaveFailed);
+  return kind->schemas.front().nameSpace;
 }
 
 }  // namespace
 
-void WriteInformation(const CUAData& document, const HLXMLDoc& dom, const HLXMLNode& root) {
-  if (document.creator.empty() && document.comment.empty()) return;
-  const Builder b(dom);
-  const HLXMLNode information = b.Element(root, "information");
-  b.TextIfSet(information, "creator", document.creator);
-  b.TextIfSet(information, "comment", CommentText(document.comment));
-  if (document.hasDate == 1) {
-    std::tm local{};
-    if (!localtime_r(&document.date, &local)) Raise(ua_error::kSaveFailed);
-    const HLXMLNode date = b.Element(information, "date");
-    b.Text(date, "year", std::to_string(local.tm_year + 1900));
-    b.Text(date, "month", std::to_string(local.tm_mon + 1));
-    b.Text(date, "day", std::to_string(local.tm_mday));
-  }
-  b.TextIfSet(information, "version", document.informationVersion);
-  if (document.hasDigest != 0) {
-    const HLXMLNode digest = b.Element(information, "digest");
-    b.Text(digest, "url", document.digestUrl);
-    b.Text(digest, "name", document.digestName);
-  }
-}
-
-void WriteBrowseList(const CUAData& document, const HLXMLDoc& dom, const HLXMLNode& root) {
-  if (document.browseList.empty()) return;
-  const Builder b(dom);
-  const HLXMLNode list = b.Element(root, "browselist");
-  for (const BrowseEntry* entry : document.browseList) {
-    const HLXMLNode browse = b.Element(list, "browse");
-    b.Flag(browse, "remote", entry->remote != 0);
-    b.Text(browse, "title", entry->title);
-    b.Text(browse, "target", entry->target);
-    b.Text(browse, "description", entry->description);
-    b.Flag(browse, "favorite", entry->favorite != 0);
-  }
-}
-
-void WriteTask(const Task& task, const HLXMLDoc& dom, const HLXMLNode& taskList) {
-  const Builder b(dom);
-  const HLXMLNode element = b.Element(taskList, "task");
-  b.Text(element, "name", task.name);
-  const HLXMLNode destination = b.Element(element, "destination");
-  const bool zip = task.destinationType != DestinationType::kSave;
-  b.Text(destination, "type", NameOf(zip ? DestinationType::kZip : DestinationType::kSave));
-  const HLXMLNode folder = b.Text(destination, "folder", task.destinationFolder);
-  b.Flag(folder, "open", task.open != 0);
-  if (task.destinationType == DestinationType::kZip) b.Text(destination, "filename", task.zipFileName);
-  b.Flag(element, "synchronize", task.synchronize == 1);
-  WriteUpdateRule(b, element, task.updateRule);
-  const HLXMLNode sources = b.Element(element, "sourcelist");
-  if (task.sources.empty()) Raise(ua_error::kNoSource);
-  for (const Source* source : task.sources) WriteSource(*source, dom, sources);
-  WriteAttachments(b, task, element);
-}
-
-void WriteSource(const Source& source, const HLXMLDoc& dom, const HLXMLNode& sourceList) {
-  const Builder b(dom);
-  const HLXMLNode element = b.Element(sourceList, "source");
-  b.Text(element, "name", source.name);
-  // A protocol without a name is written as an attachment source, and keeps its server.
-  const char* protocol = NameOf(source.protocol);
-  b.Text(element, "protocol", protocol ? protocol : NameOf(Protocol::kAttachment));
-  if (source.protocol != Protocol::kAttachment) {
-    const HLXMLNode server = b.Element(element, "server");
-    b.Text(server, "name", source.serverName);
-    if (source.port > 0) b.Text(element, "port", std::to_string(source.port));
-    if (!source.accountName.empty()) {
-      const HLXMLNode account = b.Text(element, "account", source.accountName);
-      b.Flag(account, "inputmail", source.accountName == "anonymous" && source.inputMail == 1);
-    }
-  }
-  if (source.fileLists.empty()) Raise(ua_error::kNoFileList);
-  for (const FileList* list : source.fileLists) WriteFileList(*list, dom, element, source.protocol);
-}
-
-void WriteFileList(const FileList& fileList, const HLXMLDoc& dom, const HLXMLNode& source, Protocol protocol) {
-  const Builder b(dom);
-  const HLXMLNode element = b.Element(source, "filelist");
-  if (!fileList.localFolder.empty()) b.Attribute(element, "localfolder", JoinFolderChain(fileList.localFolder));
-  const bool http = protocol == Protocol::kHttp;
-  if (!http) {
-    b.Attribute(element, "method", NameOf(fileList.method == Method::kGet ? Method::kGet : Method::kMget));
-    WriteTransferMode(b, element, fileList.transferMode);
-  }
-  if (fileList.hasRemoteFolder != 0) b.Attribute(element, "remotefolder", fileList.remoteFolder);
-  if (http) {
-    b.Flag(element, "synchronize", fileList.synchronize == 1);
-    WriteUpdateRule(b, element, fileList.updateRule);
-  }
-  b.Text(element, "name", fileList.name);
-  for (const File* file : fileList.files) WriteFile(b, *file, element);
-}
-
-HLXMLDoc BuildDocument(const CUAData& document) {
-  HLXML xml;
-  HLXMLDoc dom;
-  HLXMLNode top;
-  if (!xml.Create(dom, top)) Raise(ua_error::kSaveFailed);
+void WriteDocument(const CUAData& document, std::FILE* out) {
+  const char* nameSpace = CairnNamespace();
   tzset();  // local times below follow the zone as it is now
-  const Builder b(dom);
-  const HLXMLNode root = b.Element(top, "Lattice");
-  b.Text(root, "version", "1");
-  b.Text(root, "location", NameOf(document.localLocation != 0 ? Location::kLocal : Location::kRemote));
-  if (document.archive != 0 && document.encryption != 0) b.Text(root, "encrypt", kYes);
-  b.TextIfSet(root, "name", document.name);
-  b.TextIfSet(root, "description", document.description);
-  WriteInformation(document, dom, root);
-  WriteBrowseList(document, dom, root);
-  const HLXMLNode tasks = b.Element(root, "tasklist");
+  Writer w(out);
+  w.Element("Lattice");
+  w.Attribute("xmlns", nameSpace);
+  w.Text("version", "1");
+  w.Text("location", NameOf(document.localLocation != 0 ? Location::kLocal : Location::kRemote));
+  if (document.archive != 0 && document.encryption != 0) w.Text("encrypt", kYes);
+  w.TextIfSet("name", document.name);
+  w.TextIfSet("description", document.description);
+  WriteInformation(w, document);
+  WriteBrowseList(w, document);
+  w.Element("tasklist");
   if (document.tasks.empty()) Raise(ua_error::kNoTask);
-  for (const Task* task : document.tasks) WriteTask(*task, dom, tasks);
-  return dom;
+  for (const Task* task : document.tasks) WriteTask(w, *task);
+  w.End();
+  w.End();
+  w.Finish();
 }
 
 void WriteDocument(const CUAData& document, const std::string& fileSystemPath) {
-  if (!BuildDocument(document).Save(fileSystemPath)) Raise(ua_error::kSaveFailed);
-}
-
-void WriteDocument(const CUAData& document, std::FILE* out) {
-  if (!BuildDocument(document).Save(out)) Raise(ua_error::kSaveFailed);
+  auto file = ReplacingFile::Open(fileSystemPath);
+  if (!file) Raise(ua_error::kSaveFailed);
+  try {
+    WriteDocument(document, file->file());
+  } catch (const CUAException& e) {
+    if (e.index() == ua_error::kSaveFailed) NoteFailedFile(fileSystemPath);
+    throw;
+  }
+  if (!file->Commit()) Raise(ua_error::kSaveFailed);
 }
 
 }  // namespace ltc

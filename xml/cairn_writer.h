@@ -1,14 +1,14 @@
 #pragma once
-// The Cairn writer: the in-memory document as Cairn XML (Shift-JIS, code page 932).
-// Every failure raises CUAException: row 0 for a text that does not fit the
-// DOM (more than 259 UTF-16 units), 1 when the tree cannot be built or saved,
-// 2 for a document without tasks, 3 for a task without sources, 4 for a source
-// without file lists. The document is only read.
+// The Cairn writer: the in-memory document as Cairn XML (Shift-JIS, code page 932),
+// streamed element by element. Every failure raises CUAException: row 0 for a
+// text that does not fit a document (more than 259 UTF-16 units, or a character
+// it cannot carry), 1 when the text cannot be written, 2 for a document without
+// tasks, 3 for a task without sources, 4 for a source without file lists. The
+// document is only read.
 #include <cstdio>
 #include <string>
 
 #include "model/uadata.h"
-#include "xml/hlxml.h"
 
 namespace ltc {
 
@@ -18,15 +18,5 @@ void WriteDocument(const CUAData& document, const std::string& fileSystemPath);
 // Writes |document| to the open stream |out| (the archive's document section).
 // On failure the stream may hold part of the text.
 void WriteDocument(const CUAData& document, std::FILE* out);
-
-// The DOM document of |document|, ready to be saved.
-HLXMLDoc BuildDocument(const CUAData& document);
-
-// The parts of the tree; each appends its element under the given one.
-void WriteInformation(const CUAData& document, const HLXMLDoc& dom, const HLXMLNode& root);
-void WriteBrowseList(const CUAData& document, const HLXMLDoc& dom, const HLXMLNode& root);
-void WriteTask(const Task& task, const HLXMLDoc& dom, const HLXMLNode& taskList);
-void WriteSource(const Source& source, const HLXMLDoc& dom, const HLXMLNode& sourceList);
-void WriteFileList(const FileList& fileList, const HLXMLDoc& dom, const HLXMLNode& source, Protocol protocol);
 
 }  // namespace ltc

@@ -82,7 +82,7 @@ int HLXML::Create(HLXMLDoc& document, HLXMLNode& documentNode) {
   // The declaration is a processing instruction of its own; the serialiser
   // writes no declaration of its own (see Save).
   const xmlNodePtr declaration = xmlNewDocPI(doc, reinterpret_cast<const xmlChar*>("xml"),
-                                             reinterpret_cast<const xmlChar*>("version='1.0' encoding=\"Shift-JIS\""));
+                                             reinterpret_cast<const xmlChar*>(kCairnDeclaration));
   if (declaration) Adopt(reinterpret_cast<xmlNodePtr>(doc), declaration);
   document = HLXMLDoc(owner);
   documentNode = HLXMLNode(owner, Dom(doc));

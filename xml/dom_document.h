@@ -35,5 +35,7 @@ void InitDom();
 
 // The name under which the saved text's encoding is declared and converted.
 inline constexpr char kCairnEncoding[] = "Shift-JIS";
+// What the saved text's declaration says, between "<?xml " and "?>".
+inline constexpr char kCairnDeclaration[] = "version='1.0' encoding=\"Shift-JIS\"";
 
 }  // namespace ltc

@@ -2,12 +2,12 @@
 #include <libxml/xmlsave.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/failure_detail.h"
 
 #include "platform/temp_file.h"
 #include "xml/dom_document.h"
+#include "xml/markup_escape.h"
 
 namespace ltc {
 namespace {
@@ -18,38 +18,6 @@ int WriteToFile(void* context, const char* buffer, int length) {
   if (std::fwrite(buffer, 1, size, out) == size) return length;
   NoteFileFailure({}, errno);
   return -1;
-}
-
-// Escapes element text: &, < and > become entity references and a carriage
-// return the character reference &#13;, so that every CR is read back as one;
-// a line feed is written as CR LF, which a parser reads back as the line feed.
-// A comment's CR LF line ends reach the file as CR LF (the writer hands them
-// in as line feeds) and the reader of comments turns them into CR LF again.
-int EscapeText(unsigned char* out, int* outLength, const xmlChar* in, int* inLength) {
-  unsigned char* o = out;
-  unsigned char* const outEnd = out + *outLength;
-  const xmlChar* i = in;
-  const xmlChar* const inEnd = in + *inLength;
-  while (i < inEnd && o < outEnd) {
-    const char* entity = *i == '&'    ? "&amp;"
-                         : *i == '<'  ? "&lt;"
-                         : *i == '>'  ? "&gt;"
-                         : *i == '\r' ? "&#13;"
-                         : *i == '\n' ? "\r\n"
-                                      : nullptr;
-    if (entity) {
-      const std::size_t n = std::strlen(entity);
-      if (static_cast<std::size_t>(outEnd - o) < n) break;
-      std::memcpy(o, entity, n);
-      o += n;
-    } else {
-      *o++ = *i;
-    }
-    ++i;
-  }
-  *outLength = static_cast<int>(o - out);
-  *inLength = static_cast<int>(i - in);
-  return 0;
 }
 
 struct SaveCloser {

@@ -265,6 +265,51 @@ TEST_F(WriterTest, TextsAreWrittenAsCp932Bytes) {
   EXPECT_NE(bytes.find("name=\"\x95\x5C\""), std::string::npos);
 }
 
+// Line ends, tabs and markup characters in texts and in attribute values, and
+// code page 932 rows that convert to a character of another row, byte for byte.
+TEST_F(WriterTest, LineEndsMarkupAndCodePageRowsByteForByte) {
+  const struct {
+    const char* label;
+    std::string text;       // the document's description (CP932)
+    std::string attribute;  // a file's name (CP932)
+    std::string comment;    // the document's comment (CP932)
+    std::string expected;   // the bytes from <description> to the file's "<remote>"
+  } cases[] = {
+      {"line ends and tabs", "a\rb\nc\r\nd\te", "a\rb\nc\r\nd\te", "",
+       "<description>a&#13;b\r\nc&#13;\r\nd\te</description><tasklist><task><name></name><destination><type>save"
+       "</type><folder></folder></destination><sourcelist><source><name></name><protocol>http</protocol><server>"
+       "<name></name></server><filelist><name></name><file name=\"a&#13;b&#10;c&#13;&#10;d&#9;e\"><remote>"},
+      {"markup characters", "<a href=\"x\">&amp;'</a>]]>", "<>&\"']]>", "",
+       "<description>&lt;a href=\"x\"&gt;&amp;amp;'&lt;/a&gt;]]&gt;</description><tasklist><task><name></name>"
+       "<destination><type>save</type><folder></folder></destination><sourcelist><source><name></name><protocol>"
+       "http</protocol><server><name></name></server><filelist><name></name><file name=\"&lt;&gt;&amp;&quot;'"
+       "]]&gt;\"><remote>"},
+      {"comment line ends", "d", "n", "x\r\ny\rz\n\r\n",
+       "<description>d</description><information><comment>x\r\ny&#13;z\r\n\r\n</comment></information><tasklist>"
+       "<task><name></name><destination><type>save</type><folder></folder></destination><sourcelist><source>"
+       "<name></name><protocol>http</protocol><server><name></name></server><filelist><name></name>"
+       "<file name=\"n\"><remote>"},
+      {"rows that convert to another row", "\xED\x40\x87\x90\xFA\x40\xB1\x5C", "\xED\x40\x87\x90\xFA\x40\xB1\x5C", "",
+       "<description>\xFA\x5C\x81\xE0\xFA\x40\xB1\x5C</description><tasklist><task><name></name><destination>"
+       "<type>save</type><folder></folder></destination><sourcelist><source><name></name><protocol>http</protocol>"
+       "<server><name></name></server><filelist><name></name><file name=\"\xFA\x5C\x81\xE0\xFA\x40\xB1\x5C\">"
+       "<remote>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    MinimalDocument m;
+    m.document.description = c.text;
+    m.document.comment = c.comment;
+    AddFile(m)->name = c.attribute;
+    const std::string bytes = WriteToBytes(m.document);
+    const std::size_t from = bytes.find("<description>");
+    const std::size_t to = bytes.find("<remote>");
+    ASSERT_NE(from, std::string::npos) << bytes;
+    ASSERT_NE(to, std::string::npos) << bytes;
+    EXPECT_EQ(bytes.substr(from, to + 8 - from), c.expected);
+  }
+}
+
 TEST_F(WriterTest, FileTimeFollowsTheZonesDaylightRules) {
   const ScopedEnv cet("TZ", std::string("CET-1CEST,M3.5.0,M10.5.0/3"));
   tzset();

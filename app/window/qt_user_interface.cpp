@@ -1,6 +1,7 @@
 #include "app/window/qt_user_interface.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -28,12 +29,16 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 }
 
 // When it goes (after the box or chooser it was made before), paints |owner| at once
-// where the box was: the work the answer starts may keep the event loop from it.
+// where the box was, and lets the window system's exposures in (not the user's
+// input): the work the answer starts may keep the event loop from it. An X display
+// without a compositor showed the answered box until that work was done.
 class OwnerRepaint {
  public:
   explicit OwnerRepaint(QWidget* owner) : owner_(owner) {}
   ~OwnerRepaint() {
-    if (owner_ && owner_->isVisible()) owner_->repaint();
+    if (!owner_ || !owner_->isVisible()) return;
+    owner_->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   }
   OwnerRepaint(const OwnerRepaint&) = delete;
   OwnerRepaint& operator=(const OwnerRepaint&) = delete;

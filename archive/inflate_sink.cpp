@@ -11,6 +11,8 @@
 
 #ifdef LTPK_HAVE_ISAL
 #include <isa-l/igzip_lib.h>
+
+#include "archive/vector_state.h"
 #endif
 
 namespace ltc {
@@ -117,7 +119,9 @@ struct InflateSink::Engine {
       const std::span<std::uint8_t> room = lent.empty() ? std::span<std::uint8_t>(out) : lent;
       state.next_out = room.data();
       state.avail_out = static_cast<std::uint32_t>(room.size());
-      if (isal_inflate(&state) != ISAL_DECOMP_OK) return false;
+      const int inflated = isal_inflate(&state);
+      ClearWideVectorState();
+      if (inflated != ISAL_DECOMP_OK) return false;
       const std::size_t produced = room.size() - state.avail_out;
       if (produced > 0 && !(lent.empty() ? next.Write(out.data(), produced) : next.Wrote(produced))) return false;
       if (state.block_state == ISAL_BLOCK_FINISH) {

@@ -360,9 +360,10 @@ class ThreadStartLimit {
   ThreadStartLimit& operator=(const ThreadStartLimit&) = delete;
 };
 
-// With its own thread, and with none (the system refused it): the same bytes.
+// With its own thread, and with none (the system refused it): the same bytes,
+// through more buffers' worth than the stage has, so that each is reused.
 TEST(ParallelStream, ThreadedSinkPassesWhatIsWrittenIntoItsRoomInOrder) {
-  const std::string data = Noise(3 * kStageBufferBytes + 5, 12);
+  const std::string data = Noise((kStageBuffers + 3) * kStageBufferBytes + 5, 12);
   struct Case {
     int starts;  // -1: the stage's thread starts
     std::size_t limit;

@@ -45,8 +45,10 @@ constexpr std::string_view kFileUnreadableReason = "the file to attach cannot be
 // One attachment as it will be written.
 struct Planned {
   Attachment* attachment;
-  std::string sourcePath;  // file-system path of a new attachment's file
+  std::string sourcePath;  // file-system path of a new attachment's file, when it is not the one it names
   std::uint64_t bytes;     // what the progress counts for it
+
+  const std::string& Path() const { return sourcePath.empty() ? attachment->sourcePath : sourcePath; }
 };
 
 struct FileIdentity {
@@ -72,6 +74,9 @@ std::uint32_t DrawSeed() {
 bool PlanAttachments(CUAData& document, bool haveSourceArchive, std::vector<Planned>& planned,
                      std::uint64_t& total, ArchiveFailure* failure) {
   total = 0;
+  std::size_t attachments = 0;
+  for (const Task* task : document.tasks) attachments += task->attachments.size();
+  planned.reserve(attachments);
   std::size_t running = 0;
   for (Task* task : document.tasks) {
     if (running > kArchiveMaxFirstIndex) return false;  // a reader would refuse the task table
@@ -90,7 +95,7 @@ bool PlanAttachments(CUAData& document, bool haveSourceArchive, std::vector<Plan
         }
         p.bytes = static_cast<std::uint64_t>(a->entry.recordSize);
       } else {
-        const auto path = ToFileSystemPath(a->sourcePath);
+        auto path = ToFileSystemPath(a->sourcePath);
         struct stat st {};
         if (a->sourcePath.empty() || !path) {
           NoteItemFailure(a->name, ItemProblem::kFileUnreadable, kFileUnreadableReason);
@@ -101,7 +106,7 @@ bool PlanAttachments(CUAData& document, bool haveSourceArchive, std::vector<Plan
           NoteItemFailure(a->name, ItemProblem::kFileUnreadable, kFileUnreadableReason);
           return false;
         }
-        p.sourcePath = *path;
+        if (*path != a->sourcePath) p.sourcePath = std::move(*path);
         p.bytes = static_cast<std::uint64_t>(st.st_size);
         // A size the document records bounds what a load restores: it must be the file's.
         if (a->size > 0 && static_cast<std::uint64_t>(a->size) != p.bytes)
@@ -224,7 +229,7 @@ bool WriteRecords(ArchiveOutput& out, const CUAData& document, const std::vector
       return CarryFromSource(out, document, *sourceArchivePath, carrier, *entry, ciphers.keys(), meter, stored,
                              failure);
     };
-    const bool ok = a.carried ? packer.AddCopy(a.name, carry) : packer.AddFile(a.name, p.sourcePath, p.bytes);
+    const bool ok = a.carried ? packer.AddCopy(a.name, carry) : packer.AddFile(a.name, p.Path(), p.bytes);
     if (!ok) return false;
   }
   return packer.Finish() && CarriedRecordsSound(sourceArchivePath, carrier, failure);

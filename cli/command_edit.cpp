@@ -166,7 +166,7 @@ bool ChangeItems(const Arguments& args, const std::string& file, ItemList& list,
 void TellDroppedRecords(const CairnFile& file, const std::vector<ItemEntry>& opened) {
   std::unordered_set<std::string> named;
   for (const ItemEntry& entry : opened)
-    if (entry.IsCarried()) named.insert(Utf8(entry.carried.name));
+    if (entry.IsCarried()) named.insert(Utf8(entry.carried->name));
   std::string dropped;
   for (const std::string& name : file.names)
     if (!named.contains(name)) dropped += (dropped.empty() ? "" : ", ") + Printable(name);

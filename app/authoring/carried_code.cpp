@@ -9,7 +9,7 @@
 namespace ltpk {
 namespace {
 
-bool IsEncryptedCarried(const ItemEntry& entry) { return entry.IsCarried() && entry.carried.encrypted; }
+bool IsEncryptedCarried(const ItemEntry& entry) { return entry.IsCarried() && entry.carried->encrypted; }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ bool CodeOpensCarried(const std::vector<ItemEntry>& items, std::string_view code
   // The encrypted records of each archive, tested with one open of it.
   std::map<std::string, std::vector<long long>> offsets;
   for (const ItemEntry& entry : items)
-    if (IsEncryptedCarried(entry)) offsets[entry.carried.archive].push_back(entry.carried.offset);
+    if (IsEncryptedCarried(entry)) offsets[entry.carried->archive].push_back(entry.carried->offset);
   return std::all_of(offsets.begin(), offsets.end(), [&](const auto& archive) {
     const std::vector<int> results = ltclib::TestArchiveCodes(archive.first, archive.second, code);
     return !results.empty() && std::ranges::all_of(results, [](int r) { return r == LTC_RECORD_SOUND; });
@@ -50,7 +50,7 @@ bool SettleCarriedCode(const DocumentFields& fields, const std::vector<ItemEntry
   } else if (fields.encrypt && CodeOpensCarried(items, fields.code)) {
     code = fields.code;
   } else {
-    const std::string& archive = carried->carried.archive;
+    const std::string& archive = carried->carried->archive;
     const std::size_t slash = archive.rfind('/');
     code = AskCarriedCode(items, ltclib::Cp932ToUtf8OrRaw(archive.substr(slash == std::string::npos ? 0 : slash + 1)), ui);
   }

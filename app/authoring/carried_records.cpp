@@ -27,7 +27,7 @@ std::optional<std::string> UnnamedRecord(const std::vector<RecordFacts>& records
   std::unordered_set<decltype(RecordFacts::offset)> named;
   named.reserve(items.size());
   for (const ItemEntry& entry : items)
-    if (entry.IsCarried()) named.insert(entry.carried.offset);
+    if (entry.IsCarried()) named.insert(entry.carried->offset);
   for (std::size_t i = 0; i < records.size(); ++i)
     if (!named.contains(records[i].offset)) return RecordReason(records[i], i, text::kRecordUnnamed);
   return std::nullopt;

@@ -182,9 +182,9 @@ class Builder {
       SetText(attachment, LTC_PROP_NAME, entry.saveName);
       if (entry.IsCarried()) {
         // A record of the opened archive, copied as it is; the document keeps what it said of it.
-        CarryAttachment(handle_, attachment, entry.carried.name.c_str());
-        SetInt(attachment, LTC_PROP_ATTACHMENT_TIME, entry.carried.time);
-        SetInt(attachment, LTC_PROP_ATTACHMENT_SIZE, entry.carried.documentSize);
+        CarryAttachment(handle_, attachment, entry.carried->name.c_str());
+        SetInt(attachment, LTC_PROP_ATTACHMENT_TIME, entry.carried->time);
+        SetInt(attachment, LTC_PROP_ATTACHMENT_SIZE, entry.carried->documentSize);
       } else {
         // The local path is the parsed object: the text itself for "/...", the decoded path of a file URL.
         SetText(attachment, LTC_PROP_DISPLAY_PATH, entry.object);

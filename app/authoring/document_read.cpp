@@ -207,16 +207,18 @@ void ReadAttachments(const DocumentReader& doc, int task, const std::vector<Atta
     ItemEntry entry;
     entry.serviceType = kServiceCarried;
     entry.saveName = name;
-    entry.carried.name = name;
-    entry.carried.archive = archivePath;
-    entry.carried.offset = facts.offset;
-    entry.carried.time = facts.time;
-    entry.carried.documentSize = facts.size;
+    CarriedRecord record;
+    record.name = name;
+    record.archive = archivePath;
+    record.offset = facts.offset;
+    record.time = facts.time;
+    record.documentSize = facts.size;
     if (const auto found = byOffset.find(facts.offset); found != byOffset.end()) {
-      entry.carried.encrypted = found->second->encrypted;
-      entry.carried.size = found->second->restoredSize;
+      record.encrypted = found->second->encrypted;
+      record.size = found->second->restoredSize;
     }
-    entry.source = text::LibraryText(CarriedSourceText(entry.carried.size));
+    entry.source = text::LibraryText(CarriedSourceText(record.size));
+    entry.carried = std::make_shared<const CarriedRecord>(std::move(record));
     items.push_back(std::move(entry));
   }
   if (n != files.size()) holds.Add(text::kHoldsAttachmentMismatch);

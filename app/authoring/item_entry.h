@@ -2,6 +2,7 @@
 // One item of the authoring list: a local file or an FTP or HTTP resource.
 // Its texts are code page 932 byte strings, as the library takes them.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace ltpk {
@@ -33,9 +34,11 @@ struct ItemEntry {
   std::uint16_t port = 0;
   std::string saveName;        // the name the client saves the item under
   int isFolder = 0;            // kept for the record; AddItem expands folders into their files
-  CarriedRecord carried;       // for kServiceCarried only
+  // For kServiceCarried only (null otherwise): held apart, as few entries have one,
+  // and shared by the copies of the entry, as it never changes.
+  std::shared_ptr<const CarriedRecord> carried;
 
-  bool IsCarried() const { return serviceType == kServiceCarried; }
+  bool IsCarried() const { return serviceType == kServiceCarried && carried; }
 
   // The two texts a list view shows, as UTF-8.
   std::string SaveNameUtf8() const;

@@ -190,6 +190,9 @@ bool ItemList::AddFolderFiles(const std::string& folderPath) {
                     MessageIcon::kExclamation);
     return false;
   }
+  // Room for the folder's files at once: a list of many files holds no unused half.
+  if (const std::size_t needed = entries_.size() + files.size(); needed > entries_.capacity())
+    entries_.reserve(std::max(needed, 2 * entries_.capacity()));
   bool appended = false;
   FolderBatch batch;
   for (const std::string& file : files) {
@@ -202,8 +205,8 @@ bool ItemList::AddFolderFiles(const std::string& folderPath) {
 bool ItemList::HasSaveName(std::string_view saveName) const { return index_.SaveNameCount(saveName) != 0; }
 
 void ItemList::Append(ItemEntry entry) {
-  index_.Add(entry);
   entries_.push_back(std::move(entry));
+  index_.Add(entries_.size() - 1);
   if (observer_) observer_->RowAppended(entries_.size() - 1);
 }
 
@@ -218,35 +221,34 @@ void ItemList::RemoveRows(std::vector<std::size_t> rows) {
   std::size_t kept = rows.front();
   for (std::size_t i = rows.front(), r = 0; i < entries_.size(); ++i) {
     if (r < rows.size() && rows[r] == i) {
-      index_.Remove(entries_[i]);
       ++r;
       continue;
     }
     entries_[kept++] = std::move(entries_[i]);
   }
   entries_.resize(kept);
+  index_.Rebuild();  // the rows after the first removed one have moved
   if (observer_) observer_->RowsRemoved(rows);
 }
 
 bool ItemList::RenameAt(std::size_t index, std::string_view saveName) {
   if (index >= entries_.size() || saveName.empty() || !IsSaveNameUnique(saveName, index)) return false;
-  index_.Remove(entries_[index]);
+  index_.Remove(index);
   entries_[index].saveName = std::string(saveName);
-  index_.Add(entries_[index]);
+  index_.Add(index);
   if (observer_) observer_->RowChanged(index);
   return true;
 }
 
 void ItemList::ReplaceAll(std::vector<ItemEntry> entries) {
   entries_ = std::move(entries);
-  index_.Clear();
-  for (const ItemEntry& entry : entries_) index_.Add(entry);
+  index_.Rebuild();
   if (observer_) observer_->AllReplaced();
 }
 
 void ItemList::RemoveAll() {
   entries_.clear();
-  index_.Clear();
+  index_.Rebuild();
   if (observer_) observer_->AllReplaced();
 }
 
@@ -292,14 +294,14 @@ bool ItemList::EditItem(std::size_t index) {
     }
     // The other tests of AddItem do not apply to an edit; isFolder stays.
     ItemEntry& entry = entries_[index];
-    index_.Remove(entry);
+    index_.Remove(index);
     entry.saveName = *saveName;
     entry.source = *source;
     entry.serviceType = url->serviceType;
     entry.server = url->server;
     entry.object = url->object;
     entry.port = url->port;
-    index_.Add(entry);
+    index_.Add(index);
     if (observer_) observer_->RowChanged(index);
     return true;
   }

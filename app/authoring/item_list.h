@@ -104,7 +104,7 @@ class ItemList {
   UserInterface& ui_;
   ItemListObserver* observer_ = nullptr;
   std::vector<ItemEntry> entries_;
-  ItemIndex index_;  // follows entries_ through every change
+  ItemIndex index_{entries_};  // follows entries_ through every change
 };
 
 }  // namespace ltpk

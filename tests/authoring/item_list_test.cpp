@@ -362,6 +362,36 @@ TEST_F(ItemListTest, LookupsFollowRemovalsRenamesEditsAndReplacement) {
   EXPECT_TRUE(list.IsSaveNameUnique("c.zip", 99));
 }
 
+// The rows after removed ones move up: their items and save names are still found,
+// the removed ones no longer, and a name two entries share counts the one left.
+TEST_F(ItemListTest, LookupsFollowRowsThatMoveUp) {
+  std::vector<ItemEntry> opened(6);
+  for (std::size_t i = 0; i < opened.size(); ++i) {
+    opened[i].serviceType = kServiceHttp;
+    opened[i].server = "h";
+    opened[i].object = "/" + std::to_string(i) + ".zip";
+    opened[i].port = 80;
+    opened[i].saveName = i == 5 ? "1.zip" : std::to_string(i) + ".zip";  // rows 1 and 5 share a name
+  }
+  list.ReplaceAll(std::move(opened));
+  list.RemoveRows({3, 1, 3});
+  const struct {
+    const char* url;
+    bool added;  // not listed, and its name not taken
+  } cases[] = {
+      {"http://h/0.zip", false}, {"http://h/2.zip", false}, {"http://h/4.zip", false},
+      {"http://h/5.zip", false}, {"http://h/3.zip", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(list.AddItem(c.url), c.added) << c.url;
+  EXPECT_FALSE(list.IsSaveNameUnique("1.zip", 99));  // row 5's, now row 3's
+  EXPECT_TRUE(list.IsSaveNameUnique("1.zip", 3));
+  EXPECT_TRUE(list.RenameAt(3, "9.zip"));
+  EXPECT_TRUE(list.IsSaveNameUnique("1.zip", 99));
+  ui.log.clear();
+  EXPECT_TRUE(list.AddItem("http://h/1.zip"));
+  EXPECT_TRUE(ui.log.empty());
+}
+
 TEST_F(ItemListTest, DeleteAllAsksOnlyWhenThereIsSomething) {
   EXPECT_FALSE(list.ConfirmRemoveAll());
   EXPECT_TRUE(ui.log.empty());

@@ -45,6 +45,9 @@ class XmlEvents {
 // well-formed and is valid. Events of a document that turns out to be refused
 // have been handed on all the same. Raises CUAException 5 when the schema is
 // missing or broken, 0 for a kind without exactly one schema.
-bool ParseValidated(const XmlStream& stream, int kind, XmlEvents& events);
+// The schema is checked by a parse of its own on a second thread when the
+// process may run on two cores (kBeside), else within the one parse (kWithin).
+enum class SchemaCheck { kBeside, kWithin };
+bool ParseValidated(const XmlStream& stream, int kind, XmlEvents& events, SchemaCheck check = SchemaCheck::kBeside);
 
 }  // namespace ltc

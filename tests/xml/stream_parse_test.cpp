@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -11,10 +12,13 @@
 #include "model/exceptions.h"
 #include "test_env.h"
 #include "xml/hlxml.h"
+#include "xml/input_tee.h"
 #include "xml_test_util.h"
 
 namespace ltc::test {
 namespace {
+
+constexpr SchemaCheck kChecks[] = {SchemaCheck::kBeside, SchemaCheck::kWithin};
 
 // The events as one line each: "<name" (a "p:" before a prefixed one) with
 // "@attribute=value" lines after it, "text", and ">" for an end.
@@ -50,7 +54,7 @@ class StreamParseTest : public ::testing::Test {
       return false;
     }
   }
-  bool StreamTakes(const std::string& bytes, Recorder& events) {
+  bool StreamTakes(const std::string& bytes, Recorder& events, SchemaCheck check = SchemaCheck::kBeside) {
     std::size_t at = 0;
     const XmlStream stream{[&](char* out, std::size_t room) -> long {
                              const std::string part = bytes.substr(at, room);
@@ -59,7 +63,7 @@ class StreamParseTest : public ::testing::Test {
                              return static_cast<long>(part.size());
                            },
                            dir / "doc.cr"};
-    return ParseValidated(stream, kCairnDocumentKind, events);
+    return ParseValidated(stream, kCairnDocumentKind, events, check);
   }
 
   IsolatedUser user;
@@ -101,9 +105,42 @@ TEST_F(StreamParseTest, TakesWhatTheDomOpenTakes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    Recorder events;
     EXPECT_EQ(DomOpens(c.bytes), c.taken);
-    EXPECT_EQ(StreamTakes(c.bytes, events), c.taken);
+    for (const SchemaCheck check : kChecks) {
+      SCOPED_TRACE(check == SchemaCheck::kBeside ? "schema beside" : "schema within");
+      Recorder events;
+      EXPECT_EQ(StreamTakes(c.bytes, events, check), c.taken);
+    }
+  }
+}
+
+// More than the second parse may lag behind: both judge the whole of it, and the
+// first hands on every element.
+TEST_F(StreamParseTest, ADocumentLongerThanTheLagIsJudgedWhole) {
+  std::string files;
+  for (std::size_t n = 0; files.size() < 2 * kTeeLagBytes; ++n)
+    files += "<file name='f" + std::to_string(n) + "'><remote>/r" + std::to_string(n) + "</remote></file>";
+  const std::string head = std::string(kDeclaration) + kRootStart +
+                           "<version>1</version><location>local</location><tasklist><task><destination><type>save"
+                           "</type><folder>d</folder></destination><sourcelist><source><protocol>http</protocol>"
+                           "<server><name>h</name></server><filelist>";
+  const std::string tail = "</filelist></source></sourcelist></task></tasklist></Lattice>";
+  const struct {
+    const char* label;
+    std::string bytes;
+    bool taken;
+  } cases[] = {
+      {"sound", head + files + tail, true},
+      {"an unknown element at the end", head + files + "<other/>" + tail, false},
+      {"cut short", head + files, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    for (const SchemaCheck check : kChecks) {
+      Recorder events;
+      EXPECT_EQ(StreamTakes(c.bytes, events, check), c.taken);
+      EXPECT_GT(std::count(events.lines.begin(), events.lines.end(), "<file"), 100'000);
+    }
   }
 }
 
@@ -128,11 +165,13 @@ TEST_F(StreamParseTest, AHandlerThatRaisesRefusesTheDocument) {
       Recorder::Text(utf8);
     }
   };
-  Raising events;
-  EXPECT_FALSE(StreamTakes(std::string(kDeclaration) + kRootStart +
-                               "<version>1</version><location>local</location><tasklist/></Lattice>",
-                           events));
-  EXPECT_EQ(events.lines, (std::vector<std::string>{"<Lattice", "<version"}));
+  for (const SchemaCheck check : kChecks) {
+    Raising events;
+    EXPECT_FALSE(StreamTakes(std::string(kDeclaration) + kRootStart +
+                                 "<version>1</version><location>local</location><tasklist/></Lattice>",
+                             events, check));
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"<Lattice", "<version"}));
+  }
 }
 
 }  // namespace

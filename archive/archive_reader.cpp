@@ -95,6 +95,7 @@ bool ReadDocumentText(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* fai
 }
 
 bool ReadRecords(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* failure) {
+  index.byName.reserve(index.entries.size());  // sized once: a map of 100,000 names grown name by name rehashes often
   for (std::size_t i = 0; i < index.entries.size(); ++i) {
     const int record = static_cast<int>(i);
     ArchiveEntry& e = index.entries[i];

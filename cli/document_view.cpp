@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "cli/library_reader.h"
@@ -48,24 +48,48 @@ class Walker {
   LibraryReader reader_;
 };
 
-// The archive's records by the offset that a carried attachment points at.
-using RecordsByOffset = std::unordered_map<long long, const LTCArchiveRecord*>;
+// The archive's records found by the offsets carried attachments point at, each
+// marked once one does. They come in the archive's order, each further into the
+// file than the one before, and are searched as they are; a list in another
+// order is searched through its positions sorted by offset.
+class RecordOffsets {
+ public:
+  explicit RecordOffsets(const std::vector<LTCArchiveRecord>& records)
+      : records_(records), order_(records.size()), carried_(records.size(), false) {
+    std::iota(order_.begin(), order_.end(), std::size_t{0});
+    if (!std::is_sorted(order_.begin(), order_.end(), ByOffset{records_}))
+      std::stable_sort(order_.begin(), order_.end(), ByOffset{records_});
+  }
 
-RecordsByOffset IndexByOffset(const std::vector<LTCArchiveRecord>& records) {
-  RecordsByOffset index;
-  index.reserve(records.size());
-  for (const LTCArchiveRecord& record : records) index[record.offset] = &record;
-  return index;
-}
+  // The record an attachment at |offset| carries (the last one listed there),
+  // marking every record there as carried; null when none lies there.
+  const LTCArchiveRecord* Carry(long long offset) {
+    const auto [first, last] = std::equal_range(order_.begin(), order_.end(), offset, ByOffset{records_});
+    if (first == last) return nullptr;
+    for (auto at = first; at != last; ++at) carried_[*at] = true;
+    return &records_[*(last - 1)];
+  }
+  // The positions of the records no attachment carried.
+  std::vector<std::size_t> NotCarried() const {
+    std::vector<std::size_t> unnamed;
+    for (std::size_t i = 0; i < records_.size(); ++i)
+      if (!carried_[i]) unnamed.push_back(i);
+    return unnamed;
+  }
 
-// The positions in |records| of those at none of the offsets |carried|.
-std::vector<std::size_t> NotCarried(const std::vector<LTCArchiveRecord>& records,
-                                    const std::unordered_set<long long>& carried) {
-  std::vector<std::size_t> unnamed;
-  for (std::size_t i = 0; i < records.size(); ++i)
-    if (!carried.contains(records[i].offset)) unnamed.push_back(i);
-  return unnamed;
-}
+ private:
+  struct ByOffset {
+    const std::vector<LTCArchiveRecord>& records;
+    long long Of(std::size_t i) const { return records[i].offset; }
+    bool operator()(std::size_t a, std::size_t b) const { return Of(a) < Of(b); }
+    bool operator()(std::size_t a, long long offset) const { return Of(a) < offset; }
+    bool operator()(long long offset, std::size_t b) const { return offset < Of(b); }
+  };
+
+  const std::vector<LTCArchiveRecord>& records_;
+  std::vector<std::size_t> order_;
+  std::vector<bool> carried_;
+};
 
 // One walk: the parts of one document handed to one visitor. The views of the
 // many parts (files, attachments) are filled again for each, keeping their buffers.
@@ -73,15 +97,11 @@ class DocumentWalk {
  public:
   DocumentWalk(const LTCOperationTable& ops, LTCHandle handle, const std::vector<LTCArchiveRecord>& records,
                DocumentVisitor& visitor)
-      : w_(ops, handle), byOffset_(IndexByOffset(records)), visitor_(visitor) {
-    carried_.reserve(records.size());
-  }
+      : w_(ops, handle), records_(records), visitor_(visitor) {}
 
   void Task(int id);
   // The records that no attachment walked so far carries.
-  std::vector<std::size_t> Unnamed(const std::vector<LTCArchiveRecord>& records) const {
-    return NotCarried(records, carried_);
-  }
+  std::vector<std::size_t> Unnamed() const { return records_.NotCarried(); }
 
  private:
   void Source(int id);
@@ -90,11 +110,10 @@ class DocumentWalk {
   void Attachments(int task);
 
   const Walker w_;
-  const RecordsByOffset byOffset_;
+  RecordOffsets records_;
   DocumentVisitor& visitor_;
   FileView file_;
   AttachmentView attachment_;
-  std::unordered_set<long long> carried_;  // the offsets carried attachments point at
 };
 
 void DocumentWalk::Files(int list) {
@@ -161,9 +180,8 @@ void DocumentWalk::Attachments(int task) {
     attachment.hasRecord = attachment.compressed = attachment.encrypted = false;
     attachment.stored = attachment.gzip = 0;
     attachment.restored.reset();
-    if (facts.carried) carried_.insert(facts.offset);
-    if (const auto found = byOffset_.find(facts.offset); facts.carried && found != byOffset_.end()) {
-      const LTCArchiveRecord& record = *found->second;
+    if (const LTCArchiveRecord* found = facts.carried ? records_.Carry(facts.offset) : nullptr) {
+      const LTCArchiveRecord& record = *found;
       attachment.hasRecord = true;
       attachment.compressed = record.compressed == 1;
       attachment.encrypted = record.encrypted == 1;
@@ -227,16 +245,15 @@ DocumentView ViewOfDocument(const Walker& w, int document) {
 std::vector<std::size_t> UnnamedRecords(const LTCOperationTable& ops, LTCHandle handle,
                                         const std::vector<LTCArchiveRecord>& records) {
   const Walker w(ops, handle);
-  std::unordered_set<long long> carried;
-  carried.reserve(records.size());
+  RecordOffsets offsets(records);
   const int document = ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0);
   if (document > 0) {
     LTCAttachmentFacts facts{};
     for (const int task : w.Children(document, LTC_KIND_TASK))
       for (int n = 0; GetAttachmentFacts(handle, task, n, &facts); ++n)
-        if (facts.carried) carried.insert(facts.offset);
+        if (facts.carried) offsets.Carry(facts.offset);
   }
-  return NotCarried(records, carried);
+  return offsets.NotCarried();
 }
 
 void WalkDocument(const LTCOperationTable& ops, LTCHandle handle, bool archive,
@@ -251,7 +268,7 @@ void WalkDocument(const LTCOperationTable& ops, LTCHandle handle, bool archive,
 
   DocumentWalk walk(ops, handle, records, visitor);
   for (const int task : w.Children(document, LTC_KIND_TASK)) walk.Task(task);
-  for (const std::size_t i : walk.Unnamed(records))
+  for (const std::size_t i : walk.Unnamed())
     visitor.UnnamedRecord(RecordView{i < names.size() ? names[i] : std::string(), records[i].offset,
                                      records[i].storedLength, records[i].encrypted == 1});
 }

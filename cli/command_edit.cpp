@@ -86,16 +86,22 @@ std::string InPlaceTarget(const std::string& path) {
   return resolved ? std::string(resolved.get()) : path;
 }
 
-// Each item's save name and source on a line of its own, written at once.
+// Each item's save name and source on a line of its own, written kOutputBatchBytes at a time.
 void PrintItems(const std::vector<ItemEntry>& items) {
   std::string out;
+  out.reserve(2 * kOutputBatchBytes);
+  const auto write = [&] {
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    out.clear();
+  };
   for (const ItemEntry& entry : items) {
     out += entry.SaveNameUtf8();
     out += '\t';
     out += entry.SourceUtf8();
     out += '\n';
+    if (out.size() >= kOutputBatchBytes) write();
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  write();
 }
 
 // Renames entry |at| of |list| to the UTF-8 |to| given in --rename |pair|; false,

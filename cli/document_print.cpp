@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "cli/printable.h"
+#include "cli/terminal.h"
 
 namespace ltpk::cli {
 namespace {
@@ -63,7 +64,7 @@ void DocumentPrinter::Line(int depth, std::string_view key, std::string_view val
 }
 
 void DocumentPrinter::Gathered() {
-  if (text_.size() >= kPrintBatchBytes) Finish();
+  if (text_.size() >= kOutputBatchBytes) Finish();
 }
 
 void DocumentPrinter::Finish() {
@@ -72,7 +73,7 @@ void DocumentPrinter::Finish() {
 }
 
 void DocumentPrinter::Document(const DocumentView& v) {
-  text_.reserve(kPrintBatchBytes * 2);
+  text_.reserve(kOutputBatchBytes * 2);
   Field(0, "format", v.archive ? "archive" : "cairn");
   Field(0, "name", v.name);
   Field(0, "description", v.description);

@@ -8,12 +8,9 @@
 
 namespace ltpk::cli {
 
-// What the printer gathers before it writes to its stream: one write for many lines.
-inline constexpr std::size_t kPrintBatchBytes = 64 * 1024;
-
 // One "key: value" line per field, children indented by two spaces; fields that
 // are empty or not set are left out. The lines go to |out| in batches of about
-// kPrintBatchBytes, and the rest at Finish (or when the printer goes). A failed
+// kOutputBatchBytes, and the rest at Finish (or when the printer goes). A failed
 // write is left to the stream's error flag.
 class DocumentPrinter : public DocumentVisitor {
  public:

@@ -13,6 +13,8 @@
 namespace ltpk::cli {
 
 inline constexpr std::size_t kInputLineBytes = 4096;  // a line read from input or a file (items, codes)
+// What a long listing gathers before it writes to standard output: one write for many lines.
+inline constexpr std::size_t kOutputBatchBytes = 64 * 1024;
 
 // True when |stream| is a terminal.
 bool IsTerminal(std::FILE* stream);

@@ -208,7 +208,8 @@ std::optional<ArchiveLoad> ArchiveLoad::Open(const char* path, ArchiveFailure* f
 }
 
 int ArchiveLoad::AdoptDocument(CUAData& document, ArchiveFailure* failure) {
-  document.archiveEntries = index_.entries;
+  // The document takes the index's entries: the later steps read them there.
+  document.archiveEntries = std::move(index_.entries);
   document.archiveEntryByName = std::move(index_.byName);
   const bool read = ReadDocumentSection(in_, index_.documentOffset, index_.documentLength,
                                         ToFileSystemPath(path_).value_or(""), document) != 0;
@@ -223,14 +224,15 @@ template <class Work>
 int ArchiveLoad::WithNamedRecords(CUAData& document, const char* code, int codeLength, ArchiveFailure* failure,
                                   Work&& work) {
   std::vector<PlannedRecord> plan;
-  if (!PlanExtraction(index_.entries, document, plan, failure)) return Abandon(document);
+  const std::vector<ArchiveEntry>& entries = document.archiveEntries;
+  if (!PlanExtraction(entries, document, plan, failure)) return Abandon(document);
   std::uint64_t total = 0;
-  for (const PlannedRecord& p : plan) total += static_cast<std::uint64_t>(index_.entries[p.entry].recordSize);
+  for (const PlannedRecord& p : plan) total += static_cast<std::uint64_t>(entries[p.entry].recordSize);
 
   std::optional<CBlowfish> cipher;
   const CBlowfish* key = Keyed(cipher, code, codeLength);
   ProgressMeter meter(total);
-  const bool ok = meter.Start() && work(plan, key, meter) && meter.Finish();
+  const bool ok = meter.Start() && work(entries, plan, key, meter) && meter.Finish();
   if (meter.cancelled()) {
     Fail(failure, reason::kCancelled);
     ShowMessage(CUAException::MessageFor(ua_error::kUserCancelled));
@@ -248,15 +250,17 @@ int ArchiveLoad::WithNamedRecords(CUAData& document, const char* code, int codeL
 int ArchiveLoad::ExtractAttachments(const std::string& folder, FilesInTheWay inTheWay, CUAData& document,
                                     const char* code, int codeLength, ArchiveFailure* failure) {
   return WithNamedRecords(document, code, codeLength, failure,
-                          [&](std::vector<PlannedRecord>& plan, const CBlowfish* key, ProgressMeter& meter) {
-                            return ExtractPlanned(in_, index_.entries, plan, folder, inTheWay, key, &meter, failure);
+                          [&](const std::vector<ArchiveEntry>& entries, std::vector<PlannedRecord>& plan,
+                              const CBlowfish* key, ProgressMeter& meter) {
+                            return ExtractPlanned(in_, entries, plan, folder, inTheWay, key, &meter, failure);
                           });
 }
 
 int ArchiveLoad::VerifyAttachments(CUAData& document, const char* code, int codeLength, ArchiveFailure* failure) {
   return WithNamedRecords(document, code, codeLength, failure,
-                          [&](std::vector<PlannedRecord>& plan, const CBlowfish* key, ProgressMeter& meter) {
-                            return VerifyPlanned(in_, index_.entries, plan, key, &meter, failure);
+                          [&](const std::vector<ArchiveEntry>& entries, std::vector<PlannedRecord>& plan,
+                              const CBlowfish* key, ProgressMeter& meter) {
+                            return VerifyPlanned(in_, entries, plan, key, &meter, failure);
                           });
 }
 

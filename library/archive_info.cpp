@@ -120,9 +120,13 @@ int CodeFits(ArchiveInput& in, long long offset, const CBlowfish* cipher) {
 }
 
 // The records at |offsets| tested under the code, the archive opened once.
+// |kept|: the archive a load holds open, read while |path| still names it (may be null).
 void CodesFit(const char* path, std::span<const long long> offsets, const char* code, int codeLength,
-              std::span<int> results) {
-  std::optional<ArchiveInput> in = ArchiveInput::OpenPath(path);
+              std::span<int> results, const UniqueFile* kept = nullptr) {
+  const std::optional<std::string> fileSystemPath = ToFileSystemPath(path ? path : "");
+  std::optional<ArchiveInput> in;
+  if (fileSystemPath && !fileSystemPath->empty())
+    in = kept ? ArchiveInput::OpenKept(*kept, *fileSystemPath) : ArchiveInput::Open(*fileSystemPath);
   std::optional<CBlowfish> cipher;
   if (code && codeLength > 0) cipher.emplace().SetKey(code, codeLength);
   for (std::size_t i = 0; i < offsets.size(); ++i)
@@ -223,6 +227,17 @@ int TestArchiveCodes(const char* path, const long long* offsets, int count, cons
   return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] {
     const auto n = static_cast<std::size_t>(count);
     ltc::CodesFit(path, std::span(offsets, n), code, codeLength, std::span(results, n));
+    return 1;
+  });
+}
+
+int TestLoadedArchiveCodes(LTCHandle handle, const char* path, const long long* offsets, int count, const char* code,
+                           int codeLength, int* results) {
+  if (!handle || !offsets || !results || count < 0) return 0;
+  return ltc::AtCBoundary(ltc::LastError::kLeave, 0, [=] {
+    const auto n = static_cast<std::size_t>(count);
+    ltc::CodesFit(path, std::span(offsets, n), code, codeLength, std::span(results, n),
+                  &handle->library.document.sourceArchiveFile);
     return 1;
   });
 }

@@ -116,6 +116,11 @@ LTCLIB_API int TestArchiveCode(const char* path, long long offset, const char* c
    missing or the results could not all be given. */
 LTCLIB_API int TestArchiveCodes(const char* path, const long long* offsets, int count, const char* code,
                                 int codeLength, int* results);
+/* TestArchiveCodes read through the archive that the document of |handle| was
+   loaded from, which the load keeps open, while |path| still names that very
+   file (no new open); otherwise as TestArchiveCodes. */
+LTCLIB_API int TestLoadedArchiveCodes(LTCHandle handle, const char* path, const long long* offsets, int count,
+                                      const char* code, int codeLength, int* results);
 
 /* Operation 19 writing nothing: clears the document, reads the archive's index
    and document section as the load does, then restores every record that the
@@ -374,6 +379,16 @@ inline std::vector<int> TestArchiveCodes(const std::string& cp932Path, const std
   std::vector<int> results(offsets.size());
   if (::TestArchiveCodes(cp932Path.c_str(), offsets.data(), static_cast<int>(offsets.size()), code.data(),
                          static_cast<int>(code.size()), results.data()) != 1)
+    results.clear();
+  return results;
+}
+
+/* TestLoadedArchiveCodes, the same for the archive the document of |handle| was loaded from. */
+inline std::vector<int> TestArchiveCodes(LTCHandle handle, const std::string& cp932Path,
+                                         const std::vector<long long>& offsets, std::string_view code) {
+  std::vector<int> results(offsets.size());
+  if (::TestLoadedArchiveCodes(handle, cp932Path.c_str(), offsets.data(), static_cast<int>(offsets.size()),
+                               code.data(), static_cast<int>(code.size()), results.data()) != 1)
     results.clear();
   return results;
 }

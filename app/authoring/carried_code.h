@@ -16,14 +16,15 @@ namespace ltpk {
 bool CarriesEncrypted(const std::vector<ItemEntry>& items);
 
 // True when the CP932 |code| opens every encrypted record that |items| carry (a
-// wrong code passes once in 2^24 per record).
-bool CodeOpensCarried(const std::vector<ItemEntry>& items, std::string_view code);
+// wrong code passes once in 2^24 per record). The archive |library|'s document
+// was loaded from is read through the file its load holds open.
+bool CodeOpensCarried(const std::vector<ItemEntry>& items, std::string_view code, const LibraryLink& library);
 
 // Asks with |archiveName| (UTF-8) in the question until the answer opens every
 // encrypted record of |items|; a wrong one is told. The CP932 code, or nothing
 // when the user cancelled.
 std::optional<ltclib::SecretText> AskCarriedCode(const std::vector<ItemEntry>& items, const std::string& archiveName,
-                                                 UserInterface& ui);
+                                                 const LibraryLink& library, UserInterface& ui);
 
 // Before a save of |items| with |fields| (CP932): gives the library the code their
 // encrypted records are under, from the opened code, the new code when it opens

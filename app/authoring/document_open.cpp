@@ -126,7 +126,7 @@ std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const Libra
   }
 
   if (askCode == OpenCode::kAsk && CarriesEncrypted(opened.items)) {
-    const std::optional<ltclib::SecretText> code = AskCarriedCode(opened.items, FileName(path), ui);
+    const std::optional<ltclib::SecretText> code = AskCarriedCode(opened.items, FileName(path), library, ui);
     if (const std::optional<ltclib::SecretText> typed = code ? ltclib::Cp932ToUtf8Secret(*code) : std::nullopt) {
       opened.fields.code = opened.fields.confirmation = opened.fields.openedCode = *typed;
       SetCarriedCode(library.handle, code->data(), static_cast<int>(code->size()));

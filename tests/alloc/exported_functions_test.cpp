@@ -243,6 +243,11 @@ const Exported kExported[] = {
        int result = 0;
        return TestArchiveCodes(w.archive.c_str(), &w.recordOffset, 1, "wrong", 5, &result);
      }},
+    {"TestLoadedArchiveCodes", 0, 0, Setup::kLoaded,
+     [](World& w) {
+       int result = 0;
+       return TestLoadedArchiveCodes(w.handle, w.archive.c_str(), &w.recordOffset, 1, "wrong", 5, &result);
+     }},
     {"GetFailureDetail", 0, 0, Setup::kBuilt, [](World& w) {
        // A failure with a detail to hand out: the missing file is named.
        LoadDocument(w.handle, w.missing.c_str());

@@ -1,5 +1,8 @@
 // The facts for tools in the public header: record heads, the archive's document
 // without unpacking, record checks, and the fields no property reads back.
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -157,6 +160,52 @@ TEST_F(ToolFacts, CodeTestAndCompleteCheckOfARecord) {
   EXPECT_EQ(VerifyArchiveRecord(archive.c_str(), offset, "key", 3), LTC_RECORD_DAMAGED);
   EXPECT_EQ(VerifyArchiveRecord(archive.c_str(), offset + 1, "key", 3), LTC_RECORD_DAMAGED);
   EXPECT_EQ(LeftTemporaryFiles(), std::vector<std::string>{});
+}
+
+// The codes of a loaded archive are tested in the file its load holds open while
+// the path names that file, and in whatever the path names once it is replaced.
+TEST_F(ToolFacts, CodesOfTheLoadedArchive) {
+  SaveArchive("carried", "other");
+  int result = 0;
+  const long long otherOffset = Records(&result).at(0).offset;
+  const std::string other = dir / "other.cra";
+  ASSERT_EQ(std::rename(archive.c_str(), other.c_str()), 0);
+  SaveArchive("carried", "key");
+  const long long offset = Records(&result).at(0).offset;
+  ASSERT_EQ(LoadArchiveDocument(handle, archive.c_str()), 1);
+  const auto test = [&](long long at, const char* code) {
+    int results[2] = {-99, -99};
+    const long long offsets[] = {at, at + 1};
+    EXPECT_EQ(TestLoadedArchiveCodes(handle, archive.c_str(), offsets, 2, code, static_cast<int>(std::strlen(code)),
+                                     results),
+              1);
+    EXPECT_EQ(results[1], LTC_RECORD_DAMAGED) << "no record starts there";
+    return results[0];
+  };
+  struct Case {
+    const char* label;
+    std::function<void()> change;
+    long long at;
+    const char* code;
+    int result;
+  };
+  const Case cases[] = {
+      {"the loaded file, its code", [] {}, offset, "key", LTC_RECORD_SOUND},
+      {"the loaded file, another code", [] {}, offset, "kex", LTC_RECORD_CODE_WRONG},
+      {"no code", [] {}, offset, "", LTC_RECORD_CODE_NEEDED},
+      {"replaced by another archive", [&] { ASSERT_EQ(std::rename(other.c_str(), archive.c_str()), 0); },
+       otherOffset, "other", LTC_RECORD_SOUND},
+      {"the replaced file's code", [] {}, otherOffset, "key", LTC_RECORD_CODE_WRONG},
+      {"removed", [&] { ASSERT_EQ(std::remove(archive.c_str()), 0); }, otherOffset, "other", LTC_RECORD_DAMAGED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    c.change();
+    EXPECT_EQ(test(c.at, c.code), c.result);
+  }
+  int none = 0;
+  EXPECT_EQ(TestLoadedArchiveCodes(nullptr, archive.c_str(), &offset, 1, "key", 3, &none), 0);
+  EXPECT_EQ(TestLoadedArchiveCodes(handle, archive.c_str(), nullptr, 1, "key", 3, &none), 0);
 }
 
 // The code a check asks for once the document is taken: what the source gave,

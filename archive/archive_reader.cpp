@@ -76,6 +76,8 @@ bool ReadHeader(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* failure) 
   if (static_cast<std::int32_t>(count) < 0 || count > in.remaining() / kMinEntryBytes)
     return Fail(failure, reason::kCountExceedsFile, At(in) - 4);
   index.entries.resize(count);
+  index.heads.reserve(count);
+  index.restoredLengths.reserve(count);
   for (ArchiveEntry& e : index.entries) {
     std::uint32_t offset, size;
     if (!Word(in, offset, failure) || !Word(in, size, failure)) return false;
@@ -110,7 +112,12 @@ bool ReadRecords(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* failure)
                            e.offset, record);
     if (e.recordSize != static_cast<std::int64_t>(kRecordHeaderBytes) + head->storedLength)
       return Fail(failure, reason::kIndexSize, e.offset, record);
-    if (!in.Skip(head->storedLength)) return Fail(failure, reason::kStoredExceedsFile, e.offset, record);
+    const std::uint64_t dataAt = in.position();
+    if (head->storedLength > in.remaining()) return Fail(failure, reason::kStoredExceedsFile, e.offset, record);
+    // The trailer lies just before the next record's check: mostly in the page read for it.
+    index.restoredLengths.push_back(RestoredLength(in, e.offset, *head));
+    index.heads.push_back(*head);
+    in.Seek(dataAt + head->storedLength);
     index.byName[CanonicalCp932(e.name)] = i;
   }
   // The closing check: a file cut anywhere is refused.
@@ -118,6 +125,8 @@ bool ReadRecords(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* failure)
 }
 
 bool ReadIndex(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* failure) {
+  in.Seed(0);
+  in.Seek(0);
   return ReadHeader(in, index, failure) && ReadDocumentText(in, index, failure) && ReadRecords(in, index, failure);
 }
 
@@ -125,6 +134,8 @@ void ClearIndex(ArchiveIndex& index) {
   index.documentOffset = index.documentLength = 0;
   index.taskTable.clear();
   index.entries.clear();
+  index.heads.clear();
+  index.restoredLengths.clear();
   index.byName.clear();
 }
 
@@ -161,8 +172,7 @@ int ReadArchiveIndex(const char* path, ArchiveIndex& index, ArchiveFailure* fail
 
 int ReadArchiveIndex(ArchiveInput& in, ArchiveIndex& index, ArchiveFailure* failure) {
   ClearIndex(index);
-  in.Seed(0);
-  if (in.Seek(0) && ReadIndex(in, index, failure)) return 1;
+  if (ReadIndex(in, index, failure)) return 1;
   ClearIndex(index);
   return 0;
 }
@@ -201,7 +211,11 @@ std::optional<std::string> UnpackFolder(const char* folder, ArchiveFailure* fail
 std::optional<ArchiveLoad> ArchiveLoad::Open(const char* path, ArchiveFailure* failure) {
   std::optional<ArchiveInput> in = OpenArchive(path, failure);
   if (!in) return std::nullopt;
-  ArchiveLoad load(path, std::move(*in));
+  return Read(path, std::move(*in), failure);
+}
+
+std::optional<ArchiveLoad> ArchiveLoad::Read(const char* path, ArchiveInput in, ArchiveFailure* failure) {
+  ArchiveLoad load(path, std::move(in));
   if (!ReadIndex(load.in_, load.index_, failure)) return std::nullopt;
   load.index_.taskTable.clear();
   return load;

@@ -9,6 +9,7 @@
 #include "archive/archive_failure.h"
 #include "archive/archive_file.h"
 #include "archive/extraction.h"
+#include "archive/record_head.h"
 #include "model/uadata.h"
 
 namespace ltc {
@@ -18,6 +19,10 @@ struct ArchiveIndex {
   std::uint64_t documentLength = 0;
   std::vector<std::uint32_t> taskTable;
   std::vector<ArchiveEntry> entries;
+  // Per entry, as the walk found them: its record head, and the length its gzip
+  // trailer gives (RestoredLength).
+  std::vector<RecordHead> heads;
+  std::vector<std::int64_t> restoredLengths;
   // Name -> entry; a later duplicate wins. Keyed by CanonicalCp932 of the name,
   // the form in which the document's texts come out of the XML reader.
   std::unordered_map<std::string, std::size_t> byName;
@@ -55,6 +60,10 @@ class ArchiveLoad {
   // Opens the archive |path| (CP932) and reads and checks its index as
   // ReadArchiveIndex does; nothing, with the reason in |failure|, when that fails.
   static std::optional<ArchiveLoad> Open(const char* path, ArchiveFailure* failure = nullptr);
+  // The same on |in|, already open on |path|.
+  static std::optional<ArchiveLoad> Read(const char* path, ArchiveInput in, ArchiveFailure* failure = nullptr);
+  // What the index walk found (the task table left out); its names go with AdoptDocument.
+  const ArchiveIndex& index() const { return index_; }
 
   // Reads the document section into |document| (its content emptied), with the
   // archive's entries. 1; or 0 with the entries forgotten (objects the reader

@@ -31,7 +31,7 @@ void Collect(const LTCArchiveRecord* record, void* context) {
 
 std::string FormatMessage(int index) { return LibraryText(Utf8(GetFormatMessageText(index))); }
 
-std::optional<CairnFile> ProbeCairnFile(const std::string& path) {
+std::optional<CairnFile> ProbeCairnFile(const std::string& path, LibrarySession* load) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) {
     PrintError(msg::Format(msg::kCannotRead, path, std::strerror(errno)));
@@ -53,10 +53,16 @@ std::optional<CairnFile> ProbeCairnFile(const std::string& path) {
     return std::nullopt;
   }
   file.cp932 = *cp932;
-  switch (ReadArchiveRecords(file.cp932.c_str(), Collect, &file)) {
+  const int read = load ? LoadArchiveRecords(load->handle(), file.cp932.c_str(), Collect, &file)
+                        : ReadArchiveRecords(file.cp932.c_str(), Collect, &file);
+  switch (read) {
     case LTC_ARCHIVE_NOT_ARCHIVE:
       return file;
     case LTC_ARCHIVE_READ:
+      file.archive = file.probed.archive = true;
+      if (load) file.probed.loaded = load->handle();
+      return file;
+    case LTC_ARCHIVE_DOCUMENT_REFUSED:  // the load tells why
       file.archive = file.probed.archive = true;
       return file;
     default:
@@ -102,27 +108,29 @@ std::unique_ptr<LibrarySession> OpenSession() {
   return session;
 }
 
-std::optional<CairnFile> ProbeCairnInput(const std::string& path) {
-  if (!NeedsCopy(path)) return ProbeCairnFile(path);
+std::optional<CairnFile> ProbeCairnInput(const std::string& path, LibrarySession* load) {
+  if (!NeedsCopy(path)) return ProbeCairnFile(path, load);
   std::optional<InputCopy> copy = InputCopy::Make(path);
   if (!copy) return std::nullopt;
   auto kept = std::make_shared<const InputCopy>(std::move(*copy));
-  std::optional<CairnFile> file = ProbeCairnFile(kept->path());
+  std::optional<CairnFile> file = ProbeCairnFile(kept->path(), load);
   if (!file) return std::nullopt;
   file->path = InputName(path);
   file->copy = std::move(kept);
   return file;
 }
 
-std::optional<SessionFile> OpenSessionFile(const std::string& path) {
-  std::optional<CairnFile> file = ProbeCairnInput(path);
+std::optional<SessionFile> OpenSessionFile(const std::string& path, ProbeLoads loads) {
+  std::unique_ptr<LibrarySession> session;
+  if (loads == ProbeLoads::kDocument && !(session = OpenSession())) return std::nullopt;
+  std::optional<CairnFile> file = ProbeCairnInput(path, session.get());
   if (!file) return std::nullopt;
-  std::unique_ptr<LibrarySession> session = OpenSession();
-  if (!session) return std::nullopt;
+  if (!session && !(session = OpenSession())) return std::nullopt;
   return SessionFile{std::move(*file), std::move(session)};
 }
 
 bool LoadCairnDocument(LibrarySession& session, const CairnFile& file) {
+  if (file.probed.loaded && file.probed.loaded == session.handle()) return true;
   const int loaded = file.archive ? LoadArchiveDocument(session.handle(), file.cp932.c_str())
                                   : session.ops().LoadDocument(session.handle(), file.cp932.c_str());
   return loaded == 1;

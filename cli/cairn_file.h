@@ -26,12 +26,13 @@ struct CairnFile {
 
 // Opens |path| far enough to know what it is: an archive's index and record heads
 // are read and checked. Nothing, told, when the file cannot be read or is a
-// damaged archive.
-std::optional<CairnFile> ProbeCairnFile(const std::string& path);
+// damaged archive. With |load|, an archive's document is loaded into that session
+// by the same read, so that LoadCairnDocument then reads nothing.
+std::optional<CairnFile> ProbeCairnFile(const std::string& path, LibrarySession* load = nullptr);
 
 // ProbeCairnFile for a file that is only read: "-" is standard input, and a pipe or
 // device is read into a private copy first.
-std::optional<CairnFile> ProbeCairnInput(const std::string& path);
+std::optional<CairnFile> ProbeCairnInput(const std::string& path, LibrarySession* load = nullptr);
 
 // A library session for a command; nothing, told, when the library cannot be bound.
 std::unique_ptr<LibrarySession> OpenSession();
@@ -41,11 +42,16 @@ struct SessionFile {
   CairnFile file;
   std::unique_ptr<LibrarySession> session;
 };
-// ProbeCairnFile, then OpenSession; nothing, told, when either fails.
-std::optional<SessionFile> OpenSessionFile(const std::string& path);
+enum class ProbeLoads {
+  kNothing,   // the document is loaded later, or not at all
+  kDocument,  // an archive's document is loaded into the session by the probe's read
+};
+// ProbeCairnFile, then OpenSession (kDocument: the session first); nothing, told,
+// when either fails.
+std::optional<SessionFile> OpenSessionFile(const std::string& path, ProbeLoads loads = ProbeLoads::kNothing);
 
 // Loads the document of |file| into the session (an archive's without unpacking
-// its attachments); false when the library refuses it.
+// its attachments) unless its probe loaded it there; false when the library refuses it.
 bool LoadCairnDocument(LibrarySession& session, const CairnFile& file);
 
 // The key (code page 932 bytes of the code, in its text) for the encrypted

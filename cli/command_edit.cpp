@@ -339,10 +339,11 @@ int RunEdit(std::span<const std::string> words) {
       return kExitFailure;
     }
   }
-  const std::optional<CairnFile> file = ProbeCairnInput(given);
-  if (!file) return kExitFailure;
   const std::unique_ptr<LibrarySession> session = OpenSession();
   if (!session) return kExitFailure;
+  // The probe loads an archive's document into the session as it reads the archive.
+  const std::optional<CairnFile> file = ProbeCairnInput(given, session.get());
+  if (!file) return kExitFailure;
   const auto tellFailure = [&] {
     if (lock && !lock->Unchanged()) PrintError(msg::Format(msg::kChangedWhileEdited, file->path));
     else PrintFailureDetail();

@@ -24,7 +24,7 @@ int RunShow(std::span<const std::string> words) {
   if (!args) return status;
   if (args->operands().size() != 1) return UsageError(kCommand, msg::kWrongOperands);
 
-  const std::optional<SessionFile> opened = OpenSessionFile(args->operands().front());
+  const std::optional<SessionFile> opened = OpenSessionFile(args->operands().front(), ProbeLoads::kDocument);
   if (!opened) return kExitFailure;
   const CairnFile& file = opened->file;
   LibrarySession& session = *opened->session;

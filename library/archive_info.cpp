@@ -39,26 +39,62 @@ int RecordResult(const ArchiveFailure& failure) {
   return LTC_RECORD_DAMAGED;
 }
 
+// The records the index walk found, handed to |visitor| (may be null) in index order.
+void VisitRecords(const ArchiveIndex& index, LTCArchiveRecordVisitor visitor, void* context) {
+  if (!visitor) return;
+  for (std::size_t i = 0; i < index.entries.size(); ++i) {
+    const ArchiveEntry& entry = index.entries[i];
+    const RecordHead& head = index.heads[i];
+    const LTCArchiveRecord record{entry.name.c_str(), entry.offset,       entry.recordSize,
+                                  head.compressed,    head.encrypted,     head.plainLength,
+                                  head.storedLength,  index.restoredLengths[i]};
+    visitor(&record, context);
+  }
+}
+
+// The archive at |path| opened and told from other files by its magic: nothing for
+// another file (|*result| LTC_ARCHIVE_NOT_ARCHIVE) or one that cannot be read (the
+// failure noted, LTC_ARCHIVE_DAMAGED).
+std::optional<ArchiveInput> OpenAsArchive(const char* path, int* result) {
+  std::optional<ArchiveInput> in = ArchiveInput::OpenPath(path);
+  if (in && HasMagic(*in)) return in;
+  *result = in ? LTC_ARCHIVE_NOT_ARCHIVE : LTC_ARCHIVE_DAMAGED;
+  ArchiveIndex index;
+  if (!in) ReadArchiveIndex(path, index);  // notes why it does not open
+  return std::nullopt;
+}
+
 int Records(const char* path, LTCArchiveRecordVisitor visitor, void* context) {
   ResetFailureDetail();
-  std::optional<ArchiveInput> in = ArchiveInput::OpenPath(path);
-  if (in && !HasMagic(*in)) return LTC_ARCHIVE_NOT_ARCHIVE;
+  int result = LTC_ARCHIVE_DAMAGED;
+  std::optional<ArchiveInput> in = OpenAsArchive(path, &result);
+  if (!in) return result;
   ArchiveIndex index;
-  if (!in) {
-    ReadArchiveIndex(path, index);  // notes why it does not open
-    return LTC_ARCHIVE_DAMAGED;
-  }
   if (!ReadArchiveIndex(*in, index)) return LTC_ARCHIVE_DAMAGED;
+  VisitRecords(index, visitor, context);
+  return LTC_ARCHIVE_READ;
+}
 
-  std::vector<LTCArchiveRecord> records;
-  for (const ArchiveEntry& entry : index.entries) {
-    const std::optional<RecordHead> head = ReadRecordHeadAt(*in, entry.offset);
-    if (!head) return LTC_ARCHIVE_DAMAGED;
-    records.push_back({entry.name.c_str(), entry.offset, entry.recordSize, head->compressed, head->encrypted,
-                       head->plainLength, head->storedLength, RestoredLength(*in, entry.offset, *head)});
+int RecordsAndDocument(LTCHandle handle, const char* path, LTCArchiveRecordVisitor visitor, void* context) {
+  if (!handle) return LTC_ARCHIVE_DAMAGED;
+  ResetFailureDetail();
+  int result = LTC_ARCHIVE_DAMAGED;
+  std::optional<ArchiveInput> in = OpenAsArchive(path, &result);
+  if (!in) return result;
+  std::optional<ArchiveLoad> load = ArchiveLoad::Read(path, std::move(*in));
+  if (!load) return LTC_ARCHIVE_DAMAGED;
+  VisitRecords(load->index(), visitor, context);
+  CLibrary& library = handle->library;
+  library.ClearDocument();
+  bool adopted = false;
+  try {
+    adopted = load->AdoptDocument(library.document) == 1;
+  } catch (const CException&) {
   }
-  if (!visitor) return LTC_ARCHIVE_READ;
-  for (const LTCArchiveRecord& record : records) visitor(&record, context);
+  if (!adopted) return LTC_ARCHIVE_DOCUMENT_REFUSED;
+  load->NameSource(library.document);
+  library.RebuildIds();
+  ResetFailureDetail();
   return LTC_ARCHIVE_READ;
 }
 
@@ -191,6 +227,11 @@ int IsArchiveHead(const char* head, int size) {
 int ReadArchiveRecords(const char* path, LTCArchiveRecordVisitor visitor, void* context) {
   return ltc::AtCBoundary(ltc::LastError::kLeave, int{LTC_ARCHIVE_DAMAGED},
                           [=] { return ltc::Records(path, visitor, context); });
+}
+
+int LoadArchiveRecords(LTCHandle handle, const char* path, LTCArchiveRecordVisitor visitor, void* context) {
+  return ltc::AtCBoundary(ltc::LastError::kLeave, int{LTC_ARCHIVE_DAMAGED},
+                          [=] { return ltc::RecordsAndDocument(handle, path, visitor, context); });
 }
 
 int LoadArchiveDocument(LTCHandle handle, const char* path) {

@@ -81,7 +81,7 @@ typedef void (*LTCArchiveRecordVisitor)(const LTCArchiveRecord* record, void* co
    magic "CRAR" (an archive, sound or not), else 0; reads nothing else. */
 LTCLIB_API int IsArchiveHead(const char* head, int size);
 
-enum { LTC_ARCHIVE_NOT_ARCHIVE = -1, LTC_ARCHIVE_DAMAGED = 0, LTC_ARCHIVE_READ = 1 };
+enum { LTC_ARCHIVE_NOT_ARCHIVE = -1, LTC_ARCHIVE_DAMAGED = 0, LTC_ARCHIVE_READ = 1, LTC_ARCHIVE_DOCUMENT_REFUSED = 2 };
 /* Reads the archive at |path| as a load does (header, task table, index, document
    section, every record head and position check) and hands each record to
    |visitor| (which may be null), in index order. LTC_ARCHIVE_READ; or
@@ -93,6 +93,15 @@ LTCLIB_API int ReadArchiveRecords(const char* path, LTCArchiveRecordVisitor visi
    and document, and rebuilds the ids. The attachments are carried ones, readable
    through GetAttachmentFacts. The encryption code is dropped. 1, or 0 on failure. */
 LTCLIB_API int LoadArchiveDocument(LTCHandle handle, const char* path);
+/* ReadArchiveRecords and LoadArchiveDocument in one read of the file: the records
+   are handed to |visitor| as ReadArchiveRecords hands them, then the document is
+   loaded into |handle| as LoadArchiveDocument loads it. LTC_ARCHIVE_READ with the
+   document loaded; LTC_ARCHIVE_NOT_ARCHIVE or LTC_ARCHIVE_DAMAGED as
+   ReadArchiveRecords answers them, the document of |handle| as it was; or
+   LTC_ARCHIVE_DOCUMENT_REFUSED when the records were visited and the document
+   section was refused (the document of |handle| as a refused LoadArchiveDocument
+   leaves it, the failure detail says why). */
+LTCLIB_API int LoadArchiveRecords(LTCHandle handle, const char* path, LTCArchiveRecordVisitor visitor, void* context);
 
 enum {
   LTC_RECORD_SOUND = 1,

@@ -69,13 +69,19 @@ RecordFacts FactsOf(const LTCArchiveRecord& record) {
   return {record.name ? record.name : "", record.offset, record.restoredLength, record.encrypted != 0};
 }
 
-std::optional<ProbedFile> ProbeFile(const std::string& cp932Path) {
+std::optional<ProbedFile> ProbeFile(const std::string& cp932Path, LTCHandle loadInto) {
   ProbedFile probed;
-  switch (ReadArchiveRecords(cp932Path.c_str(), CollectRecord, &probed.records)) {
+  const int read = loadInto ? LoadArchiveRecords(loadInto, cp932Path.c_str(), CollectRecord, &probed.records)
+                            : ReadArchiveRecords(cp932Path.c_str(), CollectRecord, &probed.records);
+  switch (read) {
     case LTC_ARCHIVE_NOT_ARCHIVE:
       probed.records.clear();
       return probed;
     case LTC_ARCHIVE_READ:
+      probed.archive = true;
+      probed.loaded = loadInto;
+      return probed;
+    case LTC_ARCHIVE_DOCUMENT_REFUSED:
       probed.archive = true;
       return probed;
     default:
@@ -92,20 +98,21 @@ std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const Libra
   }
 
   // The trial: nothing of |library| changes until the file is known to fit the list.
+  const TrialLibrary trial(*library.ops);
   std::optional<ProbedFile> probedHere;
-  if (!probed && (probedHere = ProbeFile(*cp932))) probed = &*probedHere;
+  if (!probed && trial.link().handle && (probedHere = ProbeFile(*cp932, trial.link().handle))) probed = &*probedHere;
   OpenedDocument opened;
   opened.path = path;
   opened.fields.openedPath = path;
-  const TrialLibrary trial(*library.ops);
-  if (!probed || !trial.link().handle || !LoadInto(trial.link(), *cp932, *probed)) {
+  const LibraryLink source = probed && probed->loaded ? LibraryLink{library.ops, probed->loaded} : trial.link();
+  if (!probed || !source.handle || (!probed->loaded && !LoadInto(source, *cp932, *probed))) {
     Refuse(ui, text::Format(text::kNotCairnFile, path), LibraryReason());
     return std::nullopt;
   }
   opened.archive = probed->archive;
   const std::vector<RecordFacts>& records = probed->records;
   std::vector<std::string> holds;
-  std::optional<ListedDocument> listed = ReadListedDocument(trial.link(), *cp932, records, &holds);
+  std::optional<ListedDocument> listed = ReadListedDocument(source, *cp932, records, &holds);
   if (!listed) {
     Refuse(ui, text::Format(text::kCannotRepresent, path, Joined(holds)));
     return std::nullopt;
@@ -120,7 +127,7 @@ std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const Libra
   static_cast<ListedDocument&>(opened) = std::move(*listed);
   opened.fields.openedPath = path;
   // Found fit: the trial's document becomes the library's, read once.
-  if (!ltclib::MoveDocument(trial.link().handle, library.handle)) {
+  if (!ltclib::MoveDocument(source.handle, library.handle)) {
     Refuse(ui, text::Format(text::kNotCairnFile, path));
     return std::nullopt;
   }

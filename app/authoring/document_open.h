@@ -21,10 +21,15 @@ struct OpenedDocument : ListedDocument {
 struct ProbedFile {
   bool archive = false;
   std::vector<RecordFacts> records;
+  // The handle an archive's document was loaded into by the same read (not owned;
+  // its document untouched since); null when it was not loaded.
+  LTCHandle loaded = nullptr;
 };
 // Probes the CP932 |path|; nothing when it is a damaged archive or cannot be
-// read (the library's failure detail says why).
-std::optional<ProbedFile> ProbeFile(const std::string& cp932Path);
+// read (the library's failure detail says why). With |loadInto|, an archive's
+// document is loaded into that handle by the same read, unless its document
+// section is refused (a load tells why then).
+std::optional<ProbedFile> ProbeFile(const std::string& cp932Path, LTCHandle loadInto = nullptr);
 // The facts of one record as ReadArchiveRecords visits it.
 RecordFacts FactsOf(const LTCArchiveRecord& record);
 
@@ -40,7 +45,8 @@ enum class UnnamedRecords { kLeaveOut, kRefuse };
 // as it was. Otherwise loads it into |library| so that a save can carry its
 // attachments, and returns its fields and items. With kAsk and encrypted attachments,
 // the code is asked for (until it opens them, or Cancel) and set in the code fields.
-// |probed|: what a probe of |path| already found, so that it is not read again.
+// |probed|: what a probe of |path| already found, so that it is not read again; a
+// document it loaded is the one listed, and moved into |library| when found fit.
 std::optional<OpenedDocument> OpenCairnFile(const std::string& path, const LibraryLink& library, UserInterface& ui,
                                             OpenCode askCode = OpenCode::kAsk,
                                             UnnamedRecords unnamed = UnnamedRecords::kLeaveOut,

@@ -230,6 +230,12 @@ const Exported kExported[] = {
      [](World& w) { return ReadArchiveRecords(w.archive.c_str(), Visit, nullptr); }},
     {"LoadArchiveDocument", 0, 0, Setup::kBuilt,
      [](World& w) { return LoadArchiveDocument(w.handle, w.archive.c_str()); }},
+    {"LoadArchiveRecords", LTC_ARCHIVE_DAMAGED, 0, Setup::kBuilt,
+     [](World& w) {
+       // A document section refused for want of memory fails it too.
+       const int read = LoadArchiveRecords(w.handle, w.archive.c_str(), Visit, nullptr);
+       return read == LTC_ARCHIVE_DOCUMENT_REFUSED ? int{LTC_ARCHIVE_DAMAGED} : read;
+     }},
     {"CheckArchive", LTC_RECORD_DAMAGED, 4, Setup::kBuilt,
      [](World& w) { return CheckArchive(w.handle, w.archive.c_str(), kCode, kCodeLength); }},
     {"CheckArchiveAsking", LTC_RECORD_DAMAGED, 4, Setup::kBuilt,

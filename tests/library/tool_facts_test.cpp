@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "library_fixture.h"
@@ -257,6 +258,74 @@ TEST_F(ToolFacts, CheckAsksForTheCodeOnceTheDocumentIsTaken) {
   AskedCode source{"key"};
   EXPECT_EQ(CheckArchiveAsking(handle, archive.c_str(), GiveAskedCode, &source), LTC_RECORD_DAMAGED);
   EXPECT_EQ(source.asked, 0);
+  EXPECT_EQ(LeftTemporaryFiles(), std::vector<std::string>{});
+}
+
+// The records and the document in one read: the records as ReadArchiveRecords
+// gives them, the document as LoadArchiveDocument loads it; a file that is no
+// sound archive leaves the handle's document as it was.
+TEST_F(ToolFacts, RecordsAndDocumentInOneRead) {
+  using Fields = std::tuple<std::string, long long, long long, int, int, unsigned, unsigned, long long>;
+  const auto collect = [](const LTCArchiveRecord* r, void* context) {
+    static_cast<std::vector<Fields>*>(context)->emplace_back(r->name, r->offset, r->recordSize, r->compressed,
+                                                             r->encrypted, r->plainLength, r->storedLength,
+                                                             r->restoredLength);
+  };
+  const std::string other = dir / "other.cra";
+  const auto taskCount = [&] {
+    return ops.GetChildCount(handle, ops.GetChildId(handle, -1, LTC_KIND_DOCUMENT, 0), LTC_KIND_TASK);
+  };
+  struct Case {
+    const char* label;
+    const char* code;
+    std::function<void(std::string&)> change;  // of the archive's bytes
+    const std::string* path;
+    int result;
+    bool visits, loads;
+  };
+  const auto cut = [](std::string& bytes) { bytes.pop_back(); };
+  const auto refuse = [](std::string& bytes) { bytes[bytes.find("<task") + 2] = 'u'; };
+  const std::string missing = dir / "missing";
+  const Case cases[] = {
+      {"a sound archive", nullptr, {}, &other, LTC_ARCHIVE_READ, true, true},
+      {"an encrypted one", "key", {}, &other, LTC_ARCHIVE_READ, true, true},
+      {"a plain Cairn", nullptr, {}, &plain, LTC_ARCHIVE_NOT_ARCHIVE, false, false},
+      {"no file", nullptr, {}, &missing, LTC_ARCHIVE_DAMAGED, false, false},
+      {"cut short", nullptr, cut, &other, LTC_ARCHIVE_DAMAGED, false, false},
+      {"its document refused", nullptr, refuse, &other, LTC_ARCHIVE_DOCUMENT_REFUSED, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SaveArchive(std::string(3000, 'x'), c.code);
+    std::string bytes = ReadFileBytes(archive).value();
+    if (c.change) c.change(bytes);
+    ASSERT_TRUE(WriteFileBytes(other, bytes));
+    std::vector<Fields> expected, visited;
+    const int read = ReadArchiveRecords(c.path->c_str(), collect, &expected);
+    // The handle holds the saved document, with a second task.
+    ASSERT_EQ(ops.SetIntProperty(handle, 3, LTC_PROP_TASK_LIST, Create(LTC_KIND_TASK)), 1);
+    ASSERT_EQ(taskCount(), 2);
+    EXPECT_EQ(LoadArchiveRecords(handle, c.path->c_str(), collect, &visited), c.result);
+    EXPECT_EQ(read, c.result == LTC_ARCHIVE_DOCUMENT_REFUSED ? LTC_ARCHIVE_READ : c.result);
+    EXPECT_EQ(visited, c.visits ? expected : std::vector<Fields>{});
+    EXPECT_EQ(visited.size(), c.visits ? 1u : 0u);
+    LTCAttachmentFacts attachment{};
+    EXPECT_EQ(GetAttachmentFacts(handle, 4, 0, &attachment) == 1 && attachment.carried == 1, c.loads);
+    LTCFailureDetail detail{};
+    const bool failed = c.result == LTC_ARCHIVE_DAMAGED || c.result == LTC_ARCHIVE_DOCUMENT_REFUSED;
+    EXPECT_EQ(GetFailureDetail(&detail), failed ? 1 : 0);
+    if (c.loads) {
+      EXPECT_EQ(taskCount(), 1) << "the loaded document replaced the handle's";
+      // Its carried record saves from the archive it was loaded from.
+      if (c.code) {
+        ASSERT_EQ(SetCarriedCode(handle, c.code, static_cast<int>(std::strlen(c.code))), 1);
+      }
+      EXPECT_EQ(ops.SaveDocument(handle, 3, (dir / "again.cra").c_str(), 2), 1);
+    } else if (c.result != LTC_ARCHIVE_DOCUMENT_REFUSED) {
+      EXPECT_EQ(taskCount(), 2) << "the handle's document stayed";
+    }
+  }
+  EXPECT_EQ(LoadArchiveRecords(nullptr, other.c_str(), nullptr, nullptr), LTC_ARCHIVE_DAMAGED);
   EXPECT_EQ(LeftTemporaryFiles(), std::vector<std::string>{});
 }
 

@@ -15,23 +15,65 @@
 
 namespace ltc {
 
-bool ArchiveOutput::Write(const std::uint8_t* data, std::size_t size) {
-  if (size > 0 && std::fwrite(data, 1, size, file_) != size) {
-    NoteFileFailure(path_, errno);
-    return false;
+ArchiveOutput::ArchiveOutput(std::FILE* file, std::string fileSystemPath)
+    : fd_(fileno(file)), path_(std::move(fileSystemPath)),
+      buffer_(std::make_unique<std::uint8_t[]>(kArchiveWriteBytes)) {}
+
+bool ArchiveOutput::WriteAt(const std::uint8_t* data, std::size_t size, std::uint64_t offset) {
+  while (size > 0) {
+    const ssize_t n = pwrite(fd_, data, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      NoteFileFailure(path_, n < 0 ? errno : ENOSPC);
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    offset += static_cast<std::uint64_t>(n);
   }
+  return true;
+}
+
+bool ArchiveOutput::Flush() {
+  if (buffered_ > 0 && !WriteAt(buffer_.get(), buffered_, bufferStart_)) return false;
+  bufferStart_ = position_;
+  buffered_ = 0;
+  writeback_.Written(fd_, position_);
+  return true;
+}
+
+bool ArchiveOutput::Write(const std::uint8_t* data, std::size_t size) {
+  if (size > kArchiveWriteBytes - buffered_ && !Flush()) return false;
+  if (size >= kArchiveWriteBytes) {  // a long write goes straight to the file
+    if (!WriteAt(data, size, position_)) return false;
+    position_ += size;
+    return Flush();
+  }
+  if (size > 0) std::memcpy(buffer_.get() + buffered_, data, size);
+  buffered_ += size;
   position_ += size;
-  writeback_.Written(file_, position_);
+  return true;
+}
+
+std::span<std::uint8_t> ArchiveOutput::Room() {
+  if (buffered_ == kArchiveWriteBytes && !Flush()) return {};
+  return {buffer_.get() + buffered_, kArchiveWriteBytes - buffered_};
+}
+
+bool ArchiveOutput::Wrote(std::size_t size) {
+  if (size > kArchiveWriteBytes - buffered_) return false;
+  buffered_ += size;
+  position_ += size;
   return true;
 }
 
 bool ArchiveOutput::CopyInKernel(ArchiveInput& in, std::uint64_t count, bool* unsupported) {
   *unsupported = false;
-  if (count > in.remaining() || std::fflush(file_) != 0) return false;
+  if (count > in.remaining() || !Flush()) return false;
   loff_t from = static_cast<loff_t>(in.position()), to = static_cast<loff_t>(position_);
   const std::uint64_t start = position_;
   while (count > 0) {
-    const ssize_t n = copy_file_range(in.descriptor(), &from, fileno(file_), &to, count, 0);
+    const ssize_t n = copy_file_range(in.descriptor(), &from, fd_, &to, count, 0);
     if (n <= 0) {
       // Nothing copied yet and the kernel cannot do it here: the caller copies itself.
       *unsupported = n < 0 && to == static_cast<loff_t>(start) &&
@@ -41,11 +83,10 @@ bool ArchiveOutput::CopyInKernel(ArchiveInput& in, std::uint64_t count, bool* un
     }
     count -= static_cast<std::uint64_t>(n);
   }
-  position_ = static_cast<std::uint64_t>(to);
+  position_ = bufferStart_ = static_cast<std::uint64_t>(to);
   // The copied pages go to the disk now, beside the next copy, not all at the closing sync.
-  sync_file_range(fileno(file_), static_cast<off_t>(start), static_cast<off_t>(position_ - start),
-                  SYNC_FILE_RANGE_WRITE);
-  return fseeko(file_, static_cast<off_t>(position_), SEEK_SET) == 0 && in.Seek(static_cast<std::uint64_t>(from));
+  sync_file_range(fd_, static_cast<off_t>(start), static_cast<off_t>(position_ - start), SYNC_FILE_RANGE_WRITE);
+  return in.Seek(static_cast<std::uint64_t>(from));
 }
 
 bool ArchiveOutput::U32(std::uint32_t value) {
@@ -60,12 +101,16 @@ bool ArchiveOutput::Check() {
 }
 
 bool ArchiveOutput::Patch(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
-  if (offset + size > position_) return false;
-  const bool ok = fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0 &&
-                  std::fwrite(data, 1, size, file_) == size &&
-                  fseeko(file_, static_cast<off_t>(position_), SEEK_SET) == 0;
-  if (!ok) NoteFileFailure(path_, errno);
-  return ok;
+  if (offset > position_ || size > position_ - offset) return false;
+  if (offset >= bufferStart_) {  // still gathered
+    std::memcpy(buffer_.get() + (offset - bufferStart_), data, size);
+    return true;
+  }
+  // Written already, wholly or in part: the file first, then what is gathered.
+  const std::size_t inFile = static_cast<std::size_t>(std::min<std::uint64_t>(size, bufferStart_ - offset));
+  if (!WriteAt(data, inFile, offset)) return false;
+  if (inFile < size) std::memcpy(buffer_.get(), data + inFile, size - inFile);
+  return true;
 }
 
 bool ArchiveOutput::PatchU32(std::uint64_t offset, std::uint32_t value) {

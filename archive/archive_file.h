@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "archive/byte_sink.h"
@@ -14,15 +15,19 @@
 
 namespace ltc {
 
-// Writes an archive front to back; counts its own position. Every write
-// reports failure; patching seeks back and returns to the end.
+// Writes an archive front to back; counts its own position. Writes are gathered
+// into a buffer of kArchiveWriteBytes and made by position (pwrite) on the
+// stream's descriptor, which is never written through the stream itself; Flush
+// before the file is closed. Every write reports failure; a patch of bytes still
+// buffered costs no system call.
 class ArchiveOutput : public ByteSink {
  public:
   // |fileSystemPath| names the file in the failure detail of a failed write.
-  explicit ArchiveOutput(std::FILE* file, std::string fileSystemPath = {})
-      : file_(file), path_(std::move(fileSystemPath)) {}
+  explicit ArchiveOutput(std::FILE* file, std::string fileSystemPath = {});
 
   bool Write(const std::uint8_t* data, std::size_t size) override;
+  std::span<std::uint8_t> Room() override;
+  bool Wrote(std::size_t size) override;
   bool U8(std::uint8_t value) { return Write(&value, 1); }
   bool U32(std::uint32_t value);
   bool Bytes(const std::string& bytes) {
@@ -31,9 +36,11 @@ class ArchiveOutput : public ByteSink {
   // Starts the running check at |seed| (no bytes written).
   void Seed(std::uint32_t seed) { check_ = seed; }
   bool Check();
-  // Overwrites bytes already written at |offset|, then goes back to the end.
+  // Overwrites bytes already written at |offset|.
   bool Patch(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
   bool PatchU32(std::uint64_t offset, std::uint32_t value);
+  // Writes what is gathered to the file.
+  bool Flush();
 
   std::uint64_t position() const { return position_; }
 
@@ -44,10 +51,16 @@ class ArchiveOutput : public ByteSink {
   bool CopyInKernel(class ArchiveInput& in, std::uint64_t count, bool* unsupported);
 
  private:
-  std::FILE* file_;
+  // Writes |size| bytes at the file's |offset|; false, noted, when it cannot.
+  bool WriteAt(const std::uint8_t* data, std::size_t size, std::uint64_t offset);
+
+  const int fd_;
   std::string path_;
   std::uint64_t position_ = 0;
   std::uint32_t check_ = 0;
+  std::unique_ptr<std::uint8_t[]> buffer_;  // kArchiveWriteBytes
+  std::uint64_t bufferStart_ = 0;           // the file offset of buffer_[0]
+  std::size_t buffered_ = 0;
   EarlyWriteback writeback_;  // the archive is synced before it replaces anything
 };
 

@@ -9,7 +9,8 @@
 //            input in all), a larger one read block by block; hands each batch
 //            or block to the ring, and writes the oldest finished job into the
 //            archive: name, record head and data, in record order, from the
-//            caller's thread (a carried record is copied there in its turn).
+//            caller's thread (a carried record is copied there in its turn, at
+//            once when nothing is in flight before it).
 //   workers  read a batch's files and deflate each as a gzip member of its own,
 //            or deflate a block, primed with the 32 KiB before it
 //            (parallel_deflate.h); with a code,
@@ -17,6 +18,8 @@
 //            block_cipher.h: a block padded to a whole 8-byte unit and enciphered
 //            on its own, so that no block waits for another). The next file's
 //            jobs follow the last blocks of one: the workers never drain between files.
+//            The same workers check the carried records (CarriedCheck,
+//            carried_check.h), in batches, while the caller copies on.
 //   PackFile (pack_file.h; compfile) runs one file so through ParallelGzipSink.
 // Load (RestoringSink, restoring_sink.h)
 //   caller   reads the record into 256 KiB cipher jobs of a ring and passes each

@@ -132,7 +132,7 @@ bool CopyDocument(ArchiveOutput& out, const TempFile& xml) {
 // opening it on first use. A failure of the source names it and the record.
 bool CarryFromSource(ArchiveOutput& out, const CUAData& document, const std::string& sourcePath,
                      std::optional<RecordCarrier>& carrier, const ArchiveEntry& entry, const CarryKeys& keys,
-                     ProgressMeter& meter, std::uint64_t& stored, ArchiveFailure* failure) {
+                     WorkerPool& pool, ProgressMeter& meter, std::uint64_t& stored, ArchiveFailure* failure) {
   if (!carrier) {
     errno = 0;
     std::optional<ArchiveInput> source = ArchiveInput::OpenKept(document.sourceArchiveFile, sourcePath);
@@ -141,7 +141,7 @@ bool CarryFromSource(ArchiveOutput& out, const CUAData& document, const std::str
       Fail(failure, archive_reason::kCannotOpen);
       return RefuseCarried(sourcePath, entry.name);
     }
-    carrier.emplace(std::move(*source), document.archiveEntries, keys, meter, ArchiveThreads());
+    carrier.emplace(std::move(*source), document.archiveEntries, keys, meter, pool, ArchiveThreads());
   }
   if (carrier->Carry(out, entry, stored, failure)) return true;
   if (*failure && failure->reason != archive_reason::kCancelled) RefuseCarried(sourcePath, carrier->failedName());
@@ -226,8 +226,8 @@ bool WriteRecords(ArchiveOutput& out, const CUAData& document, const std::vector
     const Attachment& a = *p.attachment;
     const ArchiveEntry* entry = &a.entry;  // copied when its turn comes, after the records before it
     const auto carry = [&, entry](std::uint64_t& stored) {
-      return CarryFromSource(out, document, *sourceArchivePath, carrier, *entry, ciphers.keys(), meter, stored,
-                             failure);
+      return CarryFromSource(out, document, *sourceArchivePath, carrier, *entry, ciphers.keys(), pool, meter,
+                             stored, failure);
     };
     const bool ok = a.carried ? packer.AddCopy(a.name, carry) : packer.AddFile(a.name, p.Path(), p.bytes);
     if (!ok) return false;
@@ -306,7 +306,7 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
   if (!WriteRecords(out, document, planned, sourceArchivePath, ciphers, pool, threads, meter, index, failure))
     return meter.cancelled() ? Cancelled() : 0;
   // The closing check, then the index.
-  if (!out.Check() || out.position() > kMax32 || !PatchIndex(out, indexAt, index)) return 0;
+  if (!out.Check() || out.position() > kMax32 || !PatchIndex(out, indexAt, index) || !out.Flush()) return 0;
   if (!meter.Finish()) return Cancelled();
   if (!file->Commit()) return 0;
 

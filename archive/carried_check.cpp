@@ -51,13 +51,16 @@ ArchiveFailure CheckStoredData(const RecordHead& head, std::span<const std::uint
   return {};
 }
 
-CarriedCheck::CarriedCheck(unsigned threads) : batches_(std::max(1u, threads) * kBlocksPerThread + 1) {
+CarriedCheck::CarriedCheck(WorkerPool& pool, unsigned threads)
+    : batches_(std::max(1u, threads) * kBlocksPerThread + 1), pool_(pool) {
   for (Batch& batch : batches_) free_.push_back(&batch);
-  pool_.emplace(std::max(1u, threads));
 }
 
-// The pool goes first: its workers are joined before the batches they check.
-CarriedCheck::~CarriedCheck() { pool_.reset(); }
+CarriedCheck::~CarriedCheck() {
+  stopping_ = true;
+  std::unique_lock lock(mutex_);
+  ended_.wait(lock, [this] { return free_.size() + (filling_ ? 1 : 0) == batches_.size(); });
+}
 
 CarriedCheck::Batch& CarriedCheck::Filling() {
   if (!filling_) {
@@ -82,7 +85,14 @@ void CarriedCheck::Submit(const RecordHead& head, std::span<const std::uint8_t> 
 void CarriedCheck::Dispatch() {
   Batch* batch = filling_;
   filling_ = nullptr;
-  pool_->Submit([this, batch] { Run(*batch); });
+  try {
+    pool_.Submit([this, batch] { Run(*batch); });
+  } catch (...) {
+    // No memory to queue it: the batch was never handed in.
+    const std::lock_guard lock(mutex_);
+    free_.push_back(batch);
+    throw;
+  }
 }
 
 // On a worker: the records of one batch checked; a failure kept when it is the earliest.
@@ -91,7 +101,7 @@ void CarriedCheck::Dispatch() {
 void CarriedCheck::Run(Batch& batch) {
   for (std::size_t k = 0; k < batch.records.size(); ++k) {
     const Record& r = batch.records[k];
-    if (r.order > failedOrder_.load()) break;
+    if (r.order > failedOrder_.load() || stopping_.load()) break;
     const std::size_t end = k + 1 < batch.records.size() ? batch.records[k + 1].at : batch.bytes.size();
     ArchiveFailure found;
     try {
@@ -129,7 +139,8 @@ bool CheckPlannedRecords(ArchiveInput& in, const std::vector<ArchiveEntry>& entr
                          std::vector<PlannedRecord>& plan, const CBlowfish* cipher, ProgressMeter* meter,
                          ArchiveFailure* failure) {
   const unsigned threads = ArchiveThreads();
-  CarriedCheck check(threads);
+  WorkerPool pool(threads);
+  CarriedCheck check(pool, threads);
   ReadWindow window(in, kCarryWindowBytes);
   std::string failedName;
   // A failure found here stands behind one of a record before it that a worker found.

@@ -35,11 +35,13 @@ ArchiveFailure CheckStoredData(const RecordHead& head, std::span<const std::uint
 bool CodeOpensRecord(const RecordHead& head, std::span<const std::uint8_t> first, const CBlowfish* cipher,
                      std::int64_t dataAt, int record, ArchiveFailure* failure);
 
-// Checks records handed in on worker threads: gathered into batches of about
-// kCheckBatchBytes, a bounded number of batches in flight.
+// Checks records handed in on the workers of a pool it shares (it never owns
+// one): gathered into batches of about kCheckBatchBytes, as many batches in
+// flight as |threads| workers take.
 class CarriedCheck {
  public:
-  explicit CarriedCheck(unsigned threads);
+  CarriedCheck(WorkerPool& pool, unsigned threads);
+  // Skips the records not yet checked and waits for the batches in flight.
   ~CarriedCheck();
   CarriedCheck(const CarriedCheck&) = delete;
   CarriedCheck& operator=(const CarriedCheck&) = delete;
@@ -86,7 +88,8 @@ class CarriedCheck {
   ArchiveFailure failure_;      // of the earliest record that failed
   std::atomic<std::uint64_t> failedOrder_ = UINT64_MAX;  // of the earliest failure found
   std::string failedName_;
-  std::optional<WorkerPool> pool_;  // emptied first on destruction
+  std::atomic<bool> stopping_ = false;  // the destructor runs: batches end unchecked
+  WorkerPool& pool_;
 };
 
 // Restores the records of |plan| (their entries in |entries|, codes already

@@ -66,9 +66,9 @@ std::optional<RecordHead> RekeyedHead(const RecordHead& head, bool enciphered, s
 }  // namespace
 
 RecordCarrier::RecordCarrier(ArchiveInput source, const std::vector<ArchiveEntry>& entries, const CarryKeys& keys,
-                             ProgressMeter& meter, unsigned threads)
+                             ProgressMeter& meter, WorkerPool& pool, unsigned threads)
     : source_(std::move(source)), keys_(keys), meter_(meter), threads_(threads),
-      window_(source_, kCarryWindowBytes), check_(threads) {
+      window_(source_, kCarryWindowBytes), check_(pool, threads) {
   recordAt_.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) recordAt_.emplace(entries[i].offset, static_cast<int>(i));
 }

@@ -29,8 +29,9 @@ struct CarryKeys {
 // document lists as |entries|, into one new archive.
 class RecordCarrier {
  public:
+  // The checks run on |pool|'s workers, |threads| of them.
   RecordCarrier(ArchiveInput source, const std::vector<ArchiveEntry>& entries, const CarryKeys& keys,
-                ProgressMeter& meter, unsigned threads);
+                ProgressMeter& meter, WorkerPool& pool, unsigned threads);
 
   // Writes the record of |entry| (its name already written) to |out|: the head
   // with a new position check, then the data. A record whose encryption matches

@@ -43,6 +43,8 @@ class JobRing {
   JobRing& operator=(const JobRing&) = delete;
 
   bool ok() const { return ok_; }
+  // Jobs handed in and not yet passed on.
+  std::size_t inFlight() const { return inFlight_; }
   std::size_t size() const { return jobs_.size(); }
 
   Job* Next() {

@@ -148,9 +148,11 @@ bool RecordPacker::AddFile(const std::string& name, const std::string& path, std
 }
 
 bool RecordPacker::AddCopy(const std::string& name, std::function<bool(std::uint64_t& stored)> copy) {
-  if (threads_ <= 1) {
+  // With nothing before it still in flight, the copy is written now: a job would only
+  // wake a worker for nothing (once per record of an archive edited).
+  if (threads_ <= 1 || (!batch_ && ring_.inFlight() == 0)) {
     std::uint64_t stored = 0;
-    return StartRecord(name) && copy(stored) && EndRecord(stored);
+    return ring_.ok() && StartRecord(name) && copy(stored) && EndRecord(stored);
   }
   if (!SubmitBatch()) return false;
   Job* job = ring_.Next();

@@ -119,10 +119,9 @@ void CarriedCheck::Run(Batch& batch) {
       failed_ = true;
     }
   }
-  {
-    const std::lock_guard lock(mutex_);
-    free_.push_back(&batch);
-  }
+  // Told under the lock: once the place is free, the check may go (its destructor waits for this lock).
+  const std::lock_guard lock(mutex_);
+  free_.push_back(&batch);
   ended_.notify_all();
 }
 

@@ -76,9 +76,10 @@ std::string RefusalHeader(const ltclib::TextRefusal& refusal, const std::string&
          msg::Format(msg::kEditHowTo, PrintablePath(file)) + "\n";
 }
 
-// The key of the archive's encrypted records, tested on them; nothing, told, when
-// it cannot be had or does not open them. An empty secret when none is encrypted.
-std::optional<Secret> RecordsCode(const CairnFile& file, const std::string& opens,
+// The key of the archive's encrypted records, tested on them (through the file the
+// load of |session| holds open); nothing, told, when it cannot be had or does not
+// open them. An empty secret when none is encrypted.
+std::optional<Secret> RecordsCode(const CairnFile& file, const std::string& opens, const LibrarySession& session,
                                   const std::optional<std::string>& codeFile) {
   std::vector<long long> encrypted;
   for (const LTCArchiveRecord& record : file.records)
@@ -86,12 +87,10 @@ std::optional<Secret> RecordsCode(const CairnFile& file, const std::string& open
   if (encrypted.empty()) return Secret{};
   std::optional<Secret> code = ObtainCp932Code(codeFile, false);
   if (!code) return std::nullopt;
-  const int length = static_cast<int>(code->text.size());
-  for (const long long offset : encrypted) {
-    if (TestArchiveCode(opens.c_str(), offset, code->text.c_str(), length) == LTC_RECORD_CODE_WRONG) {
-      PrintError(msg::Format(msg::kCheckProblem, PrintablePath(file.path), msg::kCodeIsWrong));
-      return std::nullopt;
-    }
+  const std::vector<int> results = ltclib::TestArchiveCodes(session.handle(), opens, encrypted, code->text);
+  if (std::ranges::count(results, int{LTC_RECORD_CODE_WRONG}) > 0) {
+    PrintError(msg::Format(msg::kCheckProblem, PrintablePath(file.path), msg::kCodeIsWrong));
+    return std::nullopt;
   }
   return code;
 }
@@ -106,7 +105,7 @@ int EditAsText(const Arguments& args, const CairnFile& file, const std::string& 
     PrintError(msg::Format(msg::kNotCairn, PrintablePath(file.path), FormatMessage(LTC_FORMAT_BAD_CAIRN)));
     return kExitFailure;
   }
-  const std::optional<Secret> recordsCode = RecordsCode(read, opens, args.Value("code-file"));
+  const std::optional<Secret> recordsCode = RecordsCode(read, opens, session, args.Value("code-file"));
   if (!recordsCode) return kExitFailure;
   std::optional<Secret> newCode;
   if (const std::optional<std::string> codeFile = args.Value("new-code-file")) {

@@ -56,7 +56,8 @@ class ReadOnceTest : public ::testing::Test {
     call.wrapper = {*strace_, "-f", "-qq", "-e", "trace=open,openat,creat", "-o", trace};
     // The leak check of a sanitized build does not run under ptrace.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    call.env = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0"}};
+    call.env = {{"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0"},
+                {"VISUAL", "true"}};  // an editor that leaves the text as it is
     Traced traced{RunCairn(call)};
     std::ifstream lines(trace);
     const std::regex named("\"(\\./)?" + std::regex_replace(file, std::regex(R"([.])"), R"(\.)") + "\"");
@@ -88,6 +89,9 @@ TEST_F(ReadOnceTest, EachCommandOpensItsFileOnlyAsOftenAsItMust) {
       {"edit of an encrypted archive into another",
        {"edit", "--code-file", "code", "--title", "X", "-o", "e.cra", "secret.cra"}, "secret.cra", kMostOpens, false},
       {"edit --list of an encrypted archive", {"edit", "--code-file", "code", "--list", "secret.cra"}, "secret.cra"},
+      // The text is edited in a file of its own.
+      {"edit --json-edit of an encrypted archive", {"edit", "--code-file", "code", "--json-edit", "secret.cra"},
+       "secret.cra", kMostOpens, false},
       {"edit of a Cairn into another", {"edit", "--title", "X", "-o", "b.cr", "doc.cr"}, "doc.cr", kMostOpens, false},
       {"show of an archive", {"show", "doc.cra"}, "doc.cra"},
       {"show --json of an archive", {"show", "--json", "doc.cra"}, "doc.cra"},

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/failure_detail.h"
+#include "platform/limits.h"
 
 namespace ltc {
 namespace {
@@ -43,8 +44,10 @@ std::optional<FolderCommit> FolderCommit::Open(const std::string& folder, Existi
     return std::nullopt;
   }
   const bool unnamed = access("/proc/self/fd", X_OK) == 0;
-  FolderCommit commit(folder, dirfd, existing, unnamed ? DescriptorBudget(files) : 0, NewFileMode(0777));
+  const int budget = unnamed ? DescriptorBudget(files) : 0;
+  FolderCommit commit(folder, dirfd, existing, budget, NewFileMode(0777));
   commit.pending_.reserve(files);  // Adopt never allocates for the files it was opened for
+  if (files > static_cast<std::size_t>(budget)) commit.MakeStaging();
   return commit;
 }
 
@@ -56,9 +59,15 @@ FolderCommit::FolderCommit(FolderCommit&& other) noexcept
       allowedMode_(other.allowedMode_),
       emptyPathLinks_(other.emptyPathLinks_),
       pending_(std::move(other.pending_)),
+      staging_(std::move(other.staging_)),
+      stagingCleanup_(std::move(other.stagingCleanup_)),
+      hiddenMade_(other.hiddenMade_.load()),
+      descriptorsSpent_(other.descriptorsSpent_.load()),
       step_(other.step_) {
   other.dirfd_ = -1;
   other.pending_.clear();
+  other.staging_.clear();
+  other.stagingCleanup_.clear();
 }
 
 FolderCommit::~FolderCommit() {
@@ -78,6 +87,53 @@ void FolderCommit::Drop(NewFile& p) const {
 void FolderCommit::Discard() {
   for (NewFile& p : pending_) Drop(p);
   pending_.clear();
+  RemoveStaging();
+}
+
+void FolderCommit::MakeStaging() {
+  staging_.reserve(kStagingFolders);
+  stagingCleanup_.reserve(kStagingFolders);
+  for (int attempt = 0; attempt < kNameAttempts && staging_.size() < kStagingFolders; ++attempt) {
+    std::string name = HiddenFileName();
+    const SignalBlock block;  // the folder exists only with its registration
+    if (mkdirat(dirfd_, name.c_str(), 0700) != 0) {
+      if (errno == EEXIST) continue;
+      return;  // the files wait beside the others
+    }
+    stagingCleanup_.emplace_back(PathOf(name), CleanupOnSignal::Kind::kFolder);
+    staging_.push_back(std::move(name));
+  }
+}
+
+void FolderCommit::RemoveStaging() {
+  // Only an empty one goes: a replaced file that could not be put back stays in it.
+  for (const std::string& name : staging_) unlinkat(dirfd_, name.c_str(), AT_REMOVEDIR);
+  staging_.clear();
+  stagingCleanup_.clear();
+}
+
+int FolderCommit::MakeHidden(NewFile& p) const {
+  if (staging_.empty()) {
+    std::string temp = PathOf(".LTXXXXXX");
+    const SignalBlock block;  // the file exists only with its registration
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
+    if (fd < 0) return -1;
+    p.moded_ = false;
+    p.cleanup_ = CleanupOnSignal(temp, CleanupOnSignal::Kind::kFile);
+    p.hidden_ = temp.substr(folder_.size() + 1);
+    return fd;
+  }
+  // The files in turn to each private folder: a file system locks a folder while it adds a name.
+  const std::size_t n = hiddenMade_.fetch_add(1, std::memory_order_relaxed);
+  std::string name = staging_[n % staging_.size()] + "/" + std::to_string(n);
+  const SignalBlock block;
+  // Only its owner reaches it through the private folder: it is made with its final mode where it can be.
+  const mode_t made = p.moded_ ? static_cast<mode_t>(p.mode_) : 0600;
+  const int fd = openat(dirfd_, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, made);
+  if (fd < 0) return -1;
+  p.cleanup_ = CleanupOnSignal(PathOf(name), CleanupOnSignal::Kind::kFile);
+  p.hidden_ = std::move(name);
+  return fd;
 }
 
 std::optional<FolderCommit::NewFile> FolderCommit::MakeFile(const std::string& name, unsigned mode) const {
@@ -99,27 +155,25 @@ std::optional<FolderCommit::NewFile> FolderCommit::MakeFile(const std::string& n
   // An unnamed file is made with its final mode where the umask leaves it whole.
   p.moded_ = (mode & allowedMode_) == mode;
   const mode_t made = p.moded_ ? static_cast<mode_t>(mode) : 0600;
-  int fd = descriptorBudget_ > 0 ? openat(dirfd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, made) : -1;
-  if (fd >= descriptorBudget_) {  // the rest wait under hidden names
+  int fd = descriptorBudget_ > 0 && !descriptorsSpent_.load(std::memory_order_relaxed)
+               ? openat(dirfd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, made)
+               : -1;
+  if (fd >= descriptorBudget_) {  // the rest wait under hidden names: the unnamed ones stay open to the commit
     close(fd);
     fd = -1;
+    descriptorsSpent_.store(true, std::memory_order_relaxed);
   }
   if (fd >= 0) {
     p.fd_ = fd;
     return p;
   }
-  p.moded_ = false;
-  std::string temp = PathOf(".LTXXXXXX");
-  const SignalBlock block;  // the file exists only with its registration
-  fd = mkostemp(temp.data(), O_CLOEXEC);  // mode 0600
+  fd = MakeHidden(p);
   if (fd < 0) {
     const int reason = errno;
     NoteFileFailure(PathOf(name), reason);
     errno = reason;
     return std::nullopt;
   }
-  p.cleanup_ = CleanupOnSignal(temp, CleanupOnSignal::Kind::kFile);
-  p.hidden_ = temp.substr(folder_.size() + 1);
   p.writing_ = fd;
   return p;
 }
@@ -299,6 +353,7 @@ bool FolderCommit::Commit(std::string* failed) {
     p.fd_ = -1;
   }
   pending_.clear();
+  RemoveStaging();
   fsync(dirfd_);
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // New files made ready in one folder and put in place together: all of them,
 // or none and the folder as it was.
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -18,8 +19,10 @@ class FolderCommit {
   enum class Existing { kReplace, kRefuse };
 
   // |folder| (a file-system path) opened for |files| new files: the soft limit
-  // of open files is raised to the hard one when they need it. Nothing, noted,
-  // when the folder cannot be opened.
+  // of open files is raised to the hard one when they need it, and when they
+  // still need more, private hidden folders are made in it for the files beyond
+  // (several, so that files made on several threads do not wait for each other).
+  // Nothing, noted, when the folder cannot be opened.
   static std::optional<FolderCommit> Open(const std::string& folder, Existing existing, std::size_t files);
   FolderCommit(FolderCommit&& other) noexcept;
   FolderCommit& operator=(FolderCommit&&) = delete;
@@ -37,7 +40,7 @@ class FolderCommit {
    private:
     friend class FolderCommit;
     std::string name_;
-    std::string hidden_;  // the name it has until the commit, when any
+    std::string hidden_;  // the name it has until the commit, when any (from the folder)
     int fd_ = -1;         // an unnamed file's descriptor, kept until the commit
     int writing_ = -1;    // a hidden file's descriptor while it is written
     CleanupOnSignal cleanup_;
@@ -49,8 +52,9 @@ class FolderCommit {
   };
 
   // A new file for the plain name |name|. It has no name until the commit where
-  // the file system allows (O_TMPFILE, while descriptors last), elsewhere a
-  // hidden .LTxxxxxx one of mode 0600; at the commit it gets the mode of the
+  // the file system allows (O_TMPFILE, while descriptors last), elsewhere one in
+  // a private hidden folder of mode 0700 (or a hidden .LTxxxxxx one of mode 0600
+  // beside the others where no such folder could be made); at the commit it gets the mode of the
   // regular file it replaces, else |mode| less the umask. Nothing, noted, when no
   // file can be made or |name| is a folder or another file that is neither a
   // regular file nor a link.
@@ -95,6 +99,12 @@ class FolderCommit {
   // One system call of the commit (linkat's |from| is a /proc link when absolute,
   // that of the unnamed file |fd| when given).
   int Call(CommitCall call, const std::string& from, const std::string& to, int fd = -1);
+  void MakeStaging();
+  // A new file for |p| in one of the private folders, or one of mode 0600 beside
+  // the others where there are none; its descriptor, or -1.
+  int MakeHidden(NewFile& p) const;
+  // Removes the private folders (only the empty ones).
+  void RemoveStaging();
   bool Place(NewFile& p, std::vector<Placed>& placed);
   bool PutNew(NewFile& p);
   bool Swap(NewFile& p, std::vector<Placed>& placed);
@@ -112,6 +122,10 @@ class FolderCommit {
   unsigned allowedMode_;  // the mode bits the umask leaves to a new file
   bool emptyPathLinks_ = true;  // linkat(AT_EMPTY_PATH) names an unnamed file here
   std::vector<NewFile> pending_;
+  std::vector<std::string> staging_;  // the private folders, with their registrations
+  std::vector<CleanupOnSignal> stagingCleanup_;
+  mutable std::atomic<std::size_t> hiddenMade_{0};  // files made in the private folders
+  mutable std::atomic<bool> descriptorsSpent_{false};  // unnamed files have taken the budget
   std::size_t step_ = 0;
 };
 

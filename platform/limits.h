@@ -32,6 +32,7 @@ inline constexpr std::size_t kCheckBatchBytes = 1 << 20;     // carried records 
 inline constexpr std::size_t kBlocksPerThread = 2;            // blocks in flight per worker thread
 inline constexpr std::size_t kFilesPerBatch = 256;            // small files a save's worker packs in one job
 inline constexpr std::size_t kRecordsPerThread = 8;           // small records of an extraction in flight per worker
+inline constexpr std::size_t kStagingFolders = 16;            // private folders for an extraction's files beyond its descriptors
 inline constexpr unsigned kMaxArchiveThreads = 32;            // worker threads of one archive stream
 inline constexpr std::size_t kStageBufferBytes = 256 * 1024;  // one buffer between two stream threads
 inline constexpr std::size_t kStageBuffers = 16;              // buffers in flight between two stream threads (slack for one woken late)

@@ -271,8 +271,8 @@ TEST_F(ExtractionCommitTest, RestoredFilesHaveNoNameBeforeTheCommit) {
   EXPECT_EQ(ModeOf(folder_ + "/" + FileName(1)), NewFileMode(0666));
 }
 
-// With few descriptors the files beyond them wait under hidden names of mode
-// 0600, and take their final mode at the commit.
+// With few descriptors the files beyond them wait in hidden folders that only
+// their owner can enter (mode 0700), and have their final mode after the commit.
 TEST_F(ExtractionCommitTest, FilesBeyondTheDescriptorsWaitHiddenAndOwnerOnly) {
   Fill(old_);
   const int status = InChild([&] {
@@ -282,11 +282,17 @@ TEST_F(ExtractionCommitTest, FilesBeyondTheDescriptorsWaitHiddenAndOwnerOnly) {
     bool ownerOnly = true;
     SetCommitStepProbe([&](std::size_t step, CommitCall) {
       if (step != 0) return 0;
-      for (const std::string& name : test::ListFolder(folder_))
-        if (name.starts_with(".LT")) {
+      for (const std::string& name : test::ListFolder(folder_)) {
+        if (!name.starts_with(".LT")) continue;
+        const std::string path = folder_ + "/" + name;
+        if (!std::filesystem::is_directory(path)) {
           ++hidden;
-          ownerOnly = ownerOnly && ModeOf(folder_ + "/" + name) == 0600;
+          ownerOnly = ownerOnly && ModeOf(path) == 0600;
+          continue;
         }
+        ownerOnly = ownerOnly && ModeOf(path) == 0700;
+        hidden += static_cast<int>(test::ListFolder(path).size());
+      }
       return 0;
     });
     if (Extract(FilesInTheWay::kReplace) != 1) return 6;
@@ -298,6 +304,42 @@ TEST_F(ExtractionCommitTest, FilesBeyondTheDescriptorsWaitHiddenAndOwnerOnly) {
   EXPECT_EQ(Contents(folder_), fresh_);
   EXPECT_EQ(ModeOf(folder_ + "/" + FileName(0)), 0640u);
   for (int i = 1; i < kFiles; i += 2) EXPECT_EQ(ModeOf(folder_ + "/" + FileName(i)), NewFileMode(0666)) << i;
+}
+
+// With no descriptor to spare every file waits in a private hidden folder; an
+// extraction that fails there, or that a signal ends, leaves the folder as it was.
+TEST_F(ExtractionCommitTest, FilesWaitingInPrivateFoldersLeaveNothingOnFailureOrSignal) {
+  struct Row {
+    const char* name;
+    int signal;  // sent when the first file is written; 0: the disk is full instead
+  };
+  for (const Row row : {Row{"full disk", 0}, Row{"SIGTERM", SIGTERM}, Row{"SIGINT", SIGINT}}) {
+    SCOPED_TRACE(row.name);
+    Fill(old_);
+    const int status = InChild([&] {
+      const rlimit none{66, 66};  // two descriptors beyond the spare ones: none for an unnamed file
+      if (setrlimit(RLIMIT_NOFILE, &none) != 0) return 5;
+      bool waiting = false;
+      SetFreeSpaceProbe([&](int) -> std::optional<std::uint64_t> {
+        for (const std::string& name : test::ListFolder(folder_))
+          waiting = waiting || (name.starts_with(".LT") && !test::ListFolder(folder_ + "/" + name).empty());
+        if (row.signal != 0) raise(row.signal);
+        return 0;
+      });
+      ArchiveFailure failure;
+      if (Extract(FilesInTheWay::kReplace, &failure) != 0) return 6;
+      if (failure.reason != reason::kFreeSpaceLow) return 7;
+      return waiting ? 0 : 8;
+    });
+    if (row.signal != 0) {
+      ASSERT_TRUE(WIFSIGNALED(status)) << status;
+      EXPECT_EQ(WTERMSIG(status), row.signal);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_EQ(Contents(folder_), old_);
+  }
 }
 
 // A file system whose renameat2 knows no flags (EINVAL): new names are links,

@@ -17,6 +17,7 @@
 #include "archive/free_space_watch.h"
 #include "archive/record_restore.h"
 #include "archive/restore_queue.h"
+#include "archive/worker_pool.h"
 #include "platform/failure_detail.h"
 #include "platform/file_paths.h"
 #include "platform/folder_commit.h"
@@ -136,9 +137,11 @@ bool ExtractPlanned(ArchiveInput& in, const std::vector<ArchiveEntry>& entries, 
   if (!commit) return Fail(failure, archive_reason::kCannotWrite);
   FreeSpaceBudget budget;
   const unsigned threads = ArchiveThreads();
-  // Small records go to the workers, several in flight; the queue ends before the commit's files go.
+  // One pool of workers for the run. Small records go to them, several in flight;
+  // the queue ends before the commit's files go.
+  std::optional<WorkerPool> pool;
   std::optional<RestoreQueue> queue;
-  if (threads > 1) queue.emplace(in, cipher, *commit, budget, threads);
+  if (threads > 1) queue.emplace(in, cipher, *commit, budget, pool.emplace(threads), threads);
   std::deque<std::size_t> queued;  // the plan's records in the queue, oldest first
 
   // The end of record |i|'s restore: its size kept, or the failure told.
@@ -185,7 +188,8 @@ bool ExtractPlanned(ArchiveInput& in, const std::vector<ArchiveEntry>& entries, 
     FreeSpaceWatch watched(file, output, budget);
     std::uint64_t restored = 0;
     ArchiveFailure restoring;
-    bool whole = RestoreRecord(in, offset, record, cipher, watched, meter, &restoring, &restored);
+    bool whole = RestoreRecord(in, offset, record, cipher, watched, meter, &restoring, &restored, 0,
+                               pool ? &*pool : nullptr);
     if (whole && !file.Flush()) whole = Fail(&restoring, archive_reason::kCannotWrite, offset, record);
     if (!settle(i, whole, restoring, restored)) return false;
     if (!commit->Ready(commit->files() - 1)) return Fail(failure, archive_reason::kCannotWrite, offset, record);

@@ -50,7 +50,8 @@ bool CodeFitsRecord(ArchiveInput& in, std::int64_t offset, int record, const CBl
 }
 
 bool RestoreRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlowfish* cipher, ByteSink& out,
-                   ProgressMeter* meter, ArchiveFailure* failure, std::uint64_t* restored, unsigned threads) {
+                   ProgressMeter* meter, ArchiveFailure* failure, std::uint64_t* restored, unsigned threads,
+                   WorkerPool* pool) {
   if (!CodeFitsRecord(in, offset, record, cipher, failure)) return false;
   const std::optional<RecordHead> head = SoundHeadAt(in, offset, record, failure);
   if (!head) return false;
@@ -58,7 +59,7 @@ bool RestoreRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlo
 
   LimitedSink counted(out, std::numeric_limits<std::uint64_t>::max());
   RestoringSink restore(counted, head->compressed != 0, head->encrypted ? cipher : nullptr, head->plainLength,
-                        threads > 0 ? threads : StreamThreads(head->storedLength));
+                        threads > 0 ? threads : StreamThreads(head->storedLength), pool);
   if (!restore.ok()) return Fail(failure, reason::kBadGzip, at(), record);
 
   const bool pumped = PumpArchive(in, head->storedLength, restore, meter);

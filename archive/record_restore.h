@@ -10,6 +10,7 @@
 #include "archive/byte_sink.h"
 #include "archive/progress_meter.h"
 #include "archive/record_head.h"
+#include "archive/worker_pool.h"
 
 namespace ltc {
 
@@ -29,12 +30,12 @@ bool CodeFitsRecord(ArchiveInput& in, std::int64_t offset, int record, const CBl
 // |cipher| when its encrypted flag is set, inflated when its compressed flag is
 // set, with the gzip check value and length verified; |restored| (when given)
 // counts the bytes |out| took; on |threads| threads (0: as many as the archive's
-// count gives a record of its length). False, with the reason in |failure|, for
-// a damaged head, a code that is missing or does not open the record, damaged
-// data, a refused write (with the reason |out| gives, when it gives one) or a
-// cancel through |meter| (when given).
+// count gives a record of its length), its decryption on |pool| when given.
+// False, with the reason in |failure|, for a damaged head, a code that is
+// missing or does not open the record, damaged data, a refused write (with the
+// reason |out| gives, when it gives one) or a cancel through |meter| (when given).
 bool RestoreRecord(ArchiveInput& in, std::int64_t offset, int record, const CBlowfish* cipher, ByteSink& out,
                    ProgressMeter* meter, ArchiveFailure* failure, std::uint64_t* restored = nullptr,
-                   unsigned threads = 0);
+                   unsigned threads = 0, WorkerPool* pool = nullptr);
 
 }  // namespace ltc

@@ -11,13 +11,13 @@
 namespace ltc {
 
 RestoreQueue::RestoreQueue(const ArchiveInput& in, const CBlowfish* cipher, FolderCommit& commit,
-                           FreeSpaceBudget& budget, unsigned threads)
+                           FreeSpaceBudget& budget, WorkerPool& pool, unsigned threads)
     : in_(in),
       cipher_(cipher),
       commit_(commit),
       budget_(budget),
       slots_(kRecordsPerThread * std::max(threads, 1u)),
-      pool_(threads) {}
+      pool_(pool) {}
 
 RestoreQueue::~RestoreQueue() {
   Stop();
@@ -72,6 +72,7 @@ void RestoreQueue::Run(Slot& slot) {
       thrown = std::current_exception();
     }
   }
+  // Told under the lock: once the caller sees the slot done, the queue may go.
   const std::lock_guard<std::mutex> lock(mutex_);
   slot.outcome = std::move(outcome);
   slot.file = std::move(file);

@@ -42,12 +42,14 @@ class RestoreQueue {
  public:
   // The records of |in| (read through readers of their own), deciphered with
   // |cipher| (may be null), into new files of |commit|, their writes within
-  // |budget|, on |threads| workers with at most kRecordsPerThread records each in
-  // flight. |in|, |cipher|, |commit| and |budget| outlive the queue.
+  // |budget|, on the workers of |pool| (of |threads|) with at most
+  // kRecordsPerThread records each in flight. |in|, |cipher|, |commit|, |budget|
+  // and |pool| outlive the queue.
   RestoreQueue(const ArchiveInput& in, const CBlowfish* cipher, FolderCommit& commit, FreeSpaceBudget& budget,
-               unsigned threads);
+               WorkerPool& pool, unsigned threads);
   // Stops, and waits for every record handed in (their files go to the commit,
-  // which has room for them: it was opened for every file of the extraction).
+  // which has room for them: it was opened for every file of the extraction);
+  // no worker touches the queue afterwards.
   ~RestoreQueue();
   RestoreQueue(const RestoreQueue&) = delete;
   RestoreQueue& operator=(const RestoreQueue&) = delete;
@@ -90,7 +92,7 @@ class RestoreQueue {
   std::atomic<bool> stopping_{false};
   std::mutex mutex_;
   std::condition_variable finished_;
-  WorkerPool pool_;
+  WorkerPool& pool_;
 };
 
 }  // namespace ltc

@@ -3,7 +3,7 @@
 namespace ltc {
 
 RestoringSink::RestoringSink(ByteSink& output, bool compressed, const CBlowfish* cipher, std::uint32_t keep,
-                             unsigned threads)
+                             unsigned threads, WorkerPool* pool)
     : head_(&output) {
   if (threads > 1) {
     head_ = &writer_.emplace(output);
@@ -12,7 +12,8 @@ RestoringSink::RestoringSink(ByteSink& output, bool compressed, const CBlowfish*
       ok_ = inflate_->ok();
       head_ = &inflateFeed_.emplace(*inflate_);
     }
-    if (cipher) head_ = &parallelDecrypting_.emplace(*cipher, *head_, keep, threads);
+    if (cipher && pool) head_ = &parallelDecrypting_.emplace(*cipher, *head_, keep, *pool, threads);
+    else if (cipher) head_ = &parallelDecrypting_.emplace(*cipher, *head_, keep, threads);
     return;
   }
   if (compressed) {

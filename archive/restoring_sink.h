@@ -13,14 +13,17 @@
 #include "archive/inflate_sink.h"
 #include "archive/parallel_decrypting_sink.h"
 #include "archive/threaded_sink.h"
+#include "archive/worker_pool.h"
 
 namespace ltc {
 
 class RestoringSink : public ByteSink {
  public:
   // |compressed|: the bytes are a gzip stream; |cipher| (may be null): they
-  // are enciphered, and at most |keep| deciphered bytes count (all when 0).
-  RestoringSink(ByteSink& output, bool compressed, const CBlowfish* cipher, std::uint32_t keep, unsigned threads);
+  // are enciphered, and at most |keep| deciphered bytes count (all when 0). On
+  // several threads the decryption runs on |pool| when given, else on a pool of its own.
+  RestoringSink(ByteSink& output, bool compressed, const CBlowfish* cipher, std::uint32_t keep, unsigned threads,
+                WorkerPool* pool = nullptr);
   RestoringSink(const RestoringSink&) = delete;
   RestoringSink& operator=(const RestoringSink&) = delete;
 

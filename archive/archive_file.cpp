@@ -15,9 +15,15 @@
 
 namespace ltc {
 
-ArchiveOutput::ArchiveOutput(std::FILE* file, std::string fileSystemPath)
-    : fd_(fileno(file)), path_(std::move(fileSystemPath)),
-      buffer_(std::make_unique<std::uint8_t[]>(kArchiveWriteBytes)) {}
+ArchiveOutput::ArchiveOutput(std::FILE* file, std::string fileSystemPath, bool background)
+    : fd_(fileno(file)), path_(std::move(fileSystemPath)) {
+  if (background) {
+    buffer_ = writer_.emplace(fd_, kArchiveWriteBuffers, kArchiveWriteBytes).Take();
+  } else {
+    own_ = std::make_unique<std::uint8_t[]>(kArchiveWriteBytes);
+    buffer_ = {own_.get(), kArchiveWriteBytes};
+  }
+}
 
 bool ArchiveOutput::WriteAt(const std::uint8_t* data, std::size_t size, std::uint64_t offset) {
   while (size > 0) {
@@ -34,30 +40,51 @@ bool ArchiveOutput::WriteAt(const std::uint8_t* data, std::size_t size, std::uin
   return true;
 }
 
-bool ArchiveOutput::Flush() {
-  if (buffered_ > 0 && !WriteAt(buffer_.get(), buffered_, bufferStart_)) return false;
+bool ArchiveOutput::Noted(bool ok) {
+  if (ok) return true;
+  const int error = writer_->Wait();
+  NoteFileFailure(path_, error != 0 ? error : EIO);
+  return false;
+}
+
+bool ArchiveOutput::HandOver() {
+  if (buffered_ > 0) {
+    if (writer_) {
+      if (!Noted(writer_->Hand(buffer_, buffered_, bufferStart_))) return false;
+      buffer_ = writer_->Take();
+    } else {
+      if (!WriteAt(buffer_.data(), buffered_, bufferStart_)) return false;
+      writeback_.Written(fd_, position_);
+    }
+  }
   bufferStart_ = position_;
   buffered_ = 0;
-  writeback_.Written(fd_, position_);
   return true;
 }
 
+bool ArchiveOutput::Flush() {
+  if (!HandOver()) return false;
+  return !writer_ || Noted(writer_->Wait() == 0);
+}
+
 bool ArchiveOutput::Write(const std::uint8_t* data, std::size_t size) {
-  if (size > kArchiveWriteBytes - buffered_ && !Flush()) return false;
+  if (size > kArchiveWriteBytes - buffered_ && !HandOver()) return false;
   if (size >= kArchiveWriteBytes) {  // a long write goes straight to the file
-    if (!WriteAt(data, size, position_)) return false;
+    if (!Flush() || !WriteAt(data, size, position_)) return false;
     position_ += size;
-    return Flush();
+    bufferStart_ = position_;
+    writeback_.Written(fd_, position_);
+    return true;
   }
-  if (size > 0) std::memcpy(buffer_.get() + buffered_, data, size);
+  if (size > 0) std::memcpy(buffer_.data() + buffered_, data, size);
   buffered_ += size;
   position_ += size;
   return true;
 }
 
 std::span<std::uint8_t> ArchiveOutput::Room() {
-  if (buffered_ == kArchiveWriteBytes && !Flush()) return {};
-  return {buffer_.get() + buffered_, kArchiveWriteBytes - buffered_};
+  if (buffered_ == kArchiveWriteBytes && !HandOver()) return {};
+  return buffer_.subspan(buffered_);
 }
 
 bool ArchiveOutput::Wrote(std::size_t size) {
@@ -103,13 +130,14 @@ bool ArchiveOutput::Check() {
 bool ArchiveOutput::Patch(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
   if (offset > position_ || size > position_ - offset) return false;
   if (offset >= bufferStart_) {  // still gathered
-    std::memcpy(buffer_.get() + (offset - bufferStart_), data, size);
+    std::memcpy(buffer_.data() + (offset - bufferStart_), data, size);
     return true;
   }
-  // Written already, wholly or in part: the file first, then what is gathered.
+  // Written already, wholly or in part: the file first (once the writes before are made), then what is gathered.
   const std::size_t inFile = static_cast<std::size_t>(std::min<std::uint64_t>(size, bufferStart_ - offset));
+  if (writer_ && !Noted(writer_->Wait() == 0)) return false;
   if (!WriteAt(data, inFile, offset)) return false;
-  if (inFile < size) std::memcpy(buffer_.get(), data + inFile, size - inFile);
+  if (inFile < size) std::memcpy(buffer_.data(), data + inFile, size - inFile);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "archive/background_writer.h"
 #include "archive/byte_sink.h"
 #include "platform/early_writeback.h"
 #include "platform/temp_file.h"
@@ -16,14 +17,17 @@
 namespace ltc {
 
 // Writes an archive front to back; counts its own position. Writes are gathered
-// into a buffer of kArchiveWriteBytes and made by position (pwrite) on the
+// into buffers of kArchiveWriteBytes and made by position (pwrite) on the
 // stream's descriptor, which is never written through the stream itself; Flush
-// before the file is closed. Every write reports failure; a patch of bytes still
-// buffered costs no system call.
+// before the file is closed. Every write reports failure (a write made in the
+// background, at the next hand-over or Flush); a patch of bytes still gathered
+// costs no system call.
 class ArchiveOutput : public ByteSink {
  public:
   // |fileSystemPath| names the file in the failure detail of a failed write.
-  explicit ArchiveOutput(std::FILE* file, std::string fileSystemPath = {});
+  // |background|: full buffers are written by a thread of their own
+  // (kArchiveWriteBuffers of them in flight) while the caller goes on.
+  explicit ArchiveOutput(std::FILE* file, std::string fileSystemPath = {}, bool background = false);
 
   bool Write(const std::uint8_t* data, std::size_t size) override;
   std::span<std::uint8_t> Room() override;
@@ -53,13 +57,20 @@ class ArchiveOutput : public ByteSink {
  private:
   // Writes |size| bytes at the file's |offset|; false, noted, when it cannot.
   bool WriteAt(const std::uint8_t* data, std::size_t size, std::uint64_t offset);
+  // Passes on what is gathered (to the background writer, or written now) and
+  // begins a new buffer at the position.
+  bool HandOver();
+  // False, noted with the background writer's reason, when |ok| is.
+  bool Noted(bool ok);
 
   const int fd_;
   std::string path_;
   std::uint64_t position_ = 0;
   std::uint32_t check_ = 0;
-  std::unique_ptr<std::uint8_t[]> buffer_;  // kArchiveWriteBytes
-  std::uint64_t bufferStart_ = 0;           // the file offset of buffer_[0]
+  std::unique_ptr<std::uint8_t[]> own_;  // the buffer, without a background writer
+  std::optional<BackgroundWriter> writer_;
+  std::span<std::uint8_t> buffer_;       // kArchiveWriteBytes, being filled
+  std::uint64_t bufferStart_ = 0;        // the file offset of buffer_[0]
   std::size_t buffered_ = 0;
   EarlyWriteback writeback_;  // the archive is synced before it replaces anything
 };

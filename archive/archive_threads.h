@@ -20,6 +20,8 @@
 //            jobs follow the last blocks of one: the workers never drain between files.
 //            The same workers check the carried records (CarriedCheck,
 //            carried_check.h), in batches, while the caller copies on.
+//   writer   a thread of the archive's output (background_writer.h) writes
+//            its full 1 MiB buffers while the caller fills the next.
 //   PackFile (pack_file.h; compfile) runs one file so through ParallelGzipSink.
 // Load (RestoringSink, restoring_sink.h)
 //   caller   reads the record into 256 KiB cipher jobs of a ring and passes each

@@ -292,7 +292,8 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
 
   std::optional<ReplacingFile> file = ReplacingFile::Open(*target);
   if (!file) return 0;
-  ArchiveOutput out(file->file(), *target);
+  const unsigned threads = ArchiveThreads();
+  ArchiveOutput out(file->file(), *target, threads > 1);
   ProgressMeter meter(total);
   if (!meter.Start()) return Cancelled();
 
@@ -301,7 +302,6 @@ int SaveArchive(const char* path, CUAData& document, int encrypt, const char* co
   xml.reset();
   if (!front) return 0;
   RecordIndex index;
-  const unsigned threads = ArchiveThreads();
   WorkerPool pool(threads);
   if (!WriteRecords(out, document, planned, sourceArchivePath, ciphers, pool, threads, meter, index, failure))
     return meter.cancelled() ? Cancelled() : 0;

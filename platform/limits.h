@@ -14,6 +14,7 @@ inline constexpr std::size_t kArchiveCopyBytes = 16384; // archive copies
 inline constexpr std::size_t kArchiveReadBytes = 65536; // read ahead of one archive reader, at most
 inline constexpr std::size_t kArchiveReadPageBytes = 4096; // an archive reader's reads are whole pages of this
 inline constexpr std::size_t kArchiveWriteBytes = 1 << 20; // writes gathered for the archive a save writes
+inline constexpr std::size_t kArchiveWriteBuffers = 4;     // of them in flight to a save's writing thread
 inline constexpr std::size_t kDescriptorSinkBytes = 65536; // writes gathered for one unpacked file
 inline constexpr std::size_t kGzipChunkBytes = 8192;    // compression chunks
 inline constexpr std::size_t kCipherChunkBytes = 32768; // file encryption chunks

@@ -162,7 +162,8 @@ bool CheckPlannedRecords(ArchiveInput& in, const std::vector<ArchiveEntry>& entr
       if (meter && !meter->Advance(head->storedLength)) return failed({reason::kCancelled, dataAt, record});
     } else {
       CountingSink nothing;
-      if (!RestoreRecord(in, offset, record, cipher, nothing, meter, &found)) return failed(found);
+      // Its decryption on the same workers as the batches: one pool for the run.
+      if (!RestoreRecord(in, offset, record, cipher, nothing, meter, &found, nullptr, 0, &pool)) return failed(found);
       p.restoredSize = static_cast<std::int64_t>(nothing.written());
     }
     if (!check.sound()) return failed({});

@@ -25,6 +25,26 @@ void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
+// Writes |input| to the child's standard input. A child that ends without reading
+// it (a refusal of its arguments) closes the pipe first, which is no failure of
+// the run: SIGPIPE is held and taken back, and EPIPE is taken as written.
+void WriteInput(int fd, const std::string& input) {
+  sigset_t pipeSignal, before;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+  const ssize_t wrote = write(fd, input.data(), input.size());
+  const int error = errno;
+  if (wrote < 0 && error == EPIPE) {
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  errno = error;
+  Check(wrote >= 0 || error == EPIPE, "write input");
+}
+
 struct Pipe {
   int read = -1, write = -1;
   Pipe() {
@@ -107,7 +127,7 @@ CairnResult RunCairn(const CairnCall& call) {
   close(out.write);
   close(err.write);
   // The input is small: it fits the pipe, so writing it whole cannot wait on the child.
-  if (!call.input.empty()) Check(write(in.write, call.input.data(), call.input.size()) >= 0, "write input");
+  if (!call.input.empty()) WriteInput(in.write, call.input);
   close(in.write);
 
   CairnResult result;

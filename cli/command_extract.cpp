@@ -106,7 +106,13 @@ int RunExtract(std::span<const std::string> words) {
   if (!ApplyThreadsOption(*args, kCommand, &status)) return status;
   const std::string& folder = args->operands()[1];
 
-  const std::optional<CairnFile> file = ProbeCairnInput(args->operands()[0]);
+  const std::unique_ptr<LibrarySession> session = OpenSession();
+  if (!session) return kExitFailure;
+  const LTCOperationTable& ops = session->ops();
+  const LTCHandle handle = session->handle();
+
+  // The probe's read loads the document too, for the names the extraction will write.
+  const std::optional<CairnFile> file = ProbeCairnInput(args->operands()[0], session.get());
   if (!file) return kExitFailure;
   if (!file->archive) {
     PrintError(msg::Format(msg::kNotArchive, file->path));
@@ -118,14 +124,8 @@ int RunExtract(std::span<const std::string> words) {
     return kExitFailure;
   }
 
-  const std::unique_ptr<LibrarySession> session = OpenSession();
-  if (!session) return kExitFailure;
-  const LTCOperationTable& ops = session->ops();
-  const LTCHandle handle = session->handle();
-
   const std::optional<Secret> key = ArchiveKey(*file, args->Value("code-file"));
   if (!key) return kExitFailure;
-  // The document first, for the names the load will write.
   if (!LoadCairnDocument(*session, *file)) {
     PrintError(msg::Format(msg::kCheckProblem, file->path, FormatMessage(LTC_FORMAT_BAD_CAIRN)));
     PrintArchiveFailure(*file);

@@ -99,6 +99,8 @@ TEST_F(ReadOnceTest, EachCommandOpensItsFileOnlyAsOftenAsItMust) {
       {"check of an archive", {"check", "doc.cra"}, "doc.cra"},
       {"check of an encrypted archive", {"check", "--code-file", "code", "secret.cra"}, "secret.cra"},
       {"check of a Cairn", {"check", "doc.cr"}, "doc.cr"},
+      {"extract of an archive", {"extract", "-q", "doc.cra", "out"}, "doc.cra"},
+      {"extract of an encrypted archive", {"extract", "-q", "--code-file", "code", "secret.cra", "secret"}, "secret.cra"},
   };
   for (const Case& c : cases) {
     const Traced traced = Run(c.args, c.file);

@@ -11,15 +11,16 @@
 #include <random>
 #include <string>
 
-#include "archive/thread_start.h"
 #include "platform/failure_detail.h"
 #include "platform/limits.h"
 #include "test_env.h"
+#include "thread_start_limit.h"
 
 namespace ltc {
 namespace {
 
 using test::ScopedTempDir;
+using test::ThreadStartLimit;
 
 std::string FileBytes(const std::string& path) {
   std::string bytes;
@@ -30,14 +31,6 @@ std::string FileBytes(const std::string& path) {
   }
   return bytes;
 }
-
-class ThreadStartLimit {
- public:
-  explicit ThreadStartLimit(int starts) { LimitThreadStarts(starts); }
-  ~ThreadStartLimit() { LimitThreadStarts(-1); }
-  ThreadStartLimit(const ThreadStartLimit&) = delete;
-  ThreadStartLimit& operator=(const ThreadStartLimit&) = delete;
-};
 
 TEST(ArchiveOutput, WritesPatchesAndRoomComeOutInOrder) {
   struct Case {

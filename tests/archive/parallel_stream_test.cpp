@@ -25,7 +25,6 @@
 #include "archive/pack_file.h"
 #include "archive/restoring_sink.h"
 #include "archive/stream_pump.h"
-#include "archive/thread_start.h"
 #include "archive/threaded_sink.h"
 #include "archive/worker_pool.h"
 #include "platform/limits.h"
@@ -33,12 +32,14 @@
 #include "platform/settings.h"
 #include "platform/temp_file.h"
 #include "test_env.h"
+#include "thread_start_limit.h"
 
 namespace ltc {
 namespace {
 
 using test::Noise;
 using test::StringSink;
+using test::ThreadStartLimit;
 
 constexpr std::size_t kBlock = kDeflateBlockBytes;
 
@@ -350,15 +351,6 @@ TEST(ParallelStream, PumpsReadStraightIntoTheRoomAStageLends) {
     EXPECT_EQ(archive.copied, 0u);
   }
 }
-
-// Thread starts refused after |starts| more, for the life of the object.
-class ThreadStartLimit {
- public:
-  explicit ThreadStartLimit(int starts) { LimitThreadStarts(starts); }
-  ~ThreadStartLimit() { LimitThreadStarts(-1); }
-  ThreadStartLimit(const ThreadStartLimit&) = delete;
-  ThreadStartLimit& operator=(const ThreadStartLimit&) = delete;
-};
 
 // With its own thread, and with none (the system refused it): the same bytes,
 // through more buffers' worth than the stage has, so that each is reused.

@@ -20,6 +20,7 @@
 #include "app/authoring/item_list.h"
 #include "app/authoring/item_text.h"
 #include "app/authoring/library_session.h"
+#include "cli/batched_output.h"
 #include "cli/cairn_file.h"
 #include "cli/cli_text.h"
 #include "cli/code_source.h"
@@ -86,22 +87,17 @@ std::string InPlaceTarget(const std::string& path) {
   return resolved ? std::string(resolved.get()) : path;
 }
 
-// Each item's save name and source on a line of its own, written kOutputBatchBytes at a time.
+// Each item's save name and source on a line of its own.
 void PrintItems(const std::vector<ItemEntry>& items) {
-  std::string out;
-  out.reserve(2 * kOutputBatchBytes);
-  const auto write = [&] {
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    out.clear();
-  };
+  BatchedOutput out(stdout);
   for (const ItemEntry& entry : items) {
-    out += entry.SaveNameUtf8();
-    out += '\t';
-    out += entry.SourceUtf8();
-    out += '\n';
-    if (out.size() >= kOutputBatchBytes) write();
+    std::string& text = out.text();
+    text += entry.SaveNameUtf8();
+    text += '\t';
+    text += entry.SourceUtf8();
+    text += '\n';
+    out.Gathered();
   }
-  write();
 }
 
 // Renames entry |at| of |list| to the UTF-8 |to| given in --rename |pair|; false,

@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "cli/printable.h"
-#include "cli/terminal.h"
 
 namespace ltpk::cli {
 namespace {
@@ -42,9 +41,10 @@ void DocumentPrinter::Node(int depth, std::string_view key, std::string_view lab
 }
 
 void DocumentPrinter::Line(int depth, std::string_view key, std::string_view value) {
-  text_.append(static_cast<std::size_t>(depth) * 2, ' ');
-  text_ += key;
-  text_ += ':';
+  std::string& text = out_.text();
+  text.append(static_cast<std::size_t>(depth) * 2, ' ');
+  text += key;
+  text += ':';
   // Texts of several lines (a comment) go on below their key.
   std::size_t start = 0;
   bool first = true;
@@ -53,27 +53,17 @@ void DocumentPrinter::Line(int depth, std::string_view key, std::string_view val
     if (end == std::string_view::npos) end = value.size();
     std::string_view line = value.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!first) text_.append(static_cast<std::size_t>(depth + 1) * 2, ' ');
-    else if (!line.empty() || end < value.size()) text_ += ' ';
-    AppendPrintable(text_, line);
-    text_ += '\n';
+    if (!first) text.append(static_cast<std::size_t>(depth + 1) * 2, ' ');
+    else if (!line.empty() || end < value.size()) text += ' ';
+    AppendPrintable(text, line);
+    text += '\n';
     first = false;
     if (end == value.size()) break;
     start = end + 1;
   }
 }
 
-void DocumentPrinter::Gathered() {
-  if (text_.size() >= kOutputBatchBytes) Finish();
-}
-
-void DocumentPrinter::Finish() {
-  if (!text_.empty()) std::fwrite(text_.data(), 1, text_.size(), out_);
-  text_.clear();
-}
-
 void DocumentPrinter::Document(const DocumentView& v) {
-  text_.reserve(kOutputBatchBytes * 2);
   Field(0, "format", v.archive ? "archive" : "cairn");
   Field(0, "name", v.name);
   Field(0, "description", v.description);

@@ -4,20 +4,17 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/batched_output.h"
 #include "cli/document_view.h"
 
 namespace ltpk::cli {
 
 // One "key: value" line per field, children indented by two spaces; fields that
-// are empty or not set are left out. The lines go to |out| in batches of about
-// kOutputBatchBytes, and the rest at Finish (or when the printer goes). A failed
-// write is left to the stream's error flag.
+// are empty or not set are left out. The lines go to |out| in batches, and the
+// rest at Finish (or when the printer goes).
 class DocumentPrinter : public DocumentVisitor {
  public:
   explicit DocumentPrinter(std::FILE* out) : out_(out) {}
-  ~DocumentPrinter() override { Finish(); }
-  DocumentPrinter(const DocumentPrinter&) = delete;
-  DocumentPrinter& operator=(const DocumentPrinter&) = delete;
 
   void Document(const DocumentView& document) override;
   void Task(const TaskView& task) override;
@@ -27,7 +24,7 @@ class DocumentPrinter : public DocumentVisitor {
   void Attachment(const AttachmentView& attachment) override;
   void UnnamedRecord(const RecordView& record) override;
   // Writes what is gathered.
-  void Finish();
+  void Finish() { out_.Flush(); }
 
  private:
   void Field(int depth, std::string_view key, std::string_view value);
@@ -35,10 +32,9 @@ class DocumentPrinter : public DocumentVisitor {
   // A node with children: its key and label (on one line), the children at depth + 1.
   void Node(int depth, std::string_view key, std::string_view label);
   void Line(int depth, std::string_view key, std::string_view value);
-  void Gathered();
+  void Gathered() { out_.Gathered(); }
 
-  std::FILE* out_;
-  std::string text_;
+  BatchedOutput out_;
 };
 
 }  // namespace ltpk::cli

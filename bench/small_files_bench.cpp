@@ -36,6 +36,12 @@ constexpr double kGoal = 1.0, kLinearGoal = 1.2;
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
+// |command| (cairn, then its command word) with --threads 1 after the command word.
+std::vector<std::string> OnOneThread(std::vector<std::string> command) {
+  command.insert(command.begin() + 2, {"--threads", "1"});
+  return command;
+}
+
 // Removes |path| (untimed) and syncs the disk, then runs |args|.
 Run Afresh(const std::string& path, const std::vector<std::string>& args) {
   const std::string clear = "rm -rf " + Quoted(path) + " && sync";
@@ -73,11 +79,9 @@ Figures Measure(const std::string& work, const std::string& cairn, std::size_t f
   const std::string untarCommand =
       "mkdir " + Quoted(out) + " && pigz -dc " + Quoted(tarball) + " | tar -xf - -C " + Quoted(out);
   const std::vector<std::string> build = {cairn, "build", "-q", "-o", archive, "--name", "bench", tree};
-  std::vector<std::string> build1 = build;
-  build1.insert(build1.begin() + 2, {"--threads", "1"});
+  const std::vector<std::string> build1 = OnOneThread(build);
   const std::vector<std::string> extract = {cairn, "extract", "-q", archive, out};
-  std::vector<std::string> extract1 = extract;
-  extract1.insert(extract1.begin() + 2, {"--threads", "1"});
+  const std::vector<std::string> extract1 = OnOneThread(extract);
   for (int round = 0; round < rounds; ++round) {
     const bool first = round == 0;
     KeepBest(f.tarBuild, Shell(tarball, tarCommand), first);
@@ -135,8 +139,7 @@ MediumFigures MeasureMedium(const std::string& work, const std::string& cairn, i
   }
   const std::string tarCommand = "tar -cf - -C " + Quoted(work) + " medium | pigz -6 > " + Quoted(tarball);
   const std::vector<std::string> build = {cairn, "build", "-q", "-o", archive, "--name", "bench", tree};
-  std::vector<std::string> build1 = build;
-  build1.insert(build1.begin() + 2, {"--threads", "1"});
+  const std::vector<std::string> build1 = OnOneThread(build);
   for (int round = 0; round < rounds; ++round) {
     const bool first = round == 0;
     KeepBest(f.tarBuild, Shell(tarball, tarCommand), first);

@@ -16,18 +16,6 @@
 #include "cli/terminal.h"
 
 namespace ltpk::cli {
-namespace {
-
-void Collect(const LTCArchiveRecord* record, void* context) {
-  auto* file = static_cast<CairnFile*>(context);
-  LTCArchiveRecord kept = *record;
-  kept.name = nullptr;
-  file->records.push_back(kept);
-  file->names.push_back(Utf8(record->name));
-  file->probed.records.push_back(FactsOf(*record));
-}
-
-}  // namespace
 
 std::string FormatMessage(int index) { return LibraryText(Utf8(GetFormatMessageText(index))); }
 
@@ -53,23 +41,21 @@ std::optional<CairnFile> ProbeCairnFile(const std::string& path, LibrarySession*
     return std::nullopt;
   }
   file.cp932 = *cp932;
-  const int read = load ? LoadArchiveRecords(load->handle(), file.cp932.c_str(), Collect, &file)
-                        : ReadArchiveRecords(file.cp932.c_str(), Collect, &file);
-  switch (read) {
-    case LTC_ARCHIVE_NOT_ARCHIVE:
-      return file;
-    case LTC_ARCHIVE_READ:
-      file.archive = file.probed.archive = true;
-      if (load) file.probed.loaded = load->handle();
-      return file;
-    case LTC_ARCHIVE_DOCUMENT_REFUSED:  // the load tells why
-      file.archive = file.probed.archive = true;
-      return file;
-    default:
-      PrintError(msg::Format(msg::kNotCairn, path, FormatMessage(LTC_FORMAT_BAD_ARCHIVE)));
-      PrintFailureDetail();
-      return std::nullopt;
+  std::optional<ProbedFile> probed =
+      ProbeFile(file.cp932, load ? load->handle() : nullptr, [&file](const LTCArchiveRecord& record) {
+        LTCArchiveRecord kept = record;
+        kept.name = nullptr;
+        file.records.push_back(kept);
+        file.names.push_back(Utf8(record.name));
+      });
+  if (!probed) {
+    PrintError(msg::Format(msg::kNotCairn, path, FormatMessage(LTC_FORMAT_BAD_ARCHIVE)));
+    PrintFailureDetail();
+    return std::nullopt;
   }
+  file.archive = probed->archive;
+  file.probed = std::move(*probed);
+  return file;
 }
 
 std::optional<Secret> ArchiveKey(const CairnFile& file, const std::optional<std::string>& codeFile) {

@@ -30,8 +30,16 @@ class TrialLibrary {
   LTCHandle handle_;
 };
 
+// What a probe gathers, and who else sees each record.
+struct Probing {
+  ProbedFile& probed;
+  const RecordVisit& also;
+};
+
 void CollectRecord(const LTCArchiveRecord* record, void* context) {
-  static_cast<std::vector<RecordFacts>*>(context)->push_back(FactsOf(*record));
+  const auto& probing = *static_cast<Probing*>(context);
+  probing.probed.records.push_back(FactsOf(*record));
+  if (probing.also) probing.also(*record);
 }
 
 // Loads the CP932 |path| of the kind |probed| found into |library|: an archive's
@@ -69,10 +77,11 @@ RecordFacts FactsOf(const LTCArchiveRecord& record) {
   return {record.name ? record.name : "", record.offset, record.restoredLength, record.encrypted != 0};
 }
 
-std::optional<ProbedFile> ProbeFile(const std::string& cp932Path, LTCHandle loadInto) {
+std::optional<ProbedFile> ProbeFile(const std::string& cp932Path, LTCHandle loadInto, const RecordVisit& also) {
   ProbedFile probed;
-  const int read = loadInto ? LoadArchiveRecords(loadInto, cp932Path.c_str(), CollectRecord, &probed.records)
-                            : ReadArchiveRecords(cp932Path.c_str(), CollectRecord, &probed.records);
+  Probing probing{probed, also};
+  const int read = loadInto ? LoadArchiveRecords(loadInto, cp932Path.c_str(), CollectRecord, &probing)
+                            : ReadArchiveRecords(cp932Path.c_str(), CollectRecord, &probing);
   switch (read) {
     case LTC_ARCHIVE_NOT_ARCHIVE:
       probed.records.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // Opening a .cr or .cra file for editing: loaded into the library without
 // unpacking anything, and read back into the fields and items of the list.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +29,11 @@ struct ProbedFile {
 // Probes the CP932 |path|; nothing when it is a damaged archive or cannot be
 // read (the library's failure detail says why). With |loadInto|, an archive's
 // document is loaded into that handle by the same read, unless its document
-// section is refused (a load tells why then).
-std::optional<ProbedFile> ProbeFile(const std::string& cp932Path, LTCHandle loadInto = nullptr);
+// section is refused (a load tells why then). |also|, when given, sees each record
+// as it is read.
+using RecordVisit = std::function<void(const LTCArchiveRecord&)>;
+std::optional<ProbedFile> ProbeFile(const std::string& cp932Path, LTCHandle loadInto = nullptr,
+                                    const RecordVisit& also = {});
 // The facts of one record as ReadArchiveRecords visits it.
 RecordFacts FactsOf(const LTCArchiveRecord& record);
 

@@ -26,18 +26,9 @@ ArchiveOutput::ArchiveOutput(std::FILE* file, std::string fileSystemPath, bool b
 }
 
 bool ArchiveOutput::WriteAt(const std::uint8_t* data, std::size_t size, std::uint64_t offset) {
-  while (size > 0) {
-    const ssize_t n = pwrite(fd_, data, size, static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      NoteFileFailure(path_, n < 0 ? errno : ENOSPC);
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-    offset += static_cast<std::uint64_t>(n);
-  }
-  return true;
+  const int error = WriteAllAt(fd_, data, size, offset);
+  if (error != 0) NoteFileFailure(path_, error);
+  return error == 0;
 }
 
 bool ArchiveOutput::Noted(bool ok) {

@@ -34,18 +34,20 @@ std::span<std::uint8_t> BackgroundWriter::Take() {
   return {buffer, bufferBytes_};
 }
 
-int BackgroundWriter::WriteNow(const Pending& p) {
-  const std::uint8_t* data = p.data;
-  std::size_t size = p.size;
-  std::uint64_t offset = p.offset;
+int WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, std::uint64_t offset) {
   while (size > 0) {
-    const ssize_t n = pwrite(fd_, data, size, static_cast<off_t>(offset));
+    const ssize_t n = pwrite(fd, data, size, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return n < 0 ? errno : ENOSPC;
     data += n;
     size -= static_cast<std::size_t>(n);
     offset += static_cast<std::uint64_t>(n);
   }
+  return 0;
+}
+
+int BackgroundWriter::WriteNow(const Pending& p) {
+  if (const int error = WriteAllAt(fd_, p.data, p.size, p.offset)) return error;
   writeback_.Written(fd_, p.offset + p.size);
   return 0;
 }

@@ -17,6 +17,10 @@
 
 namespace ltc {
 
+// Writes all |size| bytes of |data| at |offset| of |fd|, again after a signal:
+// 0, or the system's errno (ENOSPC when the file takes nothing more).
+int WriteAllAt(int fd, const std::uint8_t* data, std::size_t size, std::uint64_t offset);
+
 class BackgroundWriter {
  public:
   // |buffers| buffers (at least 2) of |bufferBytes| each, for the descriptor |fd|.

@@ -116,7 +116,6 @@ void CarriedCheck::Run(Batch& batch) {
       failure_ = found;
       failedOrder_ = r.order;
       failedName_ = r.name;
-      failed_ = true;
     }
   }
   // Told under the lock: once the place is free, the check may go (its destructor waits for this lock).
@@ -129,7 +128,7 @@ bool CarriedCheck::Finish(ArchiveFailure* failure, std::string& name) {
   if (filling_) Dispatch();
   std::unique_lock lock(mutex_);
   ended_.wait(lock, [this] { return free_.size() == batches_.size(); });
-  if (!failed_.load()) return true;
+  if (sound()) return true;
   name = failedName_;
   return Fail(failure, failure_.reason, failure_.offset, failure_.record);
 }

@@ -53,7 +53,7 @@ class CarriedCheck {
   void Submit(const RecordHead& head, std::span<const std::uint8_t> data, const CBlowfish* cipher,
               std::int64_t dataAt, int record, const std::string& name, std::int64_t* restored = nullptr);
   // True while no check has failed (a failure seen now or earlier).
-  bool sound() const { return !failed_.load(); }
+  bool sound() const { return failedOrder_.load() == kNoFailure; }
   // Checks the batch begun and waits for every check. True when all were
   // sound; otherwise false, with the failure of the first record handed in
   // that failed noted through Fail() in |failure| and its name in |name|.
@@ -84,9 +84,9 @@ class CarriedCheck {
   std::mutex mutex_;            // guards free_ and the failure
   std::condition_variable ended_;  // a batch ended
   std::uint64_t submitted_ = 0;
-  std::atomic<bool> failed_ = false;
   ArchiveFailure failure_;      // of the earliest record that failed
-  std::atomic<std::uint64_t> failedOrder_ = UINT64_MAX;  // of the earliest failure found
+  static constexpr std::uint64_t kNoFailure = UINT64_MAX;
+  std::atomic<std::uint64_t> failedOrder_ = kNoFailure;  // of the earliest failure found
   std::string failedName_;
   std::atomic<bool> stopping_ = false;  // the destructor runs: batches end unchecked
   WorkerPool& pool_;

@@ -204,16 +204,11 @@ void WriteTask(Writer& w, const Task& task) {
   w.End();
 }
 
-const char* CairnNamespace() {
-  const DocumentKind* kind = FindDocumentKind(kCairnDocumentKind);
-  if (!kind || kind->schemas.empty()) Raise(ua_error::kSaveFailed);
-  return kind->schemas.front().nameSpace;
-}
-
 }  // namespace
 
 void WriteDocument(const CUAData& document, std::FILE* out) {
-  const char* nameSpace = CairnNamespace();
+  const char* nameSpace = KindNamespace(kCairnDocumentKind);
+  if (!nameSpace) Raise(ua_error::kSaveFailed);
   tzset();  // local times below follow the zone as it is now
   Writer w(out);
   w.Element("Lattice");

@@ -19,6 +19,11 @@ const DocumentKind* FindDocumentKind(int kind) {
   return &kKinds[static_cast<std::size_t>(kind)];
 }
 
+const char* KindNamespace(int kind) {
+  const DocumentKind* entry = FindDocumentKind(kind);
+  return entry && !entry->schemas.empty() ? entry->schemas.front().nameSpace : nullptr;
+}
+
 int LookupVersion(std::string_view text, int& version, int kind) {
   version = 0;
   const DocumentKind* entry = FindDocumentKind(kind);

@@ -21,5 +21,8 @@ struct DocumentKind {
 
 // The kind with index |kind|, or null when the table has none.
 const DocumentKind* FindDocumentKind(int kind);
+// The namespace of the first schema of |kind|, the one its documents are written in;
+// null when the table has none.
+const char* KindNamespace(int kind);
 
 }  // namespace ltc

@@ -31,11 +31,6 @@ xmlNodePtr NewElement(xmlDocPtr doc, xmlNodePtr parent, const std::string& name,
   return element;
 }
 
-const char* NamespaceOf(int kind) {
-  const DocumentKind* entry = FindDocumentKind(kind);
-  return entry && !entry->schemas.empty() ? entry->schemas.front().nameSpace : nullptr;
-}
-
 // Appends |child| to |parent|; frees it and answers false when that fails.
 bool Adopt(xmlNodePtr parent, xmlNodePtr child) {
   if (xmlAddChild(parent, child) == child) return true;
@@ -48,7 +43,7 @@ int Append(const HLXMLNode& parent, std::string_view name, const std::string* te
            HLXMLNode& node, int kind) {
   const std::string domName = ToDomText(name);
   const xmlNodePtr at = ParentIn(parent, document);
-  const char* href = NamespaceOf(kind);
+  const char* href = KindNamespace(kind);
   if (!at || !href) return 0;
   const xmlDocPtr doc = document.document()->doc;
   const xmlNodePtr element = NewElement(doc, at, domName, href);
